@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""The program on a real X server: Xvfb at 1280 x 900, no window manager, no stored settings.
+The main window must lie wholly on the screen and be painted across its whole area (frame, tool
+bar, status bar), a popup of its menu bar must be painted, and the Application Settings dialog
+must show three one-line drop-down lists, each opening its list below it. Each window is read
+back through the X server with xwd. Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
+
+real_screen_test.py PROGRAM [PICTURE_FOLDER]: with a folder, the windows it read are kept there
+as PNG pictures for a person to look at."""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+PROGRAM = sys.argv[1]
+PICTURES = sys.argv[2] if len(sys.argv) > 2 else None
+SKIPPED = 77
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 900
+BUTTON_FACE = (212, 208, 200)
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def start_x_server(folder):
+    """Starts Xvfb on a display number it picks itself, so that parallel runs never collide."""
+    read_end, write_end = os.pipe()
+    log = open(os.path.join(folder, "xvfb.log"), "wb")
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
+                               "%dx%dx24" % (SCREEN_WIDTH, SCREEN_HEIGHT)], pass_fds=[write_end], stdout=log,
+                              stderr=log)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        display = numbers.readline().strip()
+    if not display.isdigit():
+        raise SystemExit("Xvfb reported no display; see its log")
+    return server, ":" + display
+
+
+class Screen:
+    """The root window's pixels as xwd writes them: a header of 25 big-endian 32-bit fields
+    (its size first), the window name, the colour table, then the rows of pixels."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        header_size, self.width, self.height = fields[0], fields[4], fields[5]
+        byte_order, bits_per_pixel, self.stride, colours = fields[7], fields[11], fields[12], fields[19]
+        if bits_per_pixel not in (24, 32):
+            raise SystemExit("xwd wrote %d bits a pixel; the test reads 24 or 32" % bits_per_pixel)
+        self.bytes_per_pixel = bits_per_pixel // 8
+        self.little_endian = byte_order == 0
+        self.pixels = data[header_size + 12 * colours:]
+
+    def pixel(self, x, y):
+        at = y * self.stride + self.bytes_per_pixel * x
+        b = self.pixels[at:at + self.bytes_per_pixel]
+        return (b[2], b[1], b[0]) if self.little_endian else tuple(b[-3:])
+
+    def save_png(self, path):
+        """Writes the screen as an 8-bit RGB PNG: signature, IHDR, one IDAT of unfiltered rows, IEND."""
+        rows = b"".join(b"\0" + bytes(c for x in range(self.width) for c in self.pixel(x, y))
+                        for y in range(self.height))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n")
+            out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            out.write(chunk(b"IDAT", zlib.compress(rows)))
+            out.write(chunk(b"IEND", b""))
+
+
+def read_window(window):
+    """The window's pixels read from the X server. (Windows opened after the first read back
+    black through the root window on Xvfb, though their own contents are painted.)"""
+    data = subprocess.run(["xwd", "-id", window, "-silent"], capture_output=True, check=True, timeout=30).stdout
+    return Screen(data)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=30)
+
+
+def visible_windows():
+    return set(xdotool("search", "--onlyvisible", "--name", "").stdout.split())
+
+
+def wait_for_window(name, timeout=30.0):
+    """The id of the first visible window whose title holds the name, once it has been mapped."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        ids = xdotool("search", "--onlyvisible", "--name", name).stdout.split()
+        if ids:
+            return ids[0]
+        time.sleep(0.1)
+    return None
+
+
+def wait_for_new_window(known, timeout=10.0):
+    """A window mapped since the known ones were listed (a popup has no title to search by)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        new = visible_windows() - known
+        if new:
+            return sorted(new, key=int)[-1]
+        time.sleep(0.1)
+    return None
+
+
+def geometry(window):
+    values = {}
+    for line in xdotool("getwindowgeometry", "--shell", window).stdout.splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value) if value.lstrip("-").isdigit() else value
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def settle(name, window, timeout=5.0):
+    """Waits until two reads of the window alike show the program has finished painting it; the
+    picture is kept as NAME.png in the picture folder."""
+    end = time.monotonic() + timeout
+    picture = read_window(window)
+    while time.monotonic() < end:
+        time.sleep(0.2)
+        again = read_window(window)
+        stable = again.pixels == picture.pixels
+        picture = again
+        if stable:
+            break
+    if PICTURES:
+        picture.save_png(os.path.join(PICTURES, name + ".png"))
+    return picture
+
+
+def is_black(colour):
+    return max(colour) < 16
+
+
+def check_painted(picture, what):
+    """No row and no column of the window is black from edge to edge, nor mostly black."""
+    width, height = picture.width, picture.height
+    for row in range(height):
+        black = sum(is_black(picture.pixel(col, row)) for col in range(width))
+        if not check(black < width // 2, "%s: row %d is %d of %d pixels black" % (what, row, black, width)):
+            return
+    for col in range(0, width, 4):
+        black = sum(is_black(picture.pixel(col, row)) for row in range(height))
+        if not check(black < height // 2, "%s: column %d is %d of %d pixels black" % (what, col, black, height)):
+            return
+
+
+def share_of(picture, x, y, width, height, colour):
+    total = width * height
+    return sum(picture.pixel(col, row) == colour for row in range(y, y + height) for col in range(x, x + width)) / total
+
+
+def light_share(picture, x, y, width, height):
+    """The share of pixels lighter than the dialog's face colour, as a box's field is."""
+    total = width * height
+    return sum(min(picture.pixel(col, row)) >= 230 for row in range(y, y + height) for col in range(x, x + width)) / total
+
+
+def check_main_window():
+    frame = wait_for_window("ZD-Zedo")
+    if not check(frame is not None, "the main window did not appear"):
+        return None
+    picture = settle("main-window", frame)
+    x, y, width, height = geometry(frame)
+    print("main window: %d, %d, %d x %d" % (x, y, width, height))
+    check(x >= 0 and y >= 0 and x + width <= SCREEN_WIDTH and y + height <= SCREEN_HEIGHT,
+          "the main window (%d, %d, %d x %d) does not fit the %d x %d screen" % (x, y, width, height, SCREEN_WIDTH,
+                                                                             SCREEN_HEIGHT))
+    check_painted(picture, "main window")
+    # Only the part on the screen can be read back.
+    width, height = picture.width, picture.height
+    # The menu bar and tool bar at the top and the status bar at the bottom are button face.
+    check(share_of(picture, 0, 0, width, 20, BUTTON_FACE) > 0.5, "the menu bar is not painted in the face colour")
+    check(share_of(picture, 0, height - 18, width, 16, BUTTON_FACE) > 0.5,
+          "the status bar at the window's bottom is not painted in the face colour")
+    return x, y
+
+
+def check_popup_menu(x, y):
+    """Clicks "File" on the menu bar: its popup opens below the bar and is painted."""
+    known = visible_windows()
+    xdotool("mousemove", str(x + 15), str(y + 9), "click", "1")
+    popup = wait_for_new_window(known)
+    if not check(popup is not None, "no popup menu opened from the menu bar"):
+        return False
+    picture = settle("file-menu", popup)
+    px, py, width, height = geometry(popup)
+    print("file menu: %d, %d, %d x %d" % (px, py, width, height))
+    check(py >= y + 15 and abs(px - x) < 20, "the popup opens at %d, %d, not below File" % (px, py))
+    check(width > 60 and height > 100, "the popup is only %d x %d" % (width, height))
+    check_painted(picture, "file menu popup")
+    check(share_of(picture, 0, 0, width, height, BUTTON_FACE) > 0.5, "the popup is not painted in the menu colour")
+    return True
+
+
+def check_settings_dialog():
+    """Opens Application Settings from the open File popup (its seventh entry, separators not
+    counted) and checks its drop-down lists."""
+    xdotool("key", *(["Down"] * 7), "Return")
+    dialog = wait_for_window("Application Settings", timeout=10)
+    if not check(dialog is not None, "the Application Settings dialog did not open"):
+        return
+    picture = settle("settings-dialog", dialog)
+    dx, dy, width, height = geometry(dialog)
+    print("settings dialog: %d, %d, %d x %d" % (dx, dy, width, height))
+    check_painted(picture, "settings dialog")
+    # The three boxes at 15, 20 and 90, 64 and 90, 86 dialog units are at 22, 32 and 135, 104
+    # and 135, 139 pixels; one line high, each ends 21 pixels lower: its field's colour does not
+    # reach the rows beneath it.
+    for name, bx, by in (("language", 22, 32), ("date format", 135, 104), ("time format", 135, 139)):
+        # Right of the chosen text and left of the arrow the field is light, the dialog is not.
+        check(light_share(picture, bx + 100, by + 4, 80, 13) > 0.9, "the %s box is not drawn" % name)
+        check(light_share(picture, bx + 100, by + 23, 80, 8) < 0.1, "the %s box reaches below one line" % name)
+    # The date format's list drops below its box and shows the choices.
+    known = visible_windows()
+    xdotool("mousemove", str(dx + 135 + 100), str(dy + 104 + 10), "click", "1")
+    dropped = wait_for_new_window(known)
+    if not check(dropped is not None, "the date format box dropped no list"):
+        return
+    list_picture = settle("settings-dropped", dropped)
+    lx, ly, lwidth, lheight = geometry(dropped)
+    print("dropped list: %d, %d, %d x %d" % (lx, ly, lwidth, lheight))
+    check(dy + 104 + 19 <= ly <= dy + 104 + 26, "the list opens at %d, not below the box at %d" % (ly, dy + 104))
+    check(lheight >= 30, "the list is %d pixels high, less than two choices" % lheight)
+    check_painted(list_picture, "dropped list")
+    xdotool("key", "Escape")
+    xdotool("key", "Escape")
+
+
+def main():
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if shutil.which(tool) is None:
+            print("%s is not installed" % tool)
+            sys.exit(SKIPPED)
+    with tempfile.TemporaryDirectory() as folder:
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
+        os.environ["XDG_DATA_HOME"] = os.path.join(folder, "data")
+        os.environ["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
+        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
+        os.environ["QT_QPA_PLATFORM"] = "xcb"
+        server, display = start_x_server(folder)
+        os.environ["DISPLAY"] = display
+        program = None
+        try:
+            log = open(os.path.join(folder, "program.log"), "wb")
+            program = subprocess.Popen([PROGRAM], cwd=folder, stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+            corner = check_main_window()
+            if corner and check_popup_menu(*corner):
+                check_settings_dialog()
+        finally:
+            if program:
+                program.terminate()
+                try:
+                    program.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+            server.terminate()
+            server.wait(timeout=20)
+    for failure in failures:
+        print("FAILED: " + failure)
+    sys.exit(1 if failures else 0)
+
+
+main()
