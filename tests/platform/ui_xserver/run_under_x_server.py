@@ -1,21 +1,48 @@
 #!/usr/bin/env python3
 """Runs a test program under an X server of its own: Xvfb on a display number it picks itself,
-so that parallel runs never collide. Exits 77 (skipped) when Xvfb or xdotool is missing."""
+so that parallel runs never collide. With --window-manager first, twm frames the program's
+windows as a desktop's window manager would. Exits 77 (skipped) when Xvfb, xdotool or the
+window manager is missing."""
 
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from x_server import start_x_server  # noqa: E402
 
 SKIPPED = 77
+# Windows go where the program asks; the fonts are the server's built-in one.
+TWM_CONFIG = "".join(line + "\n" for line in [
+    'UsePPosition "on"', "RandomPlacement", "ShowIconManager", 'TitleFont "fixed"', 'MenuFont "fixed"',
+    'IconFont "fixed"', 'ResizeFont "fixed"', 'IconManagerFont "fixed"'])
+
+
+def start_window_manager(folder, deadline_seconds=30):
+    """Starts twm and returns once it manages the screen, which it shows by its icon manager."""
+    config = os.path.join(folder, "twmrc")
+    with open(config, "w") as out:
+        out.write(TWM_CONFIG)
+    manager = subprocess.Popen(["twm", "-f", config], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    end = time.monotonic() + deadline_seconds
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--name", "Icon Manager"], capture_output=True)
+        if found.returncode == 0 and found.stdout.strip():
+            return manager
+        time.sleep(0.05)
+    manager.kill()
+    raise SystemExit("the window manager never started")
 
 
 def main():
-    for tool in ("Xvfb", "xdotool"):
+    arguments = sys.argv[1:]
+    framed = arguments[:1] == ["--window-manager"]
+    if framed:
+        arguments = arguments[1:]
+    for tool in ("Xvfb", "xdotool") + (("twm",) if framed else ()):
         if shutil.which(tool) is None:
             print(tool + " is not installed")
             sys.exit(SKIPPED)
@@ -25,9 +52,14 @@ def main():
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         server, display = start_x_server(folder)
         os.environ["DISPLAY"] = display
+        manager = None
         try:
-            result = subprocess.run([sys.argv[1], *sys.argv[2:]], timeout=100)
+            manager = start_window_manager(folder) if framed else None
+            result = subprocess.run(arguments, timeout=100)
         finally:
+            if manager:
+                manager.terminate()
+                manager.wait(timeout=30)
             server.terminate()
             server.wait(timeout=30)
     sys.exit(result.returncode)
