@@ -1,18 +1,44 @@
 #pragma once
-// A console reporter that keeps each benchmark's real time per iteration, so that a benchmark
-// program can print the ratio of two of them after the run.
+// A console reporter that keeps each benchmark's real time per iteration and its counters, so
+// that a benchmark program can check its figures against their goals after the run.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+// The goals of one benchmark program. Each figure is printed with its goal; a missed goal is
+// printed with "MISSED" at the start of its line, so that a reader sees it at a glance, and makes
+// the program exit with status 1.
+class CGoalReport {
+ public:
+  void AtMost(const char* figure, double value, double goal, int decimals = 2) {
+    Print(figure, value, "<=", goal, decimals, value <= goal);
+  }
+  void AtLeast(const char* figure, double value, double goal, int decimals = 2) {
+    Print(figure, value, ">=", goal, decimals, value >= goal);
+  }
+  int Missed() const { return m_missed; }
+
+ private:
+  void Print(const char* figure, double value, const char* sense, double goal, int decimals, bool met) {
+    if (!met) ++m_missed;
+    std::printf("%s%s: %.*f (goal %s %g)\n", met ? "" : "MISSED ", figure, decimals, value, sense, goal);
+  }
+  int m_missed = 0;
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      times[run.run_name.function_name] = run.GetAdjustedRealTime();
+      for (const auto& [name, counter] : run.counters) counters[run.run_name.function_name][name] = counter.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   // The time of the first over the second; 0 when either did not run.
@@ -20,16 +46,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double a = times[first], b = times[second];
     return a > 0 && b > 0 ? a / b : 0;
   }
+  // Whether `benchmark` ran and reported `counter`, which it then stores in `value`.
+  bool Counter(const std::string& benchmark, const std::string& counter, double& value) const {
+    const auto run = counters.find(benchmark);
+    if (run == counters.end()) return false;
+    const auto found = run->second.find(counter);
+    if (found == run->second.end()) return false;
+    value = found->second;
+    return true;
+  }
   std::map<std::string, double> times;
+  std::map<std::string, std::map<std::string, double>> counters;
+  CGoalReport goals;
 };
 
 // Runs the benchmarks the command line names with the reporter, then hands the reporter to
-// `report`, which prints the program's ratios against their goals.
+// `report`, which checks the program's figures against their goals through `reporter.goals`.
+// Returns 1 when a goal was missed.
 inline int RunWithRatioReporter(int argc, char** argv, const std::function<void(RatioReporter&)>& report) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   report(reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.goals.Missed() > 0 ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 // is remembered (goal: within one frame of 60 Hz, 16.7 ms), the first paint of 10,000 entries,
 // whose column search lays the list out again and again (goal: at most 30 frames, 0.5 s), and
 // the text form of 10,000 entries against formatting the same rows once with snprintf (goal:
-// at most 3 times as long).
+// at most 2 times as long).
 
 #include <benchmark/benchmark.h>
 
@@ -112,13 +112,10 @@ int main(int argc, char** argv) {
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
     const double frame = 1000.0 / 60.0;
     if (reporter.times.count("BM_RepaintOf1000"))
-      std::printf("repaint of 1,000 / frame: %.2f (goal <= 1.0)\n",
-                  reporter.times["BM_RepaintOf1000"] / frame);
+      reporter.goals.AtMost("repaint of 1,000 / frame", reporter.times["BM_RepaintOf1000"] / frame, 1.0);
     if (reporter.times.count("BM_FirstPaintOf10000"))
-      std::printf("first paint of 10,000 / frame: %.1f (goal <= 30)\n",
-                  reporter.times["BM_FirstPaintOf10000"] / frame);
-    const double text = reporter.times["BM_TextFormOf10000"];
-    const double rows = reporter.times["BM_SnprintfRowsOf10000"];
-    if (text > 0 && rows > 0) std::printf("text form / snprintf rows: %.2f (goal <= 3.0)\n", text / rows);
+      reporter.goals.AtMost("first paint of 10,000 / frame", reporter.times["BM_FirstPaintOf10000"] / frame, 30, 1);
+    if (const double ratio = reporter.Ratio("BM_TextFormOf10000", "BM_SnprintfRowsOf10000"); ratio > 0)
+      reporter.goals.AtMost("text form / snprintf rows", ratio, 2.0);
   });
 }
