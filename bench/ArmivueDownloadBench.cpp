@@ -136,5 +136,8 @@ BENCHMARK(BM_TextDownload)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithPrivateSettings(argc, argv, "armivue-download-bench");
+  return RunBenchmarksWithPrivateSettings(argc, argv, "armivue-download-bench", [](RatioReporter& reporter) {
+    reporter.CounterAtLeast("BM_TextDownload", "link_ratio", 0.95);
+    reporter.CounterAtMost("BM_TextDownload", "rewrite_share", 0.02, 4);
+  });
 }

@@ -111,7 +111,8 @@ void BM_VerificationCycle(benchmark::State& state) {
       dialog.SetDlgItemText(IDC_TESTSTEP_PORT, port);
       dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
       Click(dialog, IDC_TESTSTEP_CONNECT);
-      if (!PumpUntil([&] { return dialog.GetDlgItem(IDC_TESTSTEP_START)->IsWindowEnabled() != FALSE; })) return;
+      if (!PumpUntil([&] { return dialog.GetDlgItem(IDC_TESTSTEP_START)->IsWindowEnabled() != FALSE; }))
+        return;
       CWindowCounter counter(dialog, zd2);
       const MessageTap previous = SetMessageTap([&](CWnd& window, UINT message, WPARAM, LPARAM) {
         if (&window == &dialog && message == CTestStepDlg::kSampleMessage) counter.OnSample();
@@ -143,8 +144,9 @@ BENCHMARK(BM_VerificationCycle)->Arg(5)->Arg(50)->Iterations(1)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  RunBenchmarksWithPrivateSettings(argc, argv, "calibration-run-bench");
-  if (g_scaledSeconds[5] > 0 && g_scaledSeconds[50] > 0)
-    std::printf("pace_ratio=%.3f\n", g_scaledSeconds[50] / g_scaledSeconds[5]);
-  return 0;
+  return RunBenchmarksWithPrivateSettings(argc, argv, "calibration-run-bench", [](RatioReporter& reporter) {
+    reporter.CounterAtLeast("BM_VerificationCycle/50/", "averaged_ratio", 0.95, 3);
+    if (g_scaledSeconds[5] > 0 && g_scaledSeconds[50] > 0)
+      reporter.goals.AtMost("pace_ratio", g_scaledSeconds[50] / g_scaledSeconds[5], 1.10, 3);
+  });
 }

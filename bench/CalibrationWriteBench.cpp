@@ -102,4 +102,8 @@ BENCHMARK(BM_CalibrationWriteAndDelete)->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithPrivateSettings(argc, argv, "calibration-bench"); }
+int main(int argc, char** argv) {
+  return RunBenchmarksWithPrivateSettings(argc, argv, "calibration-bench", [](RatioReporter& reporter) {
+    reporter.CounterAtMost("BM_CalibrationWriteAndDelete", "pacing_ratio", 1.10);
+  });
+}

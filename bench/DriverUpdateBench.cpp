@@ -128,5 +128,9 @@ BENCHMARK(BM_SRecordStep)
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunBenchmarksWithPrivateSettings(argc, argv, "driver-update-bench");
+  return RunBenchmarksWithPrivateSettings(argc, argv, "driver-update-bench", [](RatioReporter& reporter) {
+    for (const char* type : {"13", "7"})
+      reporter.CounterAtLeast(std::string("BM_SRecordStep/type:") + type + "/throttled:1/", "link_ratio",
+                              0.9);
+  });
 }

@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -169,8 +168,7 @@ int main(int argc, char** argv) {
     dc.DeleteDC();
   }
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
-    const double layer = reporter.times["BM_TextTableThroughCdc"];
-    const double direct = reporter.times["BM_TextTableWithQPainter"];
-    if (layer > 0 && direct > 0) std::printf("ratio CDC / QPainter: %.2f (goal <= 1.30)\n", layer / direct);
+    if (const double ratio = reporter.Ratio("BM_TextTableThroughCdc", "BM_TextTableWithQPainter"); ratio > 0)
+      reporter.goals.AtMost("ratio CDC / QPainter", ratio, 1.3);
   });
 }

@@ -45,12 +45,11 @@ std::unique_ptr<SGridPage> MakeGridPage(int tests) {
   return page;
 }
 
-int RunGridBenchmarks(int argc, char** argv, void (*release)()) {
+int RunGridBenchmarks(int argc, char** argv, void (*release)(),
+                      const std::function<void(RatioReporter&)>& report) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   CUiApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int result = RunWithRatioReporter(argc, argv, report);
   release();
-  return 0;
+  return result;
 }

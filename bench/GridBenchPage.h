@@ -4,8 +4,10 @@
 // of 22 pixels and detail rows of 0 pixels, every 50th detail row open at 250 pixels with one
 // cell over columns 1 to 8.
 
+#include <functional>
 #include <memory>
 
+#include "bench/RatioReporter.h"
 #include "grid/CellGrid.h"
 
 constexpr int kGridPageWidth = 1280;
@@ -22,6 +24,7 @@ struct SGridPage {
 void FillGridPage(CCellGrid& grid, int tests);
 // A shown page with its grid painted once.
 std::unique_ptr<SGridPage> MakeGridPage(int tests);
-// Runs the benchmarks offscreen under an application; `release` frees the pages before the
-// application goes.
-int RunGridBenchmarks(int argc, char** argv, void (*release)());
+// Runs the benchmarks offscreen under an application and checks their figures with `report`;
+// `release` frees the pages before the application goes. Returns 1 when a goal was missed.
+int RunGridBenchmarks(int argc, char** argv, void (*release)(),
+                      const std::function<void(RatioReporter&)>& report);

@@ -88,5 +88,16 @@ BENCHMARK(BM_PlainAppends)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunGridBenchmarks(argc, argv, [] { g_page.reset(); });
+  return RunGridBenchmarks(
+      argc, argv, [] { g_page.reset(); },
+      [](RatioReporter& reporter) {
+        if (reporter.times.count("BM_DownArrowAtTheEnd"))
+          reporter.goals.AtMost("Down arrow at the end with its repaint, ms",
+                                reporter.times["BM_DownArrowAtTheEnd"], 16);
+        if (reporter.times.count("BM_ControlEndFromTheTop"))
+          reporter.goals.AtMost("Control+End from the top with its repaint, ms",
+                                reporter.times["BM_ControlEndFromTheTop"], 50);
+        if (const double ratio = reporter.Ratio("BM_SelectAllAndCopy", "BM_PlainAppends"); ratio > 0)
+          reporter.goals.AtMost("select all and copy / plain appends", ratio, 3);
+      });
 }

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "grid/CellGrid.h"
 #include "grid/GridPageBreaks.h"
 #include "platform/gdi/PrintTarget.h"
@@ -46,8 +47,9 @@ struct SPage {
       id.Format(u"%d", 100000 + 37 * t);
       date.Format(u"%02d.01.2024 %02d:%02d", 1 + t % 28, t / 60 % 24, t % 60);
       value.Format(u"%d.%02d kN", t % 20, t % 100);
-      const CString texts[kColumns] = {u"", CString(std::to_string(t + 1).c_str()), id, date, value,
-                                       u"1963 mm2", u"50.0 mm", u"150 N/s", u"kN"};
+      const CString texts[kColumns] = {
+          u"",  CString(std::to_string(t + 1).c_str()), id, date, value, u"1963 mm2", u"50.0 mm", u"150 N/s",
+          u"kN"};
       for (int c = 0; c < kColumns; ++c) grid.SetCellText(row, c, texts[c]);
     }
     grid.SetRedraw(TRUE, TRUE);
@@ -91,7 +93,8 @@ void BM_PageBreaksOnly(benchmark::State& state) {
   SPage page;
   const CCellGrid& grid = page.grid;
   for (auto _ : state) {
-    auto starts = BreakIntoPages(1, grid.GetRowCount(), 2, 900, [&grid](int row) { return grid.GetRowHeight(row); });
+    auto starts =
+        BreakIntoPages(1, grid.GetRowCount(), 2, 900, [&grid](int row) { return grid.GetRowHeight(row); });
     benchmark::DoNotOptimize(starts.data());
   }
 }
@@ -99,4 +102,9 @@ BENCHMARK(BM_PageBreaksOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    for (const char* beginning : {"BM_BeginPrinting", "BM_BeginPrintingWithTexts"})
+      if (reporter.times.count(beginning)) reporter.goals.AtMost(beginning, reporter.times[beginning], 50, 1);
+  });
+}

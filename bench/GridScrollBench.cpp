@@ -107,8 +107,11 @@ BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunGridBenchmarks(argc, argv, [] {
-    g_page.reset();
-    g_screenOnlyPage.reset();
-  });
+  return RunGridBenchmarks(
+      argc, argv,
+      [] {
+        g_page.reset();
+        g_screenOnlyPage.reset();
+      },
+      [](RatioReporter&) {});
 }

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 #include <openjpeg.h>
 
+#include "bench/RatioReporter.h"
 #include "toolkit/ImageObj.h"
 
 namespace {
@@ -212,4 +213,9 @@ BENCHMARK(BM_EncodeJpeg2000)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    for (const char* encoder : {"BM_EncodeBmp/", "BM_EncodePng/", "BM_EncodeJpeg/", "BM_EncodeJpeg2000/"})
+      reporter.CounterAtMost(encoder, "ratio", 1.10);
+  });
+}

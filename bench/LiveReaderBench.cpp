@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "bench/RatioReporter.h"
 #include "calibration/MeasThread.h"
 #include "device/DeviceTypes.h"
 #include "device/Stopwatch.h"
@@ -116,4 +118,11 @@ BENCHMARK(BM_LiveReader)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    reporter.CounterAtLeast("BM_LiveReader/byte_rate:0/", "line_multiple", 50, 1);
+    const std::string throttled = "BM_LiveReader/byte_rate:" + std::to_string(kLineBytesPerSecond) + "/";
+    reporter.CounterAtLeast(throttled, "decoded_ratio", 0.999, 4);
+    reporter.CounterAtLeast(throttled, "line_multiple", 0.97, 3);
+  });
+}

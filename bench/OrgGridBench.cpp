@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -157,9 +156,9 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   CUiApplication application;
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
-    std::printf("ratio AutoSize / direct measuring: %.2f (goal <= 1.50)\n",
-                reporter.Ratio("BM_AutoSizeStepGrid", "BM_MeasureStepTextsDirectly"));
-    std::printf("ratio selecting on 1,000,000 rows / on 100 rows: %.2f (goal <= 1.20)\n",
-                reporter.Ratio("BM_SelectOnMillionRows", "BM_SelectOnHundredRows"));
+    if (const double ratio = reporter.Ratio("BM_AutoSizeStepGrid", "BM_MeasureStepTextsDirectly"); ratio > 0)
+      reporter.goals.AtMost("ratio AutoSize / direct measuring", ratio, 1.5);
+    if (const double ratio = reporter.Ratio("BM_SelectOnMillionRows", "BM_SelectOnHundredRows"); ratio > 0)
+      reporter.goals.AtMost("ratio selecting on 1,000,000 rows / on 100 rows", ratio, 1.2);
   });
 }

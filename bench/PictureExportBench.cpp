@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -106,8 +105,7 @@ int main(int argc, char** argv) {
   SetTimeScale(1e6);
   const int result = RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
     const double ratio = reporter.Ratio("BM_PictureExportOf1000", "BM_RenderAndPngOf1000");
-    if (ratio > 0)
-      std::printf("picture export / render and PNG encode of 1,000 tests: %.2f (goal <= 3)\n", ratio);
+    if (ratio > 0) reporter.goals.AtMost("picture export / render and PNG encode of 1,000 tests", ratio, 3);
   });
   std::filesystem::remove_all(settings);
   return result;

@@ -135,4 +135,8 @@ BENCHMARK(BM_ProbeUpdateStep)
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithPrivateSettings(argc, argv, "probe-update-bench"); }
+int main(int argc, char** argv) {
+  return RunBenchmarksWithPrivateSettings(argc, argv, "probe-update-bench", [](RatioReporter& reporter) {
+    reporter.CounterAtMost("BM_ProbeUpdateStep/", "wire_ratio", 1.15);
+  });
+}

@@ -37,7 +37,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
       times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      for (const auto& [name, counter] : run.counters) counters[run.run_name.function_name][name] = counter.value;
+      for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -46,18 +46,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double a = times[first], b = times[second];
     return a > 0 && b > 0 ? a / b : 0;
   }
-  // Whether `benchmark` ran and reported `counter`, which it then stores in `value`.
-  bool Counter(const std::string& benchmark, const std::string& counter, double& value) const {
-    const auto run = counters.find(benchmark);
-    if (run == counters.end()) return false;
-    const auto found = run->second.find(counter);
-    if (found == run->second.end()) return false;
-    value = found->second;
-    return true;
+  // Checks `counter` of every run whose full name (arguments included) starts with `run`;
+  // runs that the command line left out are not checked.
+  void CounterAtMost(const std::string& run, const std::string& counter, double goal, int decimals = 2) {
+    ForEachCounter(run, counter, [&](const std::string& figure, double value) {
+      goals.AtMost(figure.c_str(), value, goal, decimals);
+    });
+  }
+  void CounterAtLeast(const std::string& run, const std::string& counter, double goal, int decimals = 2) {
+    ForEachCounter(run, counter, [&](const std::string& figure, double value) {
+      goals.AtLeast(figure.c_str(), value, goal, decimals);
+    });
   }
   std::map<std::string, double> times;
+  // Counters by the run's full name.
   std::map<std::string, std::map<std::string, double>> counters;
   CGoalReport goals;
+
+ private:
+  template <class Check>
+  void ForEachCounter(const std::string& run, const std::string& counter, Check check) const {
+    for (const auto& [name, values] : counters) {
+      const auto found = values.find(counter);
+      if (name.rfind(run, 0) == 0 && found != values.end()) check(name + " " + counter, found->second);
+    }
+  }
 };
 
 // Runs the benchmarks the command line names with the reporter, then hands the reporter to

@@ -171,6 +171,6 @@ int main(int argc, char** argv) {
   RegisterProgramResources(nullptr);
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
     const double ratio = reporter.Ratio("BM_ListWithCurveOf10000", "BM_SnprintfListOf10000");
-    if (ratio > 0) std::printf("list with curve data / snprintf and one write: %.2f (goal <= 3.0)\n", ratio);
+    if (ratio > 0) reporter.goals.AtMost("list with curve data / snprintf and one write", ratio, 3.0);
   });
 }

@@ -135,4 +135,6 @@ BENCHMARK(BM_Zd2Download)
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksWithPrivateSettings(argc, argv, "zd2-bench"); }
+int main(int argc, char** argv) {
+  return RunBenchmarksWithPrivateSettings(argc, argv, "zd2-bench", [](RatioReporter&) {});
+}
