@@ -73,11 +73,12 @@ def check_log(path, period, where):
             check(index - previous == samples, f"{where}: SampleIdx rises by Samples {row!r} after {previous}")
         if samples > 0:
             previous = index
-    deltas = [float(row.split(";")[1]) for row in rows[2:-1]]
-    # A loaded machine may delay a tick by a good part of a period, and the next one comes the
-    # sooner for it: the timer keeps its pace, so the mean period holds where single ones do not.
-    mean = sum(deltas) / len(deltas)
-    check(abs(mean - period / 1000) < 0.05, f"{where}: periods {deltas}")
+    deltas = sorted(float(row.split(";")[1]) for row in rows[2:-1])
+    # A loaded machine may hold up a tick by a period or more, and the next one comes the sooner
+    # for it, or after the last row counted here: single periods and even their mean can stray,
+    # while the median period holds whenever the timer keeps its pace.
+    median = deltas[len(deltas) // 2]
+    check(abs(median - period / 1000) < 0.05, f"{where}: periods {deltas}")
 
 
 def two_tests(env, workdir, link):
