@@ -5,3 +5,5 @@
 // Makes a comment safe for texts without line breaks, tabs or double quotes (escape true), or
 // turns such a text back (escape false). A line break always comes back as "\r\n".
 CString EscapeMarkup(const CString& text, bool escape);
+// The escaped form of the text written onto the end of `out`, in one pass.
+void AppendEscapedMarkup(CString& out, const CString& text);

@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,7 +83,11 @@ void BM_TextFormOf10000(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFormOf10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The table's rows formatted once with snprintf from the same summary entries and texts.
+// The table's rows formatted once with snprintf from the same summary entries and texts: the
+// same fields as the text form's rows, the date and time from each entry's stamp in local time,
+// the area and the rates with the decimals of their kN texts. The texts the benchmark's tests
+// do not have (diameter, peak-load time, failure classes, comment, device) are formatted from
+// values of the same kind.
 void BM_SnprintfRowsOf10000(benchmark::State& state) {
   SPage page(10000);
   const CSummaryData& summary = page.doc.GetSummary();
@@ -90,13 +96,18 @@ void BM_SnprintfRowsOf10000(benchmark::State& state) {
     char line[512];
     for (int i = 0; i < summary.GetCount(); ++i) {
       const SUM_MEAS_T* entry = summary.GetEntry(i);
+      const std::time_t stamp = std::time_t(entry->timeStamp);
+      std::tm local{};
+      localtime_r(&stamp, &local);
       const int length =
           std::snprintf(line, sizeof line,
-                        "%d\t%d\t%u\t%d-%02d-%02d\t%02d:%02d:%02d\t%d\t%.1f\t%s\t%d\t%d\t%.1f\t%.1f\t%s\t%"
-                        "d\t%s\t%d\t%s\t%d\t%s\t%s\t%s\t%s\t%s\t%s\t\r\n",
-                        i + 1, entry->slotId, entry->id, 2021, 1, 1, 0, 0, 0, entry->area, 50.0,
-                        entry->valueText.ToUtf8().c_str(), entry->loadRate, 0, 0.5, entry->tearOffTime * 0.1,
-                        "A", 0, "A", 0, "A", 0, "", "", "", "", "", "");
+                        "%d\t%d\t%d\t%d-%02d-%02d\t%02d:%02d:%02d\t%.0f\t%.1f\t%s\t%.0f\t%.0f\t%.1f\t%.1f\t%"
+                        "s\t%d\t%s\t%d\t%s\t%"
+                        "d\t%s\t%s\t%s\t%s\t%s\t%s\t\r\n",
+                        i + 1, entry->slotId, std::int32_t(entry->id), local.tm_year + 1900, local.tm_mon + 1,
+                        local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, double(entry->area), 50.0,
+                        entry->valueText.ToUtf8().c_str(), double(entry->loadRate), 0.0, 0.5,
+                        entry->tearOffTime * 0.1, "A", 0, "A", 0, "A", 0, "", "", "", "", "", "");
       text.append(line, std::size_t(length));
     }
     benchmark::DoNotOptimize(text);
@@ -114,7 +125,8 @@ int main(int argc, char** argv) {
     if (reporter.times.count("BM_RepaintOf1000"))
       reporter.goals.AtMost("repaint of 1,000 / frame", reporter.times["BM_RepaintOf1000"] / frame, 1.0);
     if (reporter.times.count("BM_FirstPaintOf10000"))
-      reporter.goals.AtMost("first paint of 10,000 / frame", reporter.times["BM_FirstPaintOf10000"] / frame, 30, 1);
+      reporter.goals.AtMost("first paint of 10,000 / frame", reporter.times["BM_FirstPaintOf10000"] / frame,
+                            30, 1);
     if (const double ratio = reporter.Ratio("BM_TextFormOf10000", "BM_SnprintfRowsOf10000"); ratio > 0)
       reporter.goals.AtMost("text form / snprintf rows", ratio, 2.0);
   });

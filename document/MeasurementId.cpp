@@ -6,9 +6,11 @@
 
 CString FormatMeasurementId(DWORD id) {
   CString text;
-  text.Format(u"%d", std::int32_t(id));
+  AppendMeasurementId(text, id);
   return text;
 }
+
+void AppendMeasurementId(CString& text, DWORD id) { text.AppendInteger(std::int32_t(id)); }
 
 bool ParseMeasurementId(const CString& text, DWORD& id) {
   if (text.IsEmpty()) {

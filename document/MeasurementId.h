@@ -7,6 +7,8 @@
 #include "platform/base/WinTypes.h"
 
 CString FormatMeasurementId(DWORD id);
+// The same text written onto the end of a longer one.
+void AppendMeasurementId(CString& text, DWORD id);
 
 // Reads a text as FormatMeasurementId writes it: decimal digits with an optional leading minus
 // sign, within the signed 32-bit range; an empty text is ID 0. Anything else (blanks, a plus

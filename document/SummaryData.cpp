@@ -147,7 +147,7 @@ const SUM_MEAS_T* CSummaryData::GetEntry(int n) const {
   return n >= 0 && n < int(m_entries.size()) ? m_entries[n].get() : nullptr;
 }
 
-const zd_meas_t* CSummaryData::Record(int n) const {
+const zd_meas_t* CSummaryData::GetMeasurement(int n) const {
   if (n < 0) throw std::invalid_argument("negative summary entry");
   if (n >= int(m_entries.size())) return nullptr;
   const zd_meas_t* m = m_pList ? m_pList->GetRecord(m_entries[n]->listIndex) : nullptr;
@@ -156,27 +156,27 @@ const zd_meas_t* CSummaryData::Record(int n) const {
 }
 
 double CSummaryData::GetAreaText(int n, CString& valueText, CString& unitText) const {
-  const zd_meas_t* m = Record(n);
+  const zd_meas_t* m = GetMeasurement(n);
   if (!m) return 0;
   FormatArea(m->Word(MeasRaw::kArea), m_unit, valueText, unitText);
   return m->Word(MeasRaw::kArea);
 }
 
 double CSummaryData::GetDiameterText(int n, CString& valueText, CString& unitText) const {
-  const zd_meas_t* m = Record(n);
+  const zd_meas_t* m = GetMeasurement(n);
   if (!m) return 0;
   FormatLength(m->diameter, m_unit, valueText, unitText);
   return m->diameter;
 }
 
 double CSummaryData::GetLoadRateText(int n, CString& valueText, CString& unitText) const {
-  const zd_meas_t* m = Record(n);
+  const zd_meas_t* m = GetMeasurement(n);
   if (!m) return 0;
   return FormatRate(m->Word(MeasRaw::kLoadRate), m->Word(MeasRaw::kArea), m_unit, valueText, unitText);
 }
 
 double CSummaryData::GetEffectiveLoadRateText(int n, CString& valueText, CString& unitText) const {
-  const zd_meas_t* m = Record(n);
+  const zd_meas_t* m = GetMeasurement(n);
   if (!m) return 0;
   return FormatRate(m->Word(MeasRaw::kEffectiveLoadRate), m->Word(MeasRaw::kArea), m_unit, valueText,
                     unitText);

@@ -72,6 +72,9 @@ class CSummaryData {
   double GetDiameterText(int n, CString& valueText, CString& unitText) const;
   double GetLoadRateText(int n, CString& valueText, CString& unitText) const;
   double GetEffectiveLoadRateText(int n, CString& valueText, CString& unitText) const;
+  // The measurement of entry n, read in place by texts that take many of its fields at once;
+  // null past the entries, std::invalid_argument as for the texts above.
+  const zd_meas_t* GetMeasurement(int n) const;
 
   // Storing writes sort key, unit and comment; loading reads them for versions above 1 only.
   void Serialize(StreamIO::CJVArchive& archive, WORD version);
@@ -86,8 +89,6 @@ class CSummaryData {
 
  private:
   void MarkModified();
-  // The measurement of entry n, or null when n is past the entries.
-  const zd_meas_t* Record(int n) const;
 
   CString m_strComment;
   BYTE m_unit = 1;

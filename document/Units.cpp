@@ -50,56 +50,73 @@ int GetForceDecimals(BYTE unit, int loadLimit) {
 
 CString FormatValue(double value, int decimals) {
   CString text;
-  text.Format(u"%0.*lf", decimals, value);
+  text.AppendFixed(value, decimals);
   return text;
 }
 
-double FormatRate(double rate, double area, BYTE unit, CString& valueText, CString& unitText) {
-  double value = 0.0;
-  int decimals = 0;
+SUnitFigure RateFigure(double rate, double area, BYTE unit) {
   switch (unit) {
     case UNIT_LBF:
-      value = rate * kLbfPerNewton;
+      return {rate * kLbfPerNewton, 0};
+    case UNIT_KN:
+      return {rate, 0};
+    case UNIT_PSI:
+      return {area > 0 ? rate * kLbfPerNewton / (area * kSquareInchPerMm2) : 0.0, 0};
+    case UNIT_N_MM2:
+      return {area > 0 ? rate / area : 0.0, 3};
+    case UNIT_MPA:
+      return {area > 0 ? rate * 1000000.0 / area * 0.000001 : 0.0, 3};
+    default:
+      return {0.0, 0};
+  }
+}
+
+SUnitFigure AreaFigure(double area, BYTE unit) {
+  return IsImperial(unit) ? SUnitFigure{area * kSquareInchPerMm2, 2} : SUnitFigure{area, 0};
+}
+
+SUnitFigure LengthFigure(double length, BYTE unit) {
+  return IsImperial(unit) ? SUnitFigure{length * kInchPerMm, 2} : SUnitFigure{length, 1};
+}
+
+double FormatRate(double rate, double area, BYTE unit, CString& valueText, CString& unitText) {
+  switch (unit) {
+    case UNIT_LBF:
       unitText = Join(u"%s/%s", IDS_UNIT_LBF, IDS_UNIT_SECOND);
       break;
     case UNIT_KN:
-      value = rate;
       unitText = Join(u"%s/%s", IDS_UNIT_N, IDS_UNIT_SECOND);
       break;
     case UNIT_PSI:
-      value = area > 0 ? rate * kLbfPerNewton / (area * kSquareInchPerMm2) : 0.0;
       unitText = Join(u"%s/%s", IDS_UNIT_PSI, IDS_UNIT_SECOND);
       break;
     case UNIT_N_MM2:
-      value = area > 0 ? rate / area : 0.0;
-      decimals = 3;
       unitText = Join(u"%s%s", IDS_UNIT_N_MM2, IDS_UNIT_SECOND);
       break;
     case UNIT_MPA:
-      value = area > 0 ? rate * 1000000.0 / area * 0.000001 : 0.0;
-      decimals = 3;
       unitText = Join(u"%s/%s", IDS_UNIT_MPA, IDS_UNIT_SECOND);
       break;
     default:
       unitText.Empty();
       break;
   }
-  valueText = FormatValue(value, decimals);
-  return value;
+  const SUnitFigure figure = RateFigure(rate, area, unit);
+  valueText = FormatValue(figure.value, figure.decimals);
+  return figure.value;
 }
 
 double FormatArea(double area, BYTE unit, CString& valueText, CString& unitText) {
-  const double value = IsImperial(unit) ? area * kSquareInchPerMm2 : area;
-  valueText = FormatValue(value, IsImperial(unit) ? 2 : 0);
+  const SUnitFigure figure = AreaFigure(area, unit);
+  valueText = FormatValue(figure.value, figure.decimals);
   unitText = AreaUnitName(unit);
-  return value;
+  return figure.value;
 }
 
 double FormatLength(double length, BYTE unit, CString& valueText, CString& unitText) {
-  const double value = IsImperial(unit) ? length * kInchPerMm : length;
-  valueText = FormatValue(value, IsImperial(unit) ? 2 : 1);
+  const SUnitFigure figure = LengthFigure(length, unit);
+  valueText = FormatValue(figure.value, figure.decimals);
   unitText = LengthUnitName(unit);
-  return value;
+  return figure.value;
 }
 
 CString UnitName(BYTE unit) {

@@ -26,6 +26,16 @@ int GetForceDecimals(BYTE unit, int loadLimit);
 // A value as "%0.*lf".
 CString FormatValue(double value, int decimals);
 
+// A figure in a display unit and the decimals its value text shows, for texts that are
+// written straight into a longer one (CString::AppendFixed).
+struct SUnitFigure {
+  double value;
+  int decimals;
+};
+SUnitFigure RateFigure(double rate, double area, BYTE unit);
+SUnitFigure AreaFigure(double area, BYTE unit);
+SUnitFigure LengthFigure(double length, BYTE unit);
+
 // A rate in N/s on an area in mm2: fills the value and unit texts, returns the converted rate.
 double FormatRate(double rate, double area, BYTE unit, CString& valueText, CString& unitText);
 // An area in mm2 (in2 for imperial units): fills both texts, returns the converted area.

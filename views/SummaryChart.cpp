@@ -83,7 +83,20 @@ CSize CSummaryView::DrawPeakLoadChart(CDC* dc, int x, int y, int width, int heig
     dc->SetTextColor(oldColor);
   }
   dc->SelectObject(&fonts.normal);
-  if (text) *text += heading + u"\t" + link + u"\r\n";
+  if (text) {
+    *text += heading;
+    *text += u'\t';
+    *text += link;
+    *text += u"\r\n";
+  }
+  if (m_bTextPass) {
+    // The text form throws its picture away unseen: of the rest of the block only the table
+    // counts, so the bars and their value labels are neither measured nor drawn, and the size
+    // is the heading line's.
+    if (text) AppendTable(*text);
+    dc->SelectObject(oldFont);
+    return CSize(lineWidth + 2 * m_nMargin, height);
+  }
 
   // 2. Unit line.
   const int unitLine = y + m_nMargin + int(1.4 * headingSize.cy);
@@ -114,10 +127,8 @@ CSize CSummaryView::DrawPeakLoadChart(CDC* dc, int x, int y, int width, int heig
       break;
     }
   }
-  if (!m_bTextPass) {
-    m_nBarWidth = barWidth;
-    m_nBarGap = gap;
-  }
+  m_nBarWidth = barWidth;
+  m_nBarGap = gap;
   const int bars = BarsWidth(count, barWidth, gap);
 
   // 4. The label font: the largest whose sample is at most a bar (plus 4) high.
@@ -183,7 +194,8 @@ CSize CSummaryView::DrawPeakLoadChart(CDC* dc, int x, int y, int width, int heig
     const int meanY = grid.ValueToY(summary.GetMean(ignored));
     dc->MoveTo(plot.left - 2, meanY);
     dc->LineTo(plot.left + 4, meanY);
-    DrawBars(dc, plot, grid, SBarLayout{barWidth, gap, &labelFont, labels}, text);
+    DrawBars(dc, plot, grid, SBarLayout{barWidth, gap, &labelFont, labels});
+    if (text) AppendTable(*text);
   }
 
   dc->SetTextAlign(oldAlign);
@@ -193,29 +205,23 @@ CSize CSummaryView::DrawPeakLoadChart(CDC* dc, int x, int y, int width, int heig
   return CSize(blockWidth, height);
 }
 
-void CSummaryView::DrawBars(CDC* dc, const RECT& plot, CGraphGrid& grid, const SBarLayout& layout,
-                            CString* text) {
+void CSummaryView::DrawBars(CDC* dc, const RECT& plot, CGraphGrid& grid, const SBarLayout& layout) {
   const CSummaryData& summary = m_pDoc->GetSummary();
-  if (text) AppendTableLine(-1, *text);
   int barX = plot.left + 4 + layout.gap;
   for (int i = 0; i < summary.GetCount(); ++i) {
     const SUM_MEAS_T* entry = summary.GetEntry(i);
     const bool hovered = i == m_nHoveredEntry;
     const CRect bar(barX, grid.ValueToY(entry->value), barX + layout.width, plot.bottom);
-    if (!m_bTextPass) {
-      dc->SelectObject(hovered ? &m_hoverBrush : &m_barBrush);
-      dc->SelectObject(hovered ? &m_hoverPen : &m_barPen);
-      dc->Rectangle(bar);
-      m_pHits->Add(bar, 0, HIT_BAR, i, nullptr, true);
-    }
-    if (layout.labels && !m_bTextPass) {
+    dc->SelectObject(hovered ? &m_hoverBrush : &m_barBrush);
+    dc->SelectObject(hovered ? &m_hoverPen : &m_barPen);
+    dc->Rectangle(bar);
+    m_pHits->Add(bar, 0, HIT_BAR, i, nullptr, true);
+    if (layout.labels) {
       CFont* old = dc->SelectObject(layout.labelFont);
       const int textHeight = dc->GetTextExtent(entry->valueText).cy;
       dc->TextOut(barX + layout.width / 2 - textHeight / 2, bar.top - 3, entry->valueText);
       dc->SelectObject(old);
     }
-    if (text) AppendTableLine(i, *text);
     barX += layout.gap + layout.width;
   }
-  if (text) *text += u"\r\n";
 }

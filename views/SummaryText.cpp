@@ -19,43 +19,102 @@
 namespace {
 
 // The table's fields are separated by TABs; a ';' in a text stays as it is.
-constexpr char16_t kSeparator = u'\t';
+constexpr char16_t kTableSeparator = u'\t';
+// Room reserved for one table row before the text form is built; longer rows only make the
+// buffer grow once more.
+constexpr int kTableRowAllowance = 128;
+// Room for everything in front of the table: version, title, comment and statistics.
+constexpr int kTextHeadAllowance = 1024;
 
-void Field(CString& line, const CString& text) {
+void AppendTableText(CString& line, const CString& text) {
   line += text;
-  line += kSeparator;
+  line += kTableSeparator;
 }
 
-// Digits of a number, at least `width` of them (zero-padded); the table writes thousands of
-// them, so they are made by hand rather than through a format.
-void AppendNumber(CString& line, long long value, int width = 0) {
-  char16_t digits[24];
-  int count = 0;
-  const bool negative = value < 0;
-  unsigned long long rest = negative ? 0ull - static_cast<unsigned long long>(value) : value;
-  do {
-    digits[count++] = char16_t(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  while (count < width) digits[count++] = u'0';
-  if (negative) line += u'-';
-  while (count > 0) line += digits[--count];
+void AppendTableInteger(CString& line, long long value) {
+  line.AppendInteger(value);
+  line += kTableSeparator;
 }
 
-void Field(CString& line, long long value) {
-  AppendNumber(line, value);
-  line += kSeparator;
+void AppendTableFixed(CString& line, double value, int decimals) {
+  line.AppendFixed(value, decimals);
+  line += kTableSeparator;
 }
 
-CString Label(UINT id) { return LoadStringOrPlaceholder(id); }
+void AppendTableFigure(CString& line, SUnitFigure figure) {
+  AppendTableFixed(line, figure.value, figure.decimals);
+}
+
+void AppendTableEscaped(CString& line, const CString& text) {
+  AppendEscapedMarkup(line, text);
+  line += kTableSeparator;
+}
+
+// A header field: the lead, the label, the opening and the unit in parentheses.
+void AppendTableHeading(CString& line, const char16_t* lead, UINT label, const char16_t* open,
+                        const CString& unit) {
+  line += lead;
+  line += LoadStringOrPlaceholder(label);
+  line += open;
+  line += unit;
+  line += u')';
+  line += kTableSeparator;
+}
+
+void AppendTableHeader(CString& line, BYTE unit, const CString& unitName) {
+  CString rateValue, rateUnit;
+  FormatRate(0, 1, unit, rateValue, rateUnit);
+  const CString seconds = LoadStringOrPlaceholder(IDS_UNIT_SECOND);
+  line += u"##";
+  line += kTableSeparator;
+  for (UINT label : {IDS_LABEL_SLOT_ID, IDS_LABEL_ID, IDS_LABEL_DATE, IDS_LABEL_TIME})
+    AppendTableText(line, LoadStringOrPlaceholder(label));
+  AppendTableHeading(line, u"", IDS_LABEL_DISC_AREA, u" (", AreaUnitName(unit));
+  AppendTableHeading(line, u" ", IDS_LABEL_DISC_DIAMETER, u" (", LengthUnitName(unit));
+  AppendTableHeading(line, u"", IDS_LABEL_PEAK_LOAD, u" (", unitName);
+  AppendTableHeading(line, u"", IDS_LABEL_LOAD_RATE, u" (", rateUnit);
+  AppendTableHeading(line, u"", IDS_LABEL_EFFECTIVE_LOAD_RATE, u" (", rateUnit);
+  AppendTableHeading(line, u" ", IDS_LABEL_PEAK_LOAD_TIME, u"(", seconds);
+  AppendTableHeading(line, u" ", IDS_LABEL_TEAR_OFF_TIME, u"(", seconds);
+  for (const char16_t* field : {u"FM1 Class", u"FM1 (%)", u"FM2 Class", u"FM2 (%)", u"FM3 Class", u"FM3 (%)"})
+    AppendTableText(line, field);
+  AppendTableText(line, LoadStringOrPlaceholder(IDS_LABEL_COMMENT));
+  for (const char16_t* field : {u"Dev SN", u"HW SN", u"HW Rev", u"FW Ver"}) AppendTableText(line, field);
+  AppendTableText(line, LoadStringOrPlaceholder(IDS_LABEL_LAST_CALIBRATION));
+  line += u"\r\n";
+}
+
+// The stamp's own local date and time, daylight saving included.
+void AppendTableDateAndTime(CString& line, std::int64_t stamp) {
+  SLocalTime local;
+  StampToLocalTime(stamp, local);
+  line.AppendInteger(local.year);
+  line += u'-';
+  line.AppendInteger(local.month, 2);
+  line += u'-';
+  line.AppendInteger(local.day, 2);
+  line += kTableSeparator;
+  line.AppendInteger(local.hour, 2);
+  line += u':';
+  line.AppendInteger(local.minute, 2);
+  line += u':';
+  line.AppendInteger(local.second, 2);
+  line += kTableSeparator;
+}
 
 }  // namespace
 
 CString CSummaryView::GetSummaryText() {
   CFileVersionInfo version;
   version.CreateFromModule(nullptr);
-  CString text = u"ZD-Zedo Version\t" + version.GetProductVersion() + u"\r\n";
-  text += u"---------------\r\n";
+  CString text;
+  const CSummaryData& summary = m_pDoc->GetSummary();
+  // The whole text goes into this one buffer: every block and row appends to it.
+  text.Reserve(kTextHeadAllowance + summary.GetCommentRef().GetLength() +
+               summary.GetCount() * kTableRowAllowance);
+  text += u"ZD-Zedo Version\t";
+  text += version.GetProductVersion();
+  text += u"\r\n---------------\r\n";
   if (!HasEntries()) return text;
 
   // The blocks run in draw mode on a surface that is thrown away; their hit regions go to a
@@ -70,16 +129,11 @@ CString CSummaryView::GetSummaryText() {
   CBitmap* old = surface.SelectObject(&bitmap);
   surface.SetBkMode(TRANSPARENT);
   m_bTextPass = true;
-  m_discTexts.clear();
-  m_tearOffTexts.clear();
-  MeasureValueWidths(&surface);
   DrawTitle(&surface, 0, 0, false, &text);
   DrawComment(&surface, 0, 0, 1000, &text);
   DrawStatistics(&surface, 0, 0, false, &text);
   DrawPeakLoadChart(&surface, 0, 0, 1000, 300, false, &text);
   m_bTextPass = false;
-  m_discTexts.clear();
-  m_tearOffTexts.clear();
   surface.SelectObject(old);
   m_pHits = &m_hitAreas;
   return text;
@@ -91,106 +145,48 @@ CString CSummaryView::FormatTable(int index) {
   return line;
 }
 
+void CSummaryView::AppendTable(CString& text) {
+  AppendTableLine(-1, text);
+  for (int i = 0; i < m_pDoc->GetSummary().GetCount(); ++i) AppendTableLine(i, text);
+  text += u"\r\n";
+}
+
 void CSummaryView::AppendTableLine(int index, CString& line) {
   const CSummaryData& summary = m_pDoc->GetSummary();
   const BYTE unit = summary.GetUnit();
   if (index < 0) {
-    CString rateValue, rateUnit;
-    FormatRate(0, 1, unit, rateValue, rateUnit);
-    const CString seconds = Label(IDS_UNIT_SECOND);
-    line += u"##";
-    line += kSeparator;
-    Field(line, Label(IDS_LABEL_SLOT_ID));
-    Field(line, Label(IDS_LABEL_ID));
-    Field(line, Label(IDS_LABEL_DATE));
-    Field(line, Label(IDS_LABEL_TIME));
-    Field(line, Label(IDS_LABEL_DISC_AREA) + u" (" + AreaUnitName(unit) + u")");
-    Field(line, u" " + Label(IDS_LABEL_DISC_DIAMETER) + u" (" + LengthUnitName(unit) + u")");
-    Field(line, Label(IDS_LABEL_PEAK_LOAD) + u" (" + summary.GetUnitName() + u")");
-    Field(line, Label(IDS_LABEL_LOAD_RATE) + u" (" + rateUnit + u")");
-    Field(line, Label(IDS_LABEL_EFFECTIVE_LOAD_RATE) + u" (" + rateUnit + u")");
-    Field(line, u" " + Label(IDS_LABEL_PEAK_LOAD_TIME) + u"(" + seconds + u")");
-    Field(line, u" " + Label(IDS_LABEL_TEAR_OFF_TIME) + u"(" + seconds + u")");
-    for (const char16_t* field :
-         {u"FM1 Class", u"FM1 (%)", u"FM2 Class", u"FM2 (%)", u"FM3 Class", u"FM3 (%)"})
-      Field(line, field);
-    Field(line, Label(IDS_LABEL_COMMENT));
-    for (const char16_t* field : {u"Dev SN", u"HW SN", u"HW Rev", u"FW Ver"}) Field(line, field);
-    Field(line, Label(IDS_LABEL_LAST_CALIBRATION));
-    line += u"\r\n";
+    AppendTableHeader(line, unit, summary.GetUnitName());
     return;
   }
 
   const SUM_MEAS_T* entry = summary.GetEntry(index);
   if (!entry) return;
-  const int m = entry->listIndex;
-  Field(line, index + 1);
-  Field(line, entry->slotId);
-  Field(line, FormatMeasurementId(entry->id));
-  // The stamp's own local date and time, daylight saving included.
-  SLocalTime local;
-  StampToLocalTime(entry->timeStamp, local);
-  AppendNumber(line, local.year);
-  line += u'-';
-  AppendNumber(line, local.month, 2);
-  line += u'-';
-  AppendNumber(line, local.day, 2);
-  line += kSeparator;
-  AppendNumber(line, local.hour, 2);
-  line += u':';
-  AppendNumber(line, local.minute, 2);
-  line += u':';
-  AppendNumber(line, local.second, 2);
-  line += kSeparator;
-  CString value, unitText;
-  const SDiscTexts& disc = DiscTexts(index, *entry);
-  Field(line, disc.area);
-  Field(line, disc.diameter);
-  Field(line, entry->valueText);
-  Field(line, disc.loadRate);
-  summary.GetEffectiveLoadRateText(index, value, unitText);
-  Field(line, value);
-  m_pDoc->GetPeakLoadTimeText(m, value, unitText);
-  Field(line, value);
-  Field(line, TearOffText(*entry));
+  // Every field is written straight into the line: the numbers as their value texts write
+  // them, the texts from the measurement in place.
+  const zd_meas_t& m = *summary.GetMeasurement(index);
+  AppendTableInteger(line, index + 1);
+  AppendTableInteger(line, entry->slotId);
+  AppendMeasurementId(line, entry->id);
+  line += kTableSeparator;
+  AppendTableDateAndTime(line, entry->timeStamp);
+  const WORD area = m.Word(MeasRaw::kArea);
+  AppendTableFigure(line, AreaFigure(area, unit));
+  AppendTableFigure(line, LengthFigure(m.diameter, unit));
+  AppendTableText(line, entry->valueText);
+  AppendTableFigure(line, RateFigure(m.Word(MeasRaw::kLoadRate), area, unit));
+  AppendTableFigure(line, RateFigure(m.Word(MeasRaw::kEffectiveLoadRate), area, unit));
+  AppendTableFixed(line, m.peakTime, 1);
+  AppendTableFixed(line, m.Word(MeasRaw::kTearOffTime) * 0.1, 1);
   for (int mode = 1; mode <= 3; ++mode) {
-    int percent = 0;
-    BYTE code = 0;
-    m_pDoc->GetFailureMode(m, mode, value, percent, code);
-    Field(line, value);
-    Field(line, percent);
+    AppendTableText(line, FailureClassName(m.raw[MeasRaw::kFailureClass + mode]));
+    AppendTableInteger(line, m.raw[MeasRaw::kFailurePercent + mode]);
   }
-  Field(line, EscapeMarkup(m_pDoc->GetComment(m), true));
+  AppendTableEscaped(line, m.comment);
   // The instrument's texts may hold TABs and line breaks too; escaped, they keep their columns.
-  SMeasDeviceInfo device;
-  m_pDoc->GetDeviceInfo(m, device);
-  for (const CString* field : {&device.strSerialNumber, &device.strHwSerialNumber, &device.strHwRevision,
-                               &device.strAppVersion, &device.strCalDate})
-    Field(line, EscapeMarkup(*field, true));
+  for (const CString* field : {&m.device.strSerialNumber, &m.device.strHwSerialNumber,
+                               &m.device.strHwRevision, &m.device.strAppVersion, &m.device.strCalDate})
+    AppendTableEscaped(line, *field);
   line += u"\r\n";
-}
-
-const CSummaryView::SDiscTexts& CSummaryView::DiscTexts(int index, const SUM_MEAS_T& entry) {
-  const std::uint32_t key = std::uint32_t(entry.area) << 16 | entry.loadRate;
-  auto [it, added] = m_discTexts.try_emplace(key);
-  // Outside a text form nothing is kept: the unit may change between two calls.
-  if (added || !m_bTextPass) {
-    const CSummaryData& summary = m_pDoc->GetSummary();
-    CString unit;
-    summary.GetAreaText(index, it->second.area, unit);
-    summary.GetDiameterText(index, it->second.diameter, unit);
-    summary.GetLoadRateText(index, it->second.loadRate, unit);
-  }
-  return it->second;
-}
-
-const CString& CSummaryView::TearOffText(const SUM_MEAS_T& entry) {
-  auto [it, added] = m_tearOffTexts.try_emplace(entry.tearOffTime);
-  if (added || !m_bTextPass) {
-    CString unit;
-    m_pDoc->GetTearOffTimeText(entry.listIndex, it->second, unit);
-  }
-  return it->second;
 }
 
 void CSummaryView::CopyAsText() {

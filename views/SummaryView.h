@@ -9,9 +9,7 @@
 // (SummaryBlocks.cpp), the chart (SummaryChart.cpp), the text form and copy (SummaryText.cpp),
 // mouse and keys (SummaryInput.cpp), printing and the picture (SummaryOutput.cpp).
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/Brush.h"
@@ -93,9 +91,8 @@ class CSummaryView : public CScrollView {
   BOOL OnEraseBkgnd(CDC* dc);
 
  private:
-  struct SDiscTexts;
-  const SDiscTexts& DiscTexts(int index, const SUM_MEAS_T& entry);
-  const CString& TearOffText(const SUM_MEAS_T& entry);
+  // The summary table of the text form: its header line, one row per entry and an empty line.
+  void AppendTable(CString& text);
   // The widths of the entries' value texts, measured once per drawing for the column search.
   void MeasureValueWidths(CDC* dc);
   // The hit region under a client point, in page coordinates; false for none.
@@ -108,7 +105,7 @@ class CSummaryView : public CScrollView {
     CFont* labelFont;
     bool labels;  // whether the values are written above the bars
   };
-  void DrawBars(CDC* dc, const RECT& plot, CGraphGrid& grid, const SBarLayout& layout, CString* text);
+  void DrawBars(CDC* dc, const RECT& plot, CGraphGrid& grid, const SBarLayout& layout);
   void PrintPages(CDC& dc, CPrintInfo& info);
 
   CZedoDoc* m_pDoc;
@@ -142,15 +139,6 @@ class CSummaryView : public CScrollView {
   std::vector<int> m_valueWidths;
   // Set while the text form runs the blocks: their pictures are thrown away unseen.
   bool m_bTextPass = false;
-  // Texts that many rows of one text form share, by the values they are made from: the disc's
-  // area, diameter and load rate by area and load rate, the tear-off time by its tenths.
-  struct SDiscTexts {
-    CString area;
-    CString diameter;
-    CString loadRate;
-  };
-  std::unordered_map<std::uint32_t, SDiscTexts> m_discTexts;
-  std::unordered_map<std::uint32_t, CString> m_tearOffTexts;
   // Printing only.
   CFont m_printFont;
   int m_nCharWidth = 0;

@@ -96,6 +96,11 @@ class CString {
   void Append(const char16_t* s, int n) { m_s.append(s, size_t(n)); }
   // Makes room for a text of the length, so that appending up to it allocates nothing more.
   void Reserve(int length) { m_s.reserve(size_t(std::max(length, 0))); }
+  // Numbers written straight onto the end, without a format to parse or a text in between:
+  // the value as "%0*d" writes it (zero-padded to at least `width` characters, a minus sign
+  // included), and as "%.*f" writes it in the C locale.
+  void AppendInteger(long long value, int width = 0);
+  void AppendFixed(double value, int decimals);
   int Delete(int index, int count = 1);
 
   CString Left(int n) const;

@@ -1,8 +1,11 @@
 // Windows printf conventions on UTF-16 text, numbers in the C locale.
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "platform/base/String.h"
 
@@ -168,7 +171,41 @@ std::u16string FormatOne(const Spec& spec, ArgReader& args) {
   }
 }
 
+void AppendAsciiTo(std::u16string& out, const char* first, const char* last) {
+  const std::size_t at = out.size();
+  out.resize(at + std::size_t(last - first));
+  std::copy(first, last, out.begin() + std::ptrdiff_t(at));
+}
+
 }  // namespace
+
+void CString::AppendInteger(long long value, int width) {
+  char digits[24];
+  const char* const last = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const char* first = digits;
+  if (*first == '-') {
+    m_s += u'-';
+    ++first;
+    --width;
+  }
+  if (width > last - first) m_s.append(std::size_t(width - (last - first)), u'0');
+  AppendAsciiTo(m_s, first, last);
+}
+
+void CString::AppendFixed(double value, int decimals) {
+  // A negative precision counts as none given, as in printf.
+  if (decimals < 0) decimals = 6;
+  // to_chars rounds the exact binary value as printf does and knows no locale; only a number
+  // too long for the buffer takes the formatting path.
+  char digits[400];
+  const auto [last, error] =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  if (error != std::errc()) {
+    AppendFormat(u"%.*f", decimals, value);
+    return;
+  }
+  AppendAsciiTo(m_s, digits, last);
+}
 
 std::u16string CString::FormatList(const char16_t* format, const FormatArg* argList, int count) {
   std::u16string out;

@@ -1,6 +1,7 @@
 // The summary's text form, byte for byte, and the table lines it is made of.
 
 #include "device/FileVersionInfo.h"
+#include "document/Units.h"
 #include "tests/views/SummaryFixture.h"
 
 namespace {
@@ -89,6 +90,45 @@ TEST_F(SummaryTextTest, TableLinesFollowTheSummaryUnitAndOrder) {
   // 2000 N = 449.6 lbf.
   EXPECT_EQ(View().FormatTable(1).Left(6).ToUtf8(), "2\t3\t7\t");
   EXPECT_GE(View().FormatTable(1).Find(u"\t1.97\t450\t"), 0);
+}
+
+// The figures of a row in every summary unit: 1234 N on 1963 mm2 (a disc of 49.99 mm), load
+// rates of 100 and 95 N/s. Imperial units show no force or rate decimals and two for the disc;
+// the pressure units show three for the rates.
+TEST_F(SummaryTextTest, EveryUnitGivesTheRowsFiguresWithItsOwnDecimals) {
+  Load({SummerTest()});
+  const struct {
+    BYTE unit;
+    const char* figures;  // area, diameter, peak load, load rate, effective load rate
+  } cases[] = {
+      {UNIT_LBF, "3.04\t1.97\t277\t22\t21"},           // 277.41 lbf, 22.48 and 21.36 lbf/s
+      {UNIT_KN, "1963\t50.0\t1.23\t100\t95"},          // the rates stay in N/s
+      {UNIT_PSI, "3.04\t1.97\t91\t7\t7"},              // 91.18 PSI, 7.39 and 7.02 PSI/s
+      {UNIT_N_MM2, "1963\t50.0\t0.63\t0.051\t0.048"},  // 0.6286, 0.05094 and 0.04840
+      {UNIT_MPA, "1963\t50.0\t0.63\t0.051\t0.048"},
+  };
+  for (const auto& c : cases) {
+    doc.GetSummary().SetUnit(c.unit);
+    const std::string row = View().FormatTable(0).ToUtf8();
+    EXPECT_EQ(row, std::string("1\t3\t42\t2021-07-15\t10:20:30\t") + c.figures +
+                       "\t0.5\t2.3\tAB\t60\tC\t40\tA\t0\t\tSN123\tHW9\tB\t1.4.3\t2023-05-17\t\r\n")
+        << "unit " << int(c.unit);
+  }
+}
+
+// With several entries the text form ends in the table: its header once, every row in the
+// summary's order, and an empty line.
+TEST_F(SummaryTextTest, TheTextFormEndsInTheWholeTable) {
+  Load({SummerTest().Id(9).Peak(3000), SummerTest().Id(8).Peak(1000), SummerTest().Id(7).Peak(2000)});
+  doc.GetSummary().SetSortKey(CSummaryData::SORT_BY_VALUE);
+  const CString table = View().FormatTable(-1) + View().FormatTable(0) + View().FormatTable(1) +
+                        View().FormatTable(2) + u"\r\n";
+  const CString text = View().GetSummaryText();
+  EXPECT_EQ(text.Right(table.GetLength()).ToUtf8(), table.ToUtf8());
+  EXPECT_EQ(text.Left(text.GetLength() - table.GetLength()).Right(63).ToUtf8(),
+            "Maximum\t3.00\tkN\r\n\r\nPeak Load Measurements \t[ordered by Value]\r\n");
+  EXPECT_EQ(View().FormatTable(0).Left(7).ToUtf8(), "1\t3\t8\t2");
+  EXPECT_EQ(View().FormatTable(2).Left(7).ToUtf8(), "3\t3\t9\t2");
 }
 
 // Device texts from the instrument are escaped as the comment is, so the row keeps its columns.
