@@ -1,7 +1,6 @@
 #include "views/SummaryView.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "document/ZedoDoc.h"
 #include "platform/ui/Cursor.h"
