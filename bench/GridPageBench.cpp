@@ -1,7 +1,8 @@
 // The measurement page with many tests: the full fill of 10,000 tests against the document's
 // open of the same project file (goal: at most 10 times as long), one page-down frame at
 // 1280 x 800 with every row open against the 60 Hz budget (goal: at most one frame, 16.7 ms),
-// and Expand all of 1,000 tests with the repaint that shows them (goal: at most 200 ms).
+// and Expand all of 1,000 tests with the repaint that shows them, without comments and with a
+// comment each that the row's height must lay out (goal: at most 200 ms each).
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +63,7 @@ BENCHMARK(BM_PageDownAllOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Each iteration opens every detail row and repaints the page; closing them again is not
 // counted.
-void BM_ExpandAllOf1000(benchmark::State& state) {
-  SPage page(1000);
+void ExpandAllAndRepaint(benchmark::State& state, SPage& page) {
   page.Grid().UpdateWindow();
   for (auto _ : state) {
     page.page.ExpandRows(true);
@@ -74,7 +74,23 @@ void BM_ExpandAllOf1000(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_ExpandAllOf1000(benchmark::State& state) {
+  SPage page(1000);
+  ExpandAllAndRepaint(state, page);
+}
 BENCHMARK(BM_ExpandAllOf1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ExpandAllOf1000Commented(benchmark::State& state) {
+  SPage page(1000);
+  for (int i = 0; i < 1000; ++i) {
+    CString comment;
+    comment.Format(u"Test %d: north wall, second coat, disc glued with epoxy and cured for 24 h.", i + 1);
+    page.doc.SetComment(i, comment);
+  }
+  ExpandAllAndRepaint(state, page);
+}
+BENCHMARK(BM_ExpandAllOf1000Commented)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -89,5 +105,8 @@ int main(int argc, char** argv) {
                             reporter.times["BM_PageDownAllOpen"] / (1000.0 / 60.0), 1.0);
     if (reporter.times.count("BM_ExpandAllOf1000"))
       reporter.goals.AtMost("expand all of 1,000 (ms)", reporter.times["BM_ExpandAllOf1000"], 200, 1);
+    if (reporter.times.count("BM_ExpandAllOf1000Commented"))
+      reporter.goals.AtMost("expand all of 1,000 commented (ms)",
+                            reporter.times["BM_ExpandAllOf1000Commented"], 200, 1);
   });
 }
