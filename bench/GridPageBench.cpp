@@ -1,11 +1,11 @@
 // The measurement page with many tests: the full fill of 10,000 tests against the document's
 // open of the same project file (goal: at most 10 times as long), one page-down frame at
 // 1280 x 800 with every row open against the 60 Hz budget (goal: at most one frame, 16.7 ms),
-// and Expand all of 1,000 tests beside them.
+// and Expand all of 1,000 tests with the repaint that shows them, without comments and with a
+// comment each that the row's height must lay out (goal: at most 200 ms each).
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -61,16 +61,36 @@ void BM_PageDownAllOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_PageDownAllOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_ExpandAllOf1000(benchmark::State& state) {
-  SPage page(1000);
+// Each iteration opens every detail row and repaints the page; closing them again is not
+// counted.
+void ExpandAllAndRepaint(benchmark::State& state, SPage& page) {
+  page.Grid().UpdateWindow();
   for (auto _ : state) {
     page.page.ExpandRows(true);
+    page.Grid().UpdateWindow();
     state.PauseTiming();
     page.page.ExpandRows(false);
+    page.Grid().UpdateWindow();
     state.ResumeTiming();
   }
 }
+
+void BM_ExpandAllOf1000(benchmark::State& state) {
+  SPage page(1000);
+  ExpandAllAndRepaint(state, page);
+}
 BENCHMARK(BM_ExpandAllOf1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ExpandAllOf1000Commented(benchmark::State& state) {
+  SPage page(1000);
+  for (int i = 0; i < 1000; ++i) {
+    CString comment;
+    comment.Format(u"Test %d: north wall, second coat, disc glued with epoxy and cured for 24 h.", i + 1);
+    page.doc.SetComment(i, comment);
+  }
+  ExpandAllAndRepaint(state, page);
+}
+BENCHMARK(BM_ExpandAllOf1000Commented)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -78,13 +98,15 @@ int main(int argc, char** argv) {
   CUiApplication application;
   RegisterProgramResources(nullptr);
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
-    const double open = reporter.times["BM_OpenOf10000"];
-    const double fill = reporter.times["BM_FullFillOf10000"];
-    if (open > 0 && fill > 0) std::printf("full fill / open of 10,000: %.2f (goal <= 10)\n", fill / open);
+    if (const double ratio = reporter.Ratio("BM_FullFillOf10000", "BM_OpenOf10000"); ratio > 0)
+      reporter.goals.AtMost("full fill / open of 10,000", ratio, 10);
     if (reporter.times.count("BM_PageDownAllOpen"))
-      std::printf("page-down frame, every row open / 60 Hz frame: %.2f (goal <= 1.0)\n",
-                  reporter.times["BM_PageDownAllOpen"] / (1000.0 / 60.0));
+      reporter.goals.AtMost("page-down frame, every row open / 60 Hz frame",
+                            reporter.times["BM_PageDownAllOpen"] / (1000.0 / 60.0), 1.0);
     if (reporter.times.count("BM_ExpandAllOf1000"))
-      std::printf("expand all of 1,000: %.1f ms\n", reporter.times["BM_ExpandAllOf1000"]);
+      reporter.goals.AtMost("expand all of 1,000 (ms)", reporter.times["BM_ExpandAllOf1000"], 200, 1);
+    if (reporter.times.count("BM_ExpandAllOf1000Commented"))
+      reporter.goals.AtMost("expand all of 1,000 commented (ms)",
+                            reporter.times["BM_ExpandAllOf1000Commented"], 200, 1);
   });
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Each fit settles at least one of the two bars.
+constexpr int kMostFits = 4;
+
 bool IsVertical(int bar) { return bar == SB_VERT; }
 UINT ScrollMessage(int bar) { return IsVertical(bar) ? WM_VSCROLL : WM_HSCROLL; }
 UINT ShownBarBit(int bar) { return IsVertical(bar) ? 0x02 : 0x01; }
@@ -42,8 +45,14 @@ void CGridScrollBars::Update(bool allowDraw, int fixedWidth, int fixedHeight, in
                              int totalHeight) {
   m_forgetPlaces();
   if (!allowDraw || !m_wnd.GetSafeHwnd()) return;
-  Fit(fixedWidth, fixedHeight, totalWidth, totalHeight);
-  // Showing a bar sizes the client area again, and what that starts may have computed places.
+  // Showing or hiding a bar sizes the client area again, and the update that this starts sees
+  // the bars half changed; the fit is repeated until the bars stay as they are.
+  for (int fit = 0; fit < kMostFits; ++fit) {
+    const UINT before = m_state;
+    Fit(fixedWidth, fixedHeight, totalWidth, totalHeight);
+    if (m_state == before) break;
+  }
+  // What the new client area started may have computed places.
   m_forgetPlaces();
 }
 

@@ -10,8 +10,8 @@
 namespace {
 
 // Paths shorter than this cannot hold a name and a four-character ending.
-constexpr int kShortestPath = 6;
-constexpr int kEndingLength = 4;
+constexpr int kShortestExportPath = 6;
+constexpr int kExportEndingLength = 4;
 
 }  // namespace
 
@@ -146,8 +146,8 @@ void CExportOptionsDialog::ChooseFile() {
   dialog.m_ofn.lpstrInitialDir = folder;
   if (dialog.DoModal() != IDOK) return;
   m_strPath = dialog.GetPathName();
-  if (m_strPath.GetLength() < kShortestPath) return;
+  if (m_strPath.GetLength() < kShortestExportPath) return;
   const int slash = m_strPath.ReverseFind(u'/');
   if (slash >= 0) settings.WriteString(u"ExportPath", m_strPath.Left(slash));
-  if (AcceptFileEnding(m_strPath.Right(kEndingLength))) EndDialog(IDOK);
+  if (AcceptFileEnding(m_strPath.Right(kExportEndingLength))) EndDialog(IDOK);
 }

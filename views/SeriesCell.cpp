@@ -38,11 +38,9 @@ void CSeriesCell::Expand(bool immediate) {
   if (m_nCurrentHeight < kOpeningHeight) {
     m_nCurrentHeight = kOpeningHeight;
     if (immediate) {
-      // A drawing on a screen-like context gives the height the content needs; the step it
-      // runs is overruled at once.
-      CDC measuring;
-      measuring.CreateCompatibleDC(nullptr);
-      Draw(&measuring, m_row, m_col, CRect(0, 0, 1000, 100), TRUE, FALSE);
+      // The height the content needs is known without drawing it: the first paint that shows
+      // the row builds its panels and curve.
+      m_nTargetHeight = MeasureTargetHeight();
       m_nCurrentHeight = m_nTargetHeight;
       m_bExpanding = false;
       m_bExpanded = true;

@@ -8,8 +8,9 @@
 // areas of the last drawing.
 //
 // Its members live in sources by concern: binding and row animation (SeriesCell.cpp), the
-// layout and the text panels (SeriesCellPanels.cpp), the curve panel (SeriesCellCurve.cpp),
-// and the cursor, clicks, copy text and printing (SeriesCellInput.cpp).
+// height of a row opened at once (SeriesCellHeight.cpp), the layout and the text panels
+// (SeriesCellPanels.cpp), the curve panel (SeriesCellCurve.cpp), and the cursor, clicks, copy
+// text and printing (SeriesCellInput.cpp).
 
 #include "grid/TextCell.h"
 #include "toolkit/SensitiveArea.h"
@@ -35,6 +36,11 @@ class CSeriesCell : public CTextCell {
   static constexpr int kPanelGap = 25;
   static constexpr int kCurvePlotWidth = 280;
   static constexpr int kCurvePlotHeight = 260;
+  // The gap below the last value row of a group, and the lines of a column of raw samples.
+  static constexpr int kGroupGap = 12;
+  static constexpr int kSampleLines = 20;
+  // A row opened at once gets the height of a layout this wide on a screen context.
+  static constexpr int kMeasuringWidth = 1000;
 
   CSeriesCell();
   ~CSeriesCell() override;
@@ -80,6 +86,28 @@ class CSeriesCell : public CTextCell {
  private:
   // The fonts of all series cells, made at the first drawing from the font then selected.
   static void CreateFonts(CDC* dc);
+  // Makes the shared fonts as the first drawing would, from the cell's font on a screen context.
+  void MakeSharedFonts();
+  // The height a drawing of the bound test kMeasuringWidth pixels wide on a screen context would
+  // give as target, found without drawing (SeriesCellHeight.cpp).
+  int MeasureTargetHeight();
+  // How far below the comment's first line its last line lies in that layout.
+  int MeasureCommentLines(const CString& text, bool withCurve);
+  // Lays the panels out on the context within the cell's rectangle, draws them and registers
+  // the click areas; returns the content height.
+  int LayOutPanels(CDC* dc, const CRect& rect);
+  // A cell that no drawing has laid out yet does so on a measuring context before its click
+  // areas are asked, as wide as the grid would draw it.
+  void LayOutForHitTest();
+  // The results panel's size as DrawResultsPanel finds it, without drawing.
+  CSize MeasureResultsPanel(CDC* dc, int x, int y);
+  CSize ResultsPanel(CDC* dc, int x, int y, bool draw);
+  // The size of a curve panel whose title, in the bold font, has the given extent.
+  CSize CurvePanelSize(CSize title, int x, int y, int plotWidth, int plotHeight) const;
+  static CString CurvePanelTitle();
+  // The comment as the block shows it, and the font of its tokens.
+  CString CommentText() const;
+  CFont* CommentFont() const;
   // The cursors of all series cells, loaded at the first construction.
   struct SCursors;
   static const SCursors& Cursors();
@@ -105,5 +133,7 @@ class CSeriesCell : public CTextCell {
   int m_nMargin = 10;
   COLORREF m_linkColor = RGB(0, 111, 127);
   CSensitiveArea m_clickAreas;
+  // A drawing has registered the click areas.
+  bool m_bLaidOut = false;
   int m_nHoveredArea = AREA_NONE;
 };

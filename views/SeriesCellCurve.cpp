@@ -86,13 +86,22 @@ double CSeriesCell::CurveAxisCeiling(double first, double second) {
   return ceiling > 0 ? ceiling : 1.0;
 }
 
+CString CSeriesCell::CurvePanelTitle() { return LoadStringOrPlaceholder(IDS_DETAIL_LOAD_RATE_CURVE) + u" "; }
+
+CSize CSeriesCell::CurvePanelSize(CSize title, int x, int y, int plotWidth, int plotHeight) const {
+  const int titleAdvance = int(1.2 * title.cy);
+  return CSize(std::max(int(title.cx) + 2 * m_nMargin, x + 2 * m_nMargin + plotWidth),
+               y + 2 * m_nMargin + titleAdvance + plotHeight);
+}
+
 CSize CSeriesCell::DrawCurvePanel(CDC* dc, int x, int y, int plotWidth, int plotHeight) {
   const double* samples = nullptr;
   double largest = 0;
   double peakTime = 0;
   int count = 0;
   double period = 0;
-  if (!m_pDoc->GetLoadCurve(m_nMeasIndex, true, samples, largest, peakTime, count, period)) return CSize(0, 0);
+  if (!m_pDoc->GetLoadCurve(m_nMeasIndex, true, samples, largest, peakTime, count, period))
+    return CSize(0, 0);
   BYTE convert = 1;
   CString ignoredValue;
   CString ignoredUnit;
@@ -102,7 +111,7 @@ CSize CSeriesCell::DrawCurvePanel(CDC* dc, int x, int y, int plotWidth, int plot
 
   SSeriesCellFonts& fonts = SSeriesCellFonts::Shared();
   CFont* oldFont = dc->SelectObject(&fonts.bold);
-  const CString title = LoadStringOrPlaceholder(IDS_DETAIL_LOAD_RATE_CURVE) + u" ";
+  const CString title = CurvePanelTitle();
   const CSize titleSize = dc->GetTextExtent(title);
   dc->TextOut(x + m_nMargin, y + m_nMargin, title);
   const int titleAdvance = int(1.2 * titleSize.cy);
@@ -111,8 +120,9 @@ CSize CSeriesCell::DrawCurvePanel(CDC* dc, int x, int y, int plotWidth, int plot
   CPen black(PS_SOLID, 1, RGB(0, 0, 0));
   CPen* oldPen = dc->SelectObject(&black);
   const int top = y + m_nMargin + titleAdvance + m_nMargin;
-  SGraphSettings settings = CurveSettings(CRect(x + m_nMargin, top, x + m_nMargin + plotWidth, top + plotHeight),
-                                          xMax, yMax, m_pDoc->GetUnitName(m_nMeasIndex));
+  SGraphSettings settings =
+      CurveSettings(CRect(x + m_nMargin, top, x + m_nMargin + plotWidth, top + plotHeight), xMax, yMax,
+                    m_pDoc->GetUnitName(m_nMeasIndex));
   FitGraphScale(settings, dc, true, true);
   // Ticks and grid lines fall on the labelled steps only.
   settings.dXMinorStep = settings.dXStep;
@@ -125,6 +135,5 @@ CSize CSeriesCell::DrawCurvePanel(CDC* dc, int x, int y, int plotWidth, int plot
 
   dc->SelectObject(oldFont);
   dc->SelectObject(oldPen);
-  return CSize(std::max(titleSize.cx + 2 * m_nMargin, x + 2 * m_nMargin + plotWidth),
-               y + 2 * m_nMargin + titleAdvance + plotHeight);
+  return CurvePanelSize(titleSize, x, y, plotWidth, plotHeight);
 }

@@ -4,6 +4,11 @@ namespace {
 
 constexpr LONG kBoldWeight = 800;
 
+int TextHeight(CDC& dc, CFont& font) {
+  dc.SelectObject(&font);
+  return dc.GetTextExtent(CString(u"A")).cy;
+}
+
 }  // namespace
 
 SSeriesCellFonts& SSeriesCellFonts::Shared() {
@@ -24,4 +29,16 @@ void SSeriesCellFonts::MakeFrom(CDC* dc) {
   changed.lfWeight = kBoldWeight;
   bold.CreateFontIndirect(&changed);
   made = true;
+}
+
+const SSeriesCellFonts::SHeights& SSeriesCellFonts::ScreenHeights() {
+  if (!m_screenHeights) {
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CFont* old = screen.GetCurrentFont();
+    m_screenHeights =
+        SHeights{TextHeight(screen, normal), TextHeight(screen, underlined), TextHeight(screen, bold)};
+    screen.SelectObject(old);
+  }
+  return *m_screenHeights;
 }

@@ -19,9 +19,20 @@ const CSeriesCell::SCursors& CSeriesCell::Cursors() {
   return cursors;
 }
 
+void CSeriesCell::LayOutForHitTest() {
+  if (m_bLaidOut) return;
+  CCellGrid* grid = GetGrid();
+  // The grid draws the cell over its whole column range, its right edge inclusive.
+  const int width = grid ? grid->GetColumnWidth(m_col, m_row) - 1 : kMeasuringWidth;
+  CDC measuring;
+  measuring.CreateCompatibleDC(nullptr);
+  LayOutPanels(&measuring, CRect(0, 0, width, kMinimumContentHeight));
+}
+
 BOOL CSeriesCell::OnSetCursor() {
   CCellGrid* grid = GetGrid();
   if (!grid) return FALSE;
+  LayOutForHitTest();
   CRect cell;
   grid->GetCellRect(m_row, m_col, cell);
   CPoint point;
@@ -40,6 +51,7 @@ BOOL CSeriesCell::OnSetCursor() {
 }
 
 void CSeriesCell::OnClick(CPoint point) {
+  LayOutForHitTest();
   int area = AREA_NONE;
   RECT region;
   if (!m_clickAreas.HitTest(point, nullptr, &area, nullptr, &region)) return;
@@ -98,7 +110,9 @@ CString CSeriesCell::GetCopyText() const {
   return text;
 }
 
-BOOL CSeriesCell::PrintCell(CDC* dc, int row, int col, CRect rect) { return Draw(dc, row, col, rect, TRUE, TRUE); }
+BOOL CSeriesCell::PrintCell(CDC* dc, int row, int col, CRect rect) {
+  return Draw(dc, row, col, rect, TRUE, TRUE);
+}
 
 int CSeriesCell::GetPrintWidth(CPrintedTextWidths& texts) {
   CDC* dc = texts.GetDC();

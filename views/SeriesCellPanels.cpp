@@ -7,19 +7,16 @@
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "document/ZedoDoc.h"
 #include "resources/ResourceIds.h"
-#include "views/CommentToken.h"
+#include "views/CommentLines.h"
 #include "views/SeriesCell.h"
 #include "views/SeriesCellFonts.h"
 
 namespace {
 
-// Gap between the label and the value column, and between the last value row of a group and
-// what follows it.
+// Gap between the label and the value column.
 constexpr int kLabelGap = 5;
-constexpr int kGroupGap = 12;
 // Where the percent of a failure mode stands behind its class text.
 constexpr int kPercentGap = 7;
-constexpr int kSampleLines = 20;
 
 CString Joined(const CString& value, const CString& unit) { return value + u" " + unit; }
 
@@ -85,7 +82,14 @@ void CSeriesCell::CreateFonts(CDC* dc) { SSeriesCellFonts::Shared().MakeFrom(dc)
 
 BOOL CSeriesCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL, BOOL plain) {
   if (!dc || rect.top >= rect.bottom) return TRUE;
-  const bool printing = dc->IsPrinting();
+  const int height = LayOutPanels(dc, rect);
+  DrawFocusFrame(dc, row, col, rect, plain);
+  m_nTargetHeight = height + kBottomSpace;
+  if (!dc->IsPrinting()) StepHeight();
+  return TRUE;
+}
+
+int CSeriesCell::LayOutPanels(CDC* dc, const CRect& rect) {
   const int saved = dc->SaveDC();
   dc->OffsetWindowOrg(-rect.left, -rect.top);
   CRect work(0, 0, rect.Width(), rect.Height());
@@ -93,7 +97,7 @@ BOOL CSeriesCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL, BOOL plain) 
   m_clickAreas.RemoveAll();
   const int right = std::max(int(work.right), kMinimumLayoutWidth);
   work.right = right;
-  if (!printing) {
+  if (!dc->IsPrinting()) {
     CBrush back(GetBackColor());
     dc->FillRect(work, &back);
   }
@@ -114,12 +118,9 @@ BOOL CSeriesCell::Draw(CDC* dc, int row, int col, CRect rect, BOOL, BOOL plain) 
     height = std::max({int(curve.cy), int(results.cy), int(device.cy), int(samples.cy), height});
     m_nContentWidth = samples.cx > 0 ? deviceX + device.cx + kPanelGap + samples.cx : deviceX + device.cx;
   }
-
   dc->RestoreDC(saved);
-  DrawFocusFrame(dc, row, col, rect, plain);
-  m_nTargetHeight = height + kBottomSpace;
-  if (!printing) StepHeight();
-  return TRUE;
+  m_bLaidOut = true;
+  return height;
 }
 
 void CSeriesCell::DrawLink(CDC* dc, int x, int y, const CString& text, int area, bool hovered) {
@@ -133,7 +134,11 @@ void CSeriesCell::DrawLink(CDC* dc, int x, int y, const CString& text, int area,
   dc->SetTextColor(oldColor);
 }
 
-CSize CSeriesCell::DrawResultsPanel(CDC* dc, int x, int y, int) {
+CSize CSeriesCell::DrawResultsPanel(CDC* dc, int x, int y, int) { return ResultsPanel(dc, x, y, true); }
+
+CSize CSeriesCell::MeasureResultsPanel(CDC* dc, int x, int y) { return ResultsPanel(dc, x, y, false); }
+
+CSize CSeriesCell::ResultsPanel(CDC* dc, int x, int y, bool draw) {
   CTableColumns table(dc, x, y + m_nMargin);
   // Value and unit of a document call, empty for an index the document does not hold.
   using TextGetter = double (CZedoDoc::*)(int, CString&, CString&) const;
@@ -146,6 +151,7 @@ CSize CSeriesCell::DrawResultsPanel(CDC* dc, int x, int y, int) {
   const bool held = m_nMeasIndex < m_pDoc->GetCount();
   const int percentOffset = kPercentGap + dc->GetTextExtent(CString(u"AB")).cx;
   for (bool drawing : {false, true}) {
+    if (drawing && !draw) break;
     table.StartPass(drawing);
     table.Title(LoadStringOrPlaceholder(IDS_DETAIL_MEASUREMENT));
     CString value;
@@ -218,60 +224,34 @@ CSize CSeriesCell::DrawDevicePanel(CDC* dc, int x, int y, int right) {
   return CSize(table.Size().cx, table.y + kGroupGap + comment.cy);
 }
 
+CString CSeriesCell::CommentText() const {
+  const CString text = m_pDoc->GetComment(m_nMeasIndex);
+  return text.IsEmpty() ? LoadStringOrPlaceholder(IDS_SUMMARY_ADD_COMMENT) : text;
+}
+
+CFont* CSeriesCell::CommentFont() const {
+  SSeriesCellFonts& fonts = SSeriesCellFonts::Shared();
+  return m_nHoveredArea == AREA_COMMENT ? &fonts.underlined : &fonts.normal;
+}
+
 CSize CSeriesCell::DrawComment(CDC* dc, int x, int y, int width) {
   SSeriesCellFonts& fonts = SSeriesCellFonts::Shared();
-  CString text = m_pDoc->GetComment(m_nMeasIndex);
-  if (text.IsEmpty()) text = LoadStringOrPlaceholder(IDS_SUMMARY_ADD_COMMENT);
+  const CString text = CommentText();
 
   dc->SelectObject(&fonts.bold);
   const CString title = LoadStringOrPlaceholder(IDS_LABEL_COMMENT);
   dc->TextOut(x, y, title);
   const int titleAdvance = int(1.2 * dc->GetTextExtent(title).cy);
   const int top = y + titleAdvance;
-  const int lineWidth = width - 2 * m_nMargin;
 
-  dc->SelectObject(m_nHoveredArea == AREA_COMMENT ? &fonts.underlined : &fonts.normal);
+  dc->SelectObject(CommentFont());
   const COLORREF oldColor = dc->SetTextColor(m_linkColor);
-  auto put = [&](int px, int py, const CString& piece) {
-    RECT region;
-    m_clickAreas.AddText(region, dc, px, py, piece, 0, 0, AREA_COMMENT, u"", true);
-    dc->TextOut(px, py, piece);
-  };
-  int offset = 0;
-  int lineY = 0;
-  int position = 0;
-  for (CString token = NextCommentToken(text, position); !token.IsEmpty();
-       token = NextCommentToken(text, position)) {
-    const CSize size = dc->GetTextExtent(token);
-    if (token == u"\n") {
-      lineY += size.cy;
-      offset = 0;
-    } else if (offset + size.cx < lineWidth) {
-      put(x + offset, top + lineY, token);
-      offset += size.cx;
-    } else if (size.cx < lineWidth) {
-      lineY += size.cy;
-      put(x, top + lineY, token);
-      offset = size.cx;
-    } else {
-      // A word wider than the line is broken between characters, none of them lost.
-      CString piece;
-      int pieceX = offset;
-      for (int i = 0; i < token.GetLength(); ++i) {
-        const CString longer = piece + token[i];
-        if (!piece.IsEmpty() && pieceX + dc->GetTextExtent(longer).cx > lineWidth) {
-          put(x + pieceX, top + lineY, piece);
-          lineY += size.cy;
-          pieceX = 0;
-          piece = CString(token[i]);
-        } else {
-          piece = longer;
-        }
-      }
-      put(x + pieceX, top + lineY, piece);
-      offset = pieceX + dc->GetTextExtent(piece).cx;
-    }
-  }
+  const int lineY =
+      PlaceCommentLines(dc, text, width - 2 * m_nMargin, [&](int offset, int pieceY, const CString& piece) {
+        RECT region;
+        m_clickAreas.AddText(region, dc, x + offset, top + pieceY, piece, 0, 0, AREA_COMMENT, u"", true);
+        dc->TextOut(x + offset, top + pieceY, piece);
+      });
   dc->SelectObject(&fonts.normal);
   const int lineHeight = dc->GetTextExtent(CString(u"A")).cy;
   dc->SetTextColor(oldColor);
@@ -284,7 +264,8 @@ CSize CSeriesCell::DrawSamplesPanel(CDC* dc, int x, int y, int) {
   double peakTime = 0;
   int count = 0;
   double period = 0;
-  if (!m_pDoc->GetLoadCurve(m_nMeasIndex, false, samples, largest, peakTime, count, period)) return CSize(0, 0);
+  if (!m_pDoc->GetLoadCurve(m_nMeasIndex, false, samples, largest, peakTime, count, period))
+    return CSize(0, 0);
   dc->SelectObject(&SSeriesCellFonts::Shared().normal);
   const int lineHeight = dc->GetTextExtent(CString(u"5")).cy;
   const int columnWidth = dc->GetTextExtent(CString(u"00: 00000")).cx + 6;

@@ -18,7 +18,7 @@ namespace {
 // The 52 letters whose mean width is the printout's character width.
 const char16_t kAverageSample[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXY";
 constexpr int kAverageSampleLength = 52;
-constexpr int kJpegQuality = 90;
+constexpr int kSummaryJpegQuality = 90;
 
 int ScaleBy(int value, int numerator, int denominator) {
   return denominator == 0 ? 0
@@ -102,7 +102,7 @@ bool CSummaryView::ExportImage(const CString& path, DWORD type) {
     memory.FillSolidRect(CRect(0, 0, m_contentSize.cx, m_contentSize.cy), RGB(255, 255, 255));
     OnDraw(&memory);
     memory.SelectObject(old);
-    image.SetJpegQuality(kJpegQuality);
+    image.SetJpegQuality(kSummaryJpegQuality);
     encoded =
         image.CreateFromHBITMAP(HBITMAP(bitmap.GetSafeHandle())) && image.EncodeToMemory(buffer, size, type);
   }

@@ -143,6 +143,24 @@ TEST_F(GridGeometry, AutoSizeTakesTheWidestExtentAndSkipsHiddenColumns) {
   EXPECT_EQ(grid->GetColumnWidth(1), width);
 }
 
+TEST_F(GridGeometry, RowsGrownWhileDrawingIsOffBringBothBarsWhenTheColumnsFillTheWidth) {
+  // Four columns as wide as the grid, and rows that fit: no bar at first.
+  Make(11, 4, 1, 0);
+  for (int c = 0; c < 4; ++c) grid->SetColumnWidth(c, 100);
+  ASSERT_EQ(grid->GetScrollBarState(), 0u);
+  grid->SetRedraw(FALSE);
+  for (int r = 1; r < 11; ++r) grid->SetRowHeight(r, 40);
+  grid->SetRedraw(TRUE, TRUE);
+  // The vertical bar takes width from the columns, which then need the horizontal one.
+  EXPECT_EQ(grid->GetScrollBarState(), 0x03u);
+  EXPECT_EQ(grid->GetScrollMaximum(SB_HORZ), 399);
+  EXPECT_EQ(grid->GetScrollMaximum(SB_VERT), 399);
+  CRect client;
+  grid->GetClientRect(client);
+  EXPECT_EQ(client.Width(), 400 - GetSystemMetrics(SM_CXVSCROLL));
+  EXPECT_EQ(client.Height(), 300 - GetSystemMetrics(SM_CYHSCROLL));
+}
+
 TEST_F(GridGeometry, NoScrollableRowsHideBothBars) {
   Make(1, 30, 1, 0, 200, 100);
   EXPECT_EQ(grid->GetScrollBarState() & 0x02u, 0u);
