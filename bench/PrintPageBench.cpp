@@ -1,7 +1,9 @@
 // Printing an A4 page of text and lines at 600 dpi: into a PDF file, drawn as vector
-// graphics and text, against the memory printer, which draws the page as a picture (136 MB)
-// and copies it. Each reports the growth of the process's peak memory while it ran; the PDF
-// runs first, so that the picture's peak cannot hide it.
+// graphics and text, against the memory printer, which draws the page as a picture (136 MB
+// in 32-bit colour). Each reports how far the process's peak memory rose above its resident
+// memory while it ran: the peak is reset before each run, since the benchmark library runs each
+// function more than once and an earlier run's peak would hide a later one's. The goal: the
+// picture's page grows the peak by at most 64 MB.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
@@ -19,13 +22,27 @@ constexpr int kDpi = 600;
 constexpr int kA4Width = 4961;   // 210 mm
 constexpr int kA4Height = 7016;  // 297 mm
 
-long PeakResidentKb() {
+// A figure of /proc/self/status in kB: VmRSS (resident now) or VmHWM (the peak).
+long StatusKb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   return 0;
 }
+
+// Tracks the peak from now on: sets it back to the resident memory and keeps that as the base.
+class CPeakGrowth {
+ public:
+  CPeakGrowth() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    m_baseKb = StatusKb("VmRSS:");
+  }
+  double Megabytes() const { return double(StatusKb("VmHWM:") - m_baseKb) / 1024.0; }
+
+ private:
+  long m_baseKb = 0;
+};
 
 // A measurement table: 45 rows of five cells with grid lines, in tenths of millimetres.
 void DrawTable(CDC& dc) {
@@ -67,30 +84,36 @@ void PrintOnePage(CDC& dc) {
 
 void BM_PrintPageToPdf(benchmark::State& state) {
   const std::string path = (std::filesystem::temp_directory_path() / "zd-print-bench.pdf").string();
-  const long before = PeakResidentKb();
+  const CPeakGrowth peak;
   for (auto _ : state) {
     CDC pdf;
     pdf.Attach(CreatePdfDC(CString::FromUtf8(path), kA4Width, kA4Height, kDpi));
     PrintOnePage(pdf);
   }
-  state.counters["peak_growth_MB"] = double(PeakResidentKb() - before) / 1024.0;
+  state.counters["peak_growth_MB"] = peak.Megabytes();
   state.counters["file_KB"] = double(std::filesystem::file_size(path)) / 1024.0;
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_PrintPageToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_PrintPageAsPicture(benchmark::State& state) {
-  const long before = PeakResidentKb();
+  const CPeakGrowth peak;
   for (auto _ : state) {
     CDC printer;
     printer.Attach(CreateMemoryPrinterDC(kA4Width, kA4Height, kDpi));
     PrintOnePage(printer);
     benchmark::DoNotOptimize(GetPrintedPageCount(printer));
   }
-  state.counters["peak_growth_MB"] = double(PeakResidentKb() - before) / 1024.0;
+  state.counters["peak_growth_MB"] = peak.Megabytes();
 }
 BENCHMARK(BM_PrintPageAsPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    double growth = 0;
+    if (reporter.Counter("BM_PrintPageAsPicture", "peak_growth_MB", growth))
+      reporter.goals.AtMost("peak growth of one 600-dpi page as a picture, MB", growth, 64, 1);
+  });
+}
