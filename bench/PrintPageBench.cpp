@@ -11,6 +11,7 @@
 // than 8 MB over the printout of 5 (a page's pixels would be 35 MB).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,9 +45,12 @@ long StatusKb(const std::string& field) {
 }
 
 // Tracks the peak from now on: sets it back to the resident memory and keeps that as the base.
+// Memory an earlier run freed and the allocator still holds would count as resident and hide
+// what this run needs: it goes back to the system first.
 class CPeakGrowth {
  public:
   CPeakGrowth() {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     m_baseKb = StatusKb("VmRSS:");
   }
