@@ -26,7 +26,8 @@ HDC CreatePrinterDC(const CString& printerName);
 // the page count and the resolution. Null for a size or resolution that is not positive.
 //
 // A memory printer that hands each finished page to sink at EndPage and keeps none; the sink
-// must outlive the context.
+// must outlive the context. AbortDoc drops the open page; the pages handed over stay the
+// sink's.
 HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi, IPrintedPageSink& sink);
 // A memory printer that keeps its finished pages readable as bitmaps.
 HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi);

@@ -3,6 +3,7 @@
 // finishes it, so that a printout holds one page at a time.
 
 #include <string>
+#include <utility>
 
 #include "platform/gdi/PrintTarget.h"
 
