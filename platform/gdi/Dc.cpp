@@ -76,7 +76,7 @@ DcData::~DcData() {
 }
 
 QImage* DcData::Surface() const {
-  if (kind == Kind::Document) return nullptr;
+  if (kind == Kind::Document || kind == Kind::Recorded) return nullptr;
   if (kind == Kind::Image) return external;
   auto* b = SurfaceBitmap();
   return b ? &b->image : nullptr;
@@ -84,6 +84,7 @@ QImage* DcData::Surface() const {
 
 QRect DcData::SurfaceRect() const {
   if (kind == Kind::Document) return QRect(QPoint(0, 0), document->PageSize());
+  if (kind == Kind::Recorded) return QRect(0, 0, recorder->Width(), recorder->Height());
   const QImage* image = Surface();
   return image ? image->rect() : QRect();
 }
@@ -112,6 +113,8 @@ QPainter& DcData::Painter() {
     // document), so that drawing there lands on the page just ended.
     if (!ownPage) ownPage = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
     OpenPainter(ownPage.get());
+  } else if (!painter.isActive() && kind == Kind::Recorded) {
+    OpenPainter(&recorder->Current());
   } else if (!painter.isActive()) {
     QImage* image = Surface();
     {
@@ -146,8 +149,18 @@ bool DcData::StartDocumentPage() {
   return pageOpen;
 }
 
-void DcData::PaintPatch(const QImage& patch, QPoint at) {
-  PaintPagePicture(Painter(), QRectF(at, patch.size()), patch);
+QImage DcData::PatchBeneath(const QRect& r) const {
+  if (kind == Kind::Recorded) return recorder->Current().Render(r);
+  QImage paper(r.size(), QImage::Format_ARGB32);
+  paper.fill(0x00FFFFFF);
+  return paper;
+}
+
+void DcData::PutPatch(const QImage& patch, QPoint at, const QRegion& region) {
+  if (kind == Kind::Recorded)
+    recorder->Current().AddPatch(patch, at, region);
+  else
+    PaintPagePicture(Painter(), QRectF(at, patch.size()), patch);
 }
 
 void DcData::EndPainter() {
@@ -166,7 +179,7 @@ void DcData::EndPainter() {
 }
 
 QImage& DcData::RawSurface() {
-  assert(HasPixels());
+  assert(Surface());
   EndPainter();
   QImage* image = Surface();
   ReleaseImageSurface(image);
@@ -306,7 +319,8 @@ QRect PaperRect(const DcData& dc) { return dc.document ? dc.document->Paper() : 
 
 int GetDeviceCaps(HDC dc, int index) {
   if (!dc) return 0;
-  const bool page = (dc->kind == DcData::Kind::Image && !dc->screen) || dc->kind == DcData::Kind::Document;
+  const bool page = (dc->kind == DcData::Kind::Image && !dc->screen) || dc->kind == DcData::Kind::Recorded ||
+                    dc->kind == DcData::Kind::Document;
   const QRect surface = dc->SurfaceRect();
   const int width = page ? surface.width() : GetSystemMetrics(SM_CXSCREEN);
   const int height = page ? surface.height() : GetSystemMetrics(SM_CYSCREEN);

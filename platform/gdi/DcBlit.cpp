@@ -99,7 +99,8 @@ QRgb ConvertSource(QRgb s, bool srcMono, bool dstMono, const DcData& src, const 
 }
 
 bool KeepsAlpha(const DcData& dc) {
-  return dc.HasPixels() && dc.Surface()->format() == QImage::Format_ARGB32;
+  const QImage* surface = dc.Surface();
+  return surface && surface->format() == QImage::Format_ARGB32;
 }
 
 // A page without pixels: a plain copy of a colour picture goes onto the page as the picture
@@ -144,7 +145,7 @@ BOOL RasterBlit(DcData& dst, const Mapping& m, DcData* src, DWORD rop) {
   const QImage* sourceImage = nullptr;
   if (useSource) {
     sourceImage = src->Surface();
-    // A PDF's or printer's page cannot be read back.
+    // The page of a PDF, a printer or a memory printer is no source.
     if (!sourceImage) return FALSE;
     if (!dst.HasPixels() && table == 0xCC && !srcMono) return CopyPicture(dst, m, *sourceImage);
     if (sourceImage == dst.Surface()) {
@@ -154,7 +155,7 @@ BOOL RasterBlit(DcData& dst, const Mapping& m, DcData* src, DWORD rop) {
   }
   const gdi::BrushData& brush = *dst.Brush();
   const bool paper = !dst.HasPixels();
-  if (table == 0xCC && !paper && !srcMono && !dstMono && m.src.size() == m.dst.size() && !m.flipX &&
+  if (table == 0xCC && dst.Surface() && !srcMono && !dstMono && m.src.size() == m.dst.size() && !m.flipX &&
       !m.flipY) {
     CopyPixels(dst, m, *sourceImage, keepAlpha);
     dst.EndDraw();
@@ -233,7 +234,7 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* src, int xSrc
   DcData& s = *src->m_hDC;
   Mapping m;
   if (!MakeMapping(dst, x, y, width, height, &s, xSrc, ySrc, srcWidth, srcHeight, m)) return TRUE;
-  if (!s.HasPixels()) return FALSE;
+  if (!s.Surface()) return FALSE;
   dst.BeginDraw();
   if (&s != &dst) s.BeginDraw();
   const QImage source = s.Surface()->copy();
@@ -264,7 +265,7 @@ BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* src, int xSrc, in
   Mapping m;
   if (!MakeMapping(dst, x, y, width, height, &s, xSrc, ySrc, srcWidth, srcHeight, m)) return TRUE;
   // The platform refuses a source rectangle outside the source.
-  if (!s.HasPixels() || !s.Surface()->rect().contains(m.src)) return FALSE;
+  if (!s.Surface() || !s.Surface()->rect().contains(m.src)) return FALSE;
   dst.BeginDraw();
   if (&s != &dst) s.BeginDraw();
   const QImage source = s.Surface()->copy();

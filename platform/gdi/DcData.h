@@ -31,20 +31,21 @@ struct DcState {
 };
 
 struct DcData {
-  // Memory: a selected bitmap. Image: the window's or recorded page's image. Document: the
-  // pages of a PDF file or printer, which have no pixels to read.
-  enum class Kind { Memory, Image, Document };
+  // Memory: a selected bitmap. Image: a window's image. Recorded: the pages of a memory
+  // printer, kept as their drawing, whose pixels are made when read. Document: the pages of a
+  // PDF file or printer, which have no pixels to read.
+  enum class Kind { Memory, Image, Recorded, Document };
 
   Kind kind = Kind::Memory;
-  QImage* external = nullptr;  // Image kind: the window's or page's image
+  QImage* external = nullptr;  // Image kind: the window's image
   int dpi = 96;
   bool printer = false;
   // NUMCOLORS: -1 for a true-colour device, 2 for a printer that prints black only.
   int colorCount = -1;
   bool screen = true;
-  // Memory printer contexts: the recorded pages, and the blank page drawn on outside StartPage
-  // (a document context's one-pixel stand-in before its first page).
+  // Memory printer contexts: their pages.
   std::unique_ptr<PageRecorder> recorder;
+  // Document contexts: the one-pixel page that stands in before the first page.
   std::unique_ptr<QImage> ownPage;
   // Document contexts: the file or printer the painter draws on, page by page.
   std::unique_ptr<IPrintDocument> document;
@@ -61,8 +62,9 @@ struct DcData {
   DcData();
   ~DcData();
 
-  QImage* Surface() const;  // null for a document context
+  QImage* Surface() const;  // null for a recorded or document context
   QRect SurfaceRect() const;
+  // Whether drawing combines with the pixels already there (all but a document context).
   bool HasPixels() const { return kind != Kind::Document; }
   gdi::BitmapData* SurfaceBitmap() const;
   bool MonoSurface() const;
@@ -72,11 +74,13 @@ struct DcData {
   void EndPainter();
   // Document contexts: begins painting on the device (first page) or turns to a new page.
   bool StartDocumentPage();
-  // Pixel access without the painter: ends any painter open on the surface.
+  // Pixel access without the painter: ends any painter open on the surface, which must exist.
   QImage& RawSurface();
   // Visits every pixel of device rectangle r inside the clip with fn(x, y, QRgb& pixel). A
-  // document context has no pixels: the visits write a patch that starts as transparent white
-  // paper and is then painted at its place, so untouched pixels keep what lies beneath.
+  // context without a surface image has the visits write a patch, which is then put at its
+  // place: on a recorded page the patch starts as the drawing beneath and replaces it; on a
+  // document's page it starts as transparent white paper and is painted over the page, so
+  // untouched pixels keep what lies beneath.
   template <class PixelFn>
   void ForEachPixel(const QRect& r, PixelFn fn);
   // Before and after one drawing call: DIB sections are read in before and written back
@@ -104,7 +108,8 @@ struct DcData {
 
  private:
   void OpenPainter(QPaintDevice* device);
-  void PaintPatch(const QImage& patch, QPoint at);
+  QImage PatchBeneath(const QRect& r) const;
+  void PutPatch(const QImage& patch, QPoint at, const QRegion& region);
 };
 
 template <class PixelFn>
@@ -114,13 +119,13 @@ void DcData::ForEachPixel(const QRect& r, PixelFn fn) {
   QImage patch;
   QImage* image = nullptr;
   QPoint origin(0, 0);
-  if (HasPixels()) {
-    image = &RawSurface();
-  } else {
+  const bool onPatch = Surface() == nullptr;
+  if (onPatch) {
     origin = region.boundingRect().topLeft();
-    patch = QImage(region.boundingRect().size(), QImage::Format_ARGB32);
-    patch.fill(0x00FFFFFF);
+    patch = PatchBeneath(region.boundingRect());
     image = &patch;
+  } else {
+    image = &RawSurface();
   }
   for (const QRect& part : region) {
     for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -128,7 +133,7 @@ void DcData::ForEachPixel(const QRect& r, PixelFn fn) {
       for (int x = part.left(); x <= part.right(); ++x) fn(x, y, row[x - origin.x()]);
     }
   }
-  if (!HasPixels()) PaintPatch(patch, origin);
+  if (onPatch) PutPatch(patch, origin, region);
 }
 
 namespace gdi {

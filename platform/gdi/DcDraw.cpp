@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
+#include "platform/gdi/RecordingPaintEngine.h"
 #include "platform/gdi/SystemInfo.h"
 
 namespace gdi {
@@ -24,8 +25,10 @@ QRgb Rop2OnWhite(int rop2, QRgb color) {
 
 bool ApplyRop2(QPainter& painter, int rop2, QRgb& color) {
   if (rop2 == R2_NOP) return false;
-  // The PDF engine claims raster operations but draws them as plain copies.
-  if (painter.paintEngine()->type() != QPaintEngine::Raster) {
+  // The PDF engine claims raster operations but draws them as plain copies. A recorded page
+  // plays its operations back on the raster engine.
+  const QPaintEngine::Type engine = painter.paintEngine()->type();
+  if (engine != QPaintEngine::Raster && engine != RecordingPaintEngine::kType) {
     color = Rop2OnWhite(rop2, color);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
@@ -501,9 +504,11 @@ BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
   return TRUE;
 }
 
+// A pixel set on a page without a surface image has the colour asked for: such a page is in
+// full colour.
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   if (!SetPixelV(x, y, color)) return CLR_INVALID;
-  return m_hDC->HasPixels() ? GetPixel(x, y) : color & 0xFFFFFF;
+  return m_hDC->Surface() ? GetPixel(x, y) : color & 0xFFFFFF;
 }
 
 namespace {
@@ -528,7 +533,7 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF color) {
     gdi::WriteDibPixel(DibRow(*b, p.y), p.x, b->dib->header.biBitCount, b->dib->table, value);
     return TRUE;
   }
-  if (!d.HasPixels()) {
+  if (!d.Surface()) {
     QPainter& painter = d.Painter();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(QRect(p.x, p.y, 1, 1), QColor(value));
@@ -547,8 +552,11 @@ COLORREF CDC::GetPixel(int x, int y) const {
   gdi::BitmapData* b = d.SurfaceBitmap();
   if (d.kind == DcData::Kind::Memory && b && b->dib)
     return gdi::ToColorRef(gdi::ReadDibPixel(DibRow(*b, p.y), p.x, b->dib->header.biBitCount, b->dib->table));
-  // What lies on a PDF's or printer's page cannot be read back.
+  // What lies on a PDF's or printer's page cannot be read back; a recorded page's drawing is
+  // played back for it.
   if (!d.HasPixels()) return CLR_INVALID;
+  if (d.kind == DcData::Kind::Recorded)
+    return gdi::ToColorRef(d.recorder->Current().PixelAt(QPoint(p.x, p.y)));
   const QImage& image = d.RawSurface();
   return gdi::ToColorRef(reinterpret_cast<const QRgb*>(image.constScanLine(p.y))[p.x]);
 }

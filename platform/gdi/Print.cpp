@@ -1,18 +1,27 @@
 // Printer contexts and the document and page calls of CDC.
 
-#include <QImage>
 #include <QPrinterInfo>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
 #include "platform/gdi/GuiApplication.h"
-#include "platform/gdi/ImageDc.h"
 #include "platform/gdi/PdfDocument.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/PrinterDocument.h"
 #include "platform/gdi/QtString.h"
 
 namespace {
+
+HDC CreateRecordingDC(int pageWidth, int pageHeight, int dpi, IPrintedPageSink* sink) {
+  if (pageWidth <= 0 || pageHeight <= 0 || dpi <= 0) return nullptr;
+  auto* d = new DcData;
+  d->kind = DcData::Kind::Recorded;
+  d->dpi = dpi;
+  d->printer = true;
+  d->screen = false;
+  d->recorder = std::make_unique<PageRecorder>(pageWidth, pageHeight, sink);
+  return d;
+}
 
 HDC CreateDocumentDC(std::unique_ptr<IPrintDocument> document, int dpi) {
   auto* d = new DcData;
@@ -50,14 +59,12 @@ HDC CreatePrinterDC(const CString& printerName) {
   return CreateDocumentDC(std::move(document), dpi);
 }
 
+HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi, IPrintedPageSink& sink) {
+  return CreateRecordingDC(pageWidth, pageHeight, dpi, &sink);
+}
+
 HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi) {
-  if (pageWidth <= 0 || pageHeight <= 0 || dpi <= 0) return nullptr;
-  auto page = std::make_unique<QImage>(pageWidth, pageHeight, QImage::Format_RGB32);
-  page->fill(0xFFFFFFFF);
-  HDC dc = CreateImageDC(page.get(), SImageDcOptions{dpi, true, false});
-  dc->ownPage = std::move(page);
-  dc->recorder = std::make_unique<PageRecorder>(pageWidth, pageHeight);
-  return dc;
+  return CreateRecordingDC(pageWidth, pageHeight, dpi, nullptr);
 }
 
 HDC CreateTwoColorMemoryPrinterDC(int pageWidth, int pageHeight, int dpi) {
@@ -66,30 +73,21 @@ HDC CreateTwoColorMemoryPrinterDC(int pageWidth, int pageHeight, int dpi) {
   return dc;
 }
 
-int GetPrintedPageCount(HDC dc) { return dc && dc->recorder ? int(dc->recorder->Pages().size()) : 0; }
+int GetPrintedPageCount(HDC dc) { return dc && dc->recorder ? dc->recorder->KeptPageCount() : 0; }
 
 HBITMAP GetPrintedPage(HDC dc, int index) {
   if (!dc || !dc->recorder || index < 0 || index >= GetPrintedPageCount(dc)) return nullptr;
-  return CreateBitmapFromImage(dc->recorder->Pages()[std::size_t(index)]);
+  return dc->recorder->KeptPage(index).CreateBitmap();
 }
 
 std::vector<SPrintedText> GetPrintedTexts(HDC dc, int index) {
-  std::vector<SPrintedText> texts;
-  if (!dc || !dc->recorder || index < 0 || index >= GetPrintedPageCount(dc)) return texts;
-  for (const PageRecorder::Text& text : dc->recorder->PageTexts()[std::size_t(index)])
-    texts.push_back(SPrintedText{FromQString(text.text), text.at.x(), text.at.y()});
-  return texts;
+  if (!dc || !dc->recorder || index < 0 || index >= GetPrintedPageCount(dc)) return {};
+  return dc->recorder->KeptPage(index).GetTexts();
 }
 
 namespace {
 
-// Drawing outside a page goes to the context's own blank page.
-void UseOwnPage(DcData& d) {
-  d.EndPainter();
-  d.external = d.ownPage.get();
-}
-
-bool PageOpen(const DcData& d) { return d.document ? d.pageOpen : d.external != d.ownPage.get(); }
+bool PageOpen(const DcData& d) { return d.document ? d.pageOpen : d.recorder->PageOpen(); }
 
 }  // namespace
 
@@ -109,7 +107,7 @@ int CDC::StartPage() {
   if (!d || !d->inDocument || PageOpen(*d)) return SP_ERROR;
   if (d->document) return d->StartDocumentPage() ? 1 : SP_ERROR;
   d->EndPainter();
-  d->external = d->recorder->StartPage();
+  d->recorder->StartPage();
   return 1;
 }
 
@@ -120,17 +118,16 @@ int CDC::EndPage() {
     d->pageOpen = false;
     return 1;
   }
-  UseOwnPage(*d);
-  d->recorder->EndPage();
-  return 1;
+  d->EndPainter();
+  return d->recorder->EndPage() ? 1 : SP_ERROR;
 }
 
 int CDC::EndDoc() {
   DcData* d = m_hDC;
   if (!d || !d->inDocument) return SP_ERROR;
-  if (PageOpen(*d)) EndPage();
+  const bool lastPageEnded = !PageOpen(*d) || EndPage() > 0;
   d->inDocument = false;
-  if (!d->document) return 1;
+  if (!d->document) return lastPageEnded ? 1 : SP_ERROR;
   if (d->painter.isActive()) d->painter.end();
   return d->document->Finish() ? 1 : SP_ERROR;
 }
@@ -144,7 +141,7 @@ int CDC::AbortDoc() {
     d->document->Abort(d->painter);
     return 1;
   }
-  UseOwnPage(*d);
+  d->EndPainter();
   d->recorder->AbortDoc();
   return 1;
 }

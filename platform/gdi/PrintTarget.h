@@ -5,6 +5,8 @@
 
 #include "platform/base/String.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/PrintedPage.h"
+#include "platform/gdi/PrintedPageSink.h"
 
 // A printer context that writes its document to a PDF file at path, with pages of
 // pageWidth x pageHeight device pixels at dpi (LOGPIXELSX/Y) and no margins. Drawing is kept
@@ -18,22 +20,23 @@ std::vector<CString> GetPrinterNames();
 // printer's own resolution; null where there is no such printer. Delete with DeleteDC.
 HDC CreatePrinterDC(const CString& printerName);
 
-// A printer context whose finished pages stay readable as bitmaps.
+// Memory printers: printer contexts that draw pages as pictures of pageWidth x pageHeight device
+// pixels at dpi. A page is kept as its drawing while it is open, and becomes pixels only when
+// they are read, a band of rows at a time, so that printing holds one page in memory whatever
+// the page count and the resolution. Null for a size or resolution that is not positive.
+//
+// A memory printer that hands each finished page to sink at EndPage and keeps none; the sink
+// must outlive the context. AbortDoc drops the open page; the pages handed over stay the
+// sink's.
+HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi, IPrintedPageSink& sink);
+// A memory printer that keeps its finished pages readable as bitmaps.
 HDC CreateMemoryPrinterDC(int pageWidth, int pageHeight, int dpi);
 // The same for a printer of two colours (black on white): NUMCOLORS reports 2.
 HDC CreateTwoColorMemoryPrinterDC(int pageWidth, int pageHeight, int dpi);
-// The pages finished so far by a memory printer context (0 for any other context), and a
-// copy of page index (for the caller to delete).
+// The pages a memory printer has kept (0 for any other context), and page index as a bitmap
+// (for the caller to delete).
 int GetPrintedPageCount(HDC dc);
 HBITMAP GetPrintedPage(HDC dc, int index);
-
-// One text drawn on a page of a memory printer context, at the device position of the top left
-// corner of its line.
-struct SPrintedText {
-  CString text;
-  int x = 0;
-  int y = 0;
-};
-// The texts of a finished page in the order they were drawn; empty for an index out of range
-// or another kind of context.
+// The texts of a kept page in the order they were drawn; empty for an index out of range or
+// another kind of context.
 std::vector<SPrintedText> GetPrintedTexts(HDC dc, int index);

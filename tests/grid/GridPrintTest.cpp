@@ -25,8 +25,10 @@ class GridPrintTest : public GridOnScreen {
   }
   void MakeRows(int rows, int cols = 3) {
     Make(rows, cols, 1, 0);
-    for (int c = 0; c < cols; ++c) grid->SetCellText(0, c, CString(u"H") + CString(std::to_string(c).c_str()));
-    for (int r = 1; r < rows; ++r) grid->SetCellText(r, 0, CString(u"r") + CString(std::to_string(r).c_str()));
+    for (int c = 0; c < cols; ++c)
+      grid->SetCellText(0, c, CString(u"H") + CString(std::to_string(c).c_str()));
+    for (int r = 1; r < rows; ++r)
+      grid->SetCellText(r, 0, CString(u"r") + CString(std::to_string(r).c_str()));
   }
   // The body height this grid gets on the printer.
   int BodyHeight() {
@@ -139,6 +141,28 @@ TEST_F(GridPrintTest, SelectionOnlyPrintsTheRowsWithAnySelectedCell) {
   EXPECT_TRUE(Prints(0, u"H0"));
   EXPECT_TRUE(Prints(0, u"Page 1 of 1"));
   for (const char16_t* row : {u"r1", u"r2", u"r3", u"r4", u"r5"}) EXPECT_FALSE(Prints(0, row));
+}
+
+// A printer that cannot take the second page (a full disk, a jam) makes its EndPage fail.
+class CPrinterFailingOnPageTwo : public IPrintedPageSink {
+ public:
+  bool TakePage(const CPrintedPage& page) override {
+    for (const SPrintedText& text : page.GetTexts())
+      if (text.text.Find(u"Page ") == 0) footers.push_back(text.text);
+    return page.GetIndex() < 1;
+  }
+  std::vector<CString> footers;
+};
+
+TEST_F(GridPrintTest, APageThePrinterFailsEndsThePrintoutThere) {
+  MakeRows(61);
+  const int body = BodyHeight();
+  for (int r = 1; r <= 60; ++r) grid->SetRowHeight(r, body / 20);
+  CPrinterFailingOnPageTwo failing;
+  DeleteDC(printer);
+  printer = CreateMemoryPrinterDC(850, 1100, 100, failing);
+  PrintWith(nullptr, 1);
+  EXPECT_EQ(failing.footers, (std::vector<CString>{u"Page 1 of 3", u"Page 2 of 3"}));
 }
 
 TEST_F(GridPrintTest, CancellingTheDialogPrintsNothing) {

@@ -25,8 +25,6 @@
 #include "app/ChildView.h"
 #include "app/MainFrame.h"
 #include "appbase/LoadStringOrPlaceholder.h"
-#include "platform/gdi/BitmapPng.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/PrintDialog.h"
@@ -37,6 +35,7 @@
 #include "resources/ProgramResources.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/GridPageFrame.h"
+#include "tests/tools/PagePictureWriter.h"
 #include "tests/tools/ZdTool.h"
 #include "views/TabGrid.h"
 #include "views/TabSheet.h"
@@ -135,19 +134,12 @@ bool WriteCopyText(CCellGrid& grid, const std::string& path) {
 // The printout's pages as pictures, and the header and footer record the page built for it.
 bool PrintPage(CTabGrid& page, CGridPageSession& session, const std::string& prefix) {
   const SGridPrintInfo info = page.BuildPrintInfo();
-  session.printer = CreateMemoryPrinterDC(kPrinterWidth, kPrinterHeight, kPrinterDpi);
+  CPagePictureWriter writer(prefix);
+  session.printer = CreateMemoryPrinterDC(kPrinterWidth, kPrinterHeight, kPrinterDpi, writer);
   page.SendMessage(WM_PAGE_PRINT);
-  const int pages = GetPrintedPageCount(session.printer);
-  bool saved = true;
-  for (int i = 0; i < pages; ++i) {
-    HBITMAP picture = GetPrintedPage(session.printer, i);
-    saved =
-        SaveBitmapAsPng(picture, CString::FromUtf8(prefix + "-" + std::to_string(i + 1) + ".png")) && saved;
-    DeleteObject(picture);
-  }
   DeleteDC(session.printer);
   session.printer = nullptr;
-  std::printf("pages=%d\n", pages);
+  std::printf("pages=%d\n", writer.GetPageCount());
   std::printf("print_header_left=%s\n", info.headerLeft.ToUtf8().c_str());
   std::printf("print_header_center=%s\n", info.headerCenter.ToUtf8().c_str());
   std::printf("print_header_right=%s\n", info.headerRight.ToUtf8().c_str());
@@ -155,8 +147,8 @@ bool PrintPage(CTabGrid& page, CGridPageSession& session, const std::string& pre
   std::printf("print_footer_center=%s\n", info.footerCenter.ToUtf8().c_str());
   std::printf("print_date_picture=%s\n", LoadStringOrPlaceholder(info.dateFormatId).ToUtf8().c_str());
   std::printf("print_time_picture=%s\n", LoadStringOrPlaceholder(info.timeFormatId).ToUtf8().c_str());
-  if (!saved) std::fprintf(stderr, "%s-N.png could not be written.\n", prefix.c_str());
-  return saved;
+  if (!writer.AllWritten()) std::fprintf(stderr, "%s-N.png could not be written.\n", prefix.c_str());
+  return writer.AllWritten();
 }
 
 // The printout through the program's own print dialog into the PDF file the settings name.
@@ -236,7 +228,8 @@ int RunGridPage(const std::vector<std::string>& args) {
 const ZdCommandRegistrar kGridPage{
     {"grid-page",
      "PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--expand all|none] [--png OUT.png] "
-     "[--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png]",
+     "[--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png "
+     "OUT.png]",
      RunGridPage}};
 
 }  // namespace

@@ -13,9 +13,7 @@
 #include <map>
 
 #include "document/ZedoDoc.h"
-#include "platform/gdi/BitmapPng.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/SimulatedInput.h"
@@ -24,6 +22,7 @@
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/tools/CmdProjectSupport.h"
+#include "tests/tools/PagePictureWriter.h"
 #include "tests/tools/ZdTool.h"
 #include "views/SummaryView.h"
 #include "views/TabSummary.h"
@@ -123,19 +122,13 @@ bool Copy(SHostedPage& hosted, const std::string& out) {
 }
 
 bool Print(SHostedPage& hosted, CSummarySession& session, const std::string& prefix) {
-  session.printer = CreateMemoryPrinterDC(kPrinterWidth, kPrinterHeight, kPrinterDpi);
+  CPagePictureWriter writer(prefix);
+  session.printer = CreateMemoryPrinterDC(kPrinterWidth, kPrinterHeight, kPrinterDpi, writer);
   hosted.page.SendMessage(WM_PAGE_PRINT);
-  const int pages = GetPrintedPageCount(session.printer);
-  bool saved = true;
-  for (int i = 0; i < pages; ++i) {
-    HBITMAP page = GetPrintedPage(session.printer, i);
-    saved = SaveBitmapAsPng(page, CString::FromUtf8(prefix + "-" + std::to_string(i + 1) + ".png")) && saved;
-    DeleteObject(page);
-  }
   DeleteDC(session.printer);
   session.printer = nullptr;
-  std::printf("pages=%d\n", pages);
-  return saved;
+  std::printf("pages=%d\n", writer.GetPageCount());
+  return writer.AllWritten();
 }
 
 int RunPage(const std::vector<std::string>& args) {

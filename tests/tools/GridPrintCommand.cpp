@@ -49,7 +49,9 @@ std::unique_ptr<SGridPrintInfo> ParseRecord(const CString& text) {
       fields.back() += text[i];
   }
   if (fields.size() != 7) throw std::runtime_error("a record has seven fields");
-  auto id = [](const CString& field) { return UINT(std::stoul(field.ToUtf8().empty() ? "0" : field.ToUtf8())); };
+  auto id = [](const CString& field) {
+    return UINT(std::stoul(field.ToUtf8().empty() ? "0" : field.ToUtf8()));
+  };
   auto record = std::make_unique<SGridPrintInfo>();
   record->headerLeft = fields[0];
   record->headerCenter = fields[1];
@@ -97,15 +99,27 @@ SPrintRequest ParseRequest(const std::vector<SGridScriptWord>& args) {
   return request;
 }
 
-void ListPrintout(const CCellGrid& grid, HDC printer, bool toPdf) {
+// The texts of each page the memory printer finishes, which is all the listing needs of them.
+class CPrintedTextList : public IPrintedPageSink {
+ public:
+  bool TakePage(const CPrintedPage& page) override {
+    pages.push_back(page.GetTexts());
+    return true;
+  }
+  std::vector<std::vector<SPrintedText>> pages;
+};
+
+void ListPrintout(const CCellGrid& grid, const CPrintedTextList& printed, bool toPdf) {
   const SGridPrintMetrics& m = grid.GetPrintMetrics();
-  const int pages = toPdf ? m.verticalPages * m.horizontalPages : GetPrintedPageCount(printer);
-  std::printf("pages=%d\nchar_width=%d\nchar_height=%d\nlogical_width=%d\nlogical_height=%d\nbody_height=%d\n",
-              pages, m.charWidth, m.charHeight, m.logicalWidth, m.logicalHeight, m.bodyHeight);
+  const int pages = toPdf ? m.verticalPages * m.horizontalPages : int(printed.pages.size());
+  std::printf(
+      "pages=%d\nchar_width=%d\nchar_height=%d\nlogical_width=%d\nlogical_height=%d\nbody_height=%d\n", pages,
+      m.charWidth, m.charHeight, m.logicalWidth, m.logicalHeight, m.bodyHeight);
   if (toPdf) return;
   for (int page = 0; page < pages; ++page)
-    for (const SPrintedText& text : GetPrintedTexts(printer, page))
-      std::printf("page=%d text=\"%s\" x=%d y=%d\n", page + 1, EscapedText(text.text).c_str(), text.x, text.y);
+    for (const SPrintedText& text : printed.pages[std::size_t(page)])
+      std::printf("page=%d text=\"%s\" x=%d y=%d\n", page + 1, EscapedText(text.text).c_str(), text.x,
+                  text.y);
 }
 
 }  // namespace
@@ -113,10 +127,11 @@ void ListPrintout(const CCellGrid& grid, HDC printer, bool toPdf) {
 void RunGridPrint(CCellGrid& grid, const std::vector<SGridScriptWord>& args) {
   const SPrintRequest request = ParseRequest(args);
   const bool toPdf = !request.pdf.empty();
+  CPrintedTextList printed;
   HDC printer = nullptr;
   if (!request.cancel) {
     printer = toPdf ? CreatePdfDC(CString::FromUtf8(request.pdf), request.width, request.height, request.dpi)
-                    : CreateMemoryPrinterDC(request.width, request.height, request.dpi);
+                    : CreateMemoryPrinterDC(request.width, request.height, request.dpi, printed);
     if (!printer) throw std::runtime_error("the printer cannot be made");
   }
   {
@@ -130,6 +145,6 @@ void RunGridPrint(CCellGrid& grid, const std::vector<SGridScriptWord>& args) {
     return;
   }
   std::printf("print=done\n");
-  ListPrintout(grid, printer, toPdf);
+  ListPrintout(grid, printed, toPdf);
   DeleteDC(printer);
 }
