@@ -59,6 +59,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     });
   }
   std::map<std::string, double> times;
+  // Whether a run whose full name starts with `run` reported `counter`, which it then stores in
+  // `value` (the first such run's).
+  bool Counter(const std::string& run, const std::string& counter, double& value) const {
+    bool found = false;
+    ForEachCounter(run, counter, [&](const std::string&, double figure) {
+      if (!found) value = figure;
+      found = true;
+    });
+    return found;
+  }
   // Counters by the run's full name.
   std::map<std::string, std::map<std::string, double>> counters;
   CGoalReport goals;
@@ -68,8 +78,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ForEachCounter(const std::string& run, const std::string& counter, Check check) const {
     for (const auto& [name, values] : counters) {
       const auto found = values.find(counter);
-      if (name.rfind(run, 0) == 0 && found != values.end()) check(name + " " + counter, found->second);
+      if (Names(run, name) && found != values.end()) check(name + " " + counter, found->second);
     }
+  }
+  // Whether `run` is the whole name or its part up to a '/': "BM_Page" names "BM_Page/8" but
+  // not "BM_Pages".
+  static bool Names(const std::string& run, const std::string& name) {
+    if (name.rfind(run, 0) != 0) return false;
+    return name.size() == run.size() || run.back() == '/' || name[run.size()] == '/';
   }
 };
 
