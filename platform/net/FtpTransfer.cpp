@@ -91,6 +91,9 @@ size_t CFtpTransfer::Take(void* target, size_t count) {
   if (m_taken == m_buffer.size()) {
     m_buffer.clear();
     m_taken = 0;
+  } else if (m_taken >= Buffered()) {
+    m_buffer.erase(0, m_taken);
+    m_taken = 0;
   }
   return taken;
 }
