@@ -66,7 +66,7 @@ void CPageDownload::OnLeave() {
 LRESULT CPageDownload::OnOpen(WPARAM, LPARAM) {
   m_strInstallerName = m_sheet.GetInstallerName();
   m_installerSize = m_sheet.GetInstallerSize();
-  RunOnThread(kConnect, &CPageDownload::Connect);
+  RunOnThread(kDownload, &CPageDownload::Download);
   return 0;
 }
 
@@ -102,14 +102,9 @@ LRESULT CPageDownload::OnStepDone(WPARAM step, LPARAM serial) {
   if (serial != m_stepSerial) return 0;
   m_bStepPending = false;
   switch (step) {
-    case kConnect:
-      OnConnected();
-      break;
-    case kOpenServerFile:
-      OnServerFileOpened();
-      break;
-    case kCopy:
-      OnCopied();
+    case kDownload:
+    case kDownloadToChosenFile:
+      OnDownloadEnded();
       break;
     case kStartInstaller:
       m_pThread.reset();
@@ -122,24 +117,93 @@ LRESULT CPageDownload::OnStepDone(WPARAM step, LPARAM serial) {
   return 0;
 }
 
-// On the page's thread: the connection, then the temporary file beside the target.
-void CPageDownload::Connect() {
-  m_bConnected = m_sheet.Connect(m_strErrorText);
-  if (!m_bConnected || !CAutoUpdate::IsPlainFileName(m_strInstallerName)) return;
-  m_transfer.CreateLocalFile(m_sheet.GetProgramFolder() + m_strInstallerName);
-}
-
-void CPageDownload::OnConnected() {
-  if (!m_bConnected) {
-    Fail(m_strErrorText);
+// On the page's thread: the connection and the temporary file beside the target, then the
+// download into it.
+void CPageDownload::Download() {
+  if (!m_sheet.Connect(m_strErrorText)) {
+    m_downloadEnd = EDownloadEnd::kNotConnected;
     return;
   }
   if (!CAutoUpdate::IsPlainFileName(m_strInstallerName)) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
+    m_downloadEnd = EDownloadEnd::kNameRefused;
     return;
   }
-  if (!m_transfer.HasLocalFile() && !ChooseLocalFile()) return;
-  RunOnThread(kOpenServerFile, &CPageDownload::OpenServerFile);
+  if (!m_transfer.CreateLocalFile(m_sheet.GetProgramFolder() + m_strInstallerName)) {
+    m_downloadEnd = EDownloadEnd::kNoLocalFile;
+    return;
+  }
+  DownloadToLocalFile();
+}
+
+// On the page's thread: the server file is opened, which the window shows while the copy
+// goes on.
+void CPageDownload::DownloadToLocalFile() {
+  try {
+    m_transfer.OpenServerFile(*m_sheet.GetServer().GetConnection(), m_strInstallerName);
+  } catch (const CInternetException& error) {
+    error.GetErrorMessage(m_strErrorText, kOpenErrorLength);
+    m_downloadEnd = EDownloadEnd::kServerFileRefused;
+    return;
+  }
+  m_bProgressPosted = true;
+  m_lastProgressTick = GetTickCount64();
+  PostMessage(WM_UPDATE_NEXT_BLOCK, 1, m_threadSerial);
+  Copy();
+}
+
+// On the page's thread: the whole transfer, then the local file, the server file and the
+// connection are closed, and a complete download takes the installer's name.
+void CPageDownload::Copy() {
+  bool copied = m_transfer.Copy(m_installerSize, m_sheet.GetTransferStopFlag(), [this] { PostProgress(); });
+  copied = m_transfer.CloseLocalFile() && copied;
+  m_transfer.CloseServerFile();
+  m_sheet.CloseConnection();
+  copied = copied && m_transfer.MoveToTarget();
+  if (!copied) m_transfer.DiscardLocalFile();
+  m_downloadEnd = copied ? EDownloadEnd::kCopied : EDownloadEnd::kCopyFailed;
+}
+
+// On the page's thread: one post per frame at most, and none while the last is on its way.
+void CPageDownload::PostProgress() {
+  const ULONGLONG now = GetTickCount64();
+  if (now - m_lastProgressTick < kProgressFrameMs || m_bProgressPosted.exchange(true)) return;
+  m_lastProgressTick = now;
+  PostMessage(WM_UPDATE_NEXT_BLOCK, 0, m_threadSerial);
+}
+
+LRESULT CPageDownload::OnNextBlock(WPARAM first, LPARAM serial) {
+  m_bProgressPosted = false;
+  if (serial != m_stepSerial) return 0;
+  if (!first) {
+    ShowProgress(m_transfer.GetCopied());
+    return 0;
+  }
+  m_progress.SetPos(0);
+  CString count;
+  count.Format(u"%ld", 0L);
+  ShowCount(count);
+  RedrawWindow();
+  return 0;
+}
+
+void CPageDownload::OnDownloadEnded() {
+  switch (m_downloadEnd) {
+    case EDownloadEnd::kNotConnected:
+    case EDownloadEnd::kServerFileRefused:
+      Fail(m_strErrorText);
+      break;
+    case EDownloadEnd::kNameRefused:
+    case EDownloadEnd::kCopyFailed:
+      Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
+      break;
+    case EDownloadEnd::kNoLocalFile:
+      if (ChooseLocalFile()) RunOnThread(kDownloadToChosenFile, &CPageDownload::DownloadToLocalFile);
+      break;
+    case EDownloadEnd::kCopied:
+      ShowProgress(m_transfer.GetCopied());
+      PostStep(WM_UPDATE_RUN_INSTALLER);
+      break;
+  }
 }
 
 // The program folder cannot be written: the user names another file. False when that cannot
@@ -156,64 +220,6 @@ bool CPageDownload::ChooseLocalFile() {
   }
   m_sheet.SetWizardButtons(0);
   return false;
-}
-
-// On the page's thread.
-void CPageDownload::OpenServerFile() {
-  m_bServerFileOpen = false;
-  try {
-    m_transfer.OpenServerFile(*m_sheet.GetServer().GetConnection(), m_strInstallerName);
-    m_bServerFileOpen = true;
-  } catch (const CInternetException& error) {
-    error.GetErrorMessage(m_strErrorText, kOpenErrorLength);
-  }
-}
-
-void CPageDownload::OnServerFileOpened() {
-  if (!m_bServerFileOpen) {
-    Fail(m_strErrorText);
-    return;
-  }
-  m_progress.SetPos(0);
-  CString count;
-  count.Format(u"%ld", long(m_transfer.GetCopied()));
-  ShowCount(count);
-  RedrawWindow();
-  RunOnThread(kCopy, &CPageDownload::Copy);
-}
-
-// On the page's thread: the whole transfer, then the local file, the server file and the
-// connection are closed, and a complete download takes the installer's name.
-void CPageDownload::Copy() {
-  m_bCopied = m_transfer.Copy(m_installerSize, m_sheet.GetTransferStopFlag(), [this] { PostProgress(); });
-  m_bCopied = m_transfer.CloseLocalFile() && m_bCopied;
-  m_transfer.CloseServerFile();
-  m_sheet.CloseConnection();
-  m_bCopied = m_bCopied && m_transfer.MoveToTarget();
-  if (!m_bCopied) m_transfer.DiscardLocalFile();
-}
-
-// On the page's thread: one post per frame at most, and none while the last is on its way.
-void CPageDownload::PostProgress() {
-  const ULONGLONG now = GetTickCount64();
-  if (now - m_lastProgressTick < kProgressFrameMs || m_bProgressPosted.exchange(true)) return;
-  m_lastProgressTick = now;
-  PostMessage(WM_UPDATE_NEXT_BLOCK, 0, m_threadSerial);
-}
-
-LRESULT CPageDownload::OnNextBlock(WPARAM, LPARAM serial) {
-  m_bProgressPosted = false;
-  if (serial == m_stepSerial && m_threadStep == kCopy) ShowProgress(m_transfer.GetCopied());
-  return 0;
-}
-
-void CPageDownload::OnCopied() {
-  if (!m_bCopied) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return;
-  }
-  ShowProgress(m_transfer.GetCopied());
-  PostStep(WM_UPDATE_RUN_INSTALLER);
 }
 
 void CPageDownload::ShowProgress(ULONGLONG copied) {

@@ -19,7 +19,8 @@ class CAutoUpdate;
 
 // The page's steps, each posted to itself.
 constexpr UINT WM_UPDATE_OPEN = WM_APP + 1123;
-// The progress of the transfer, posted by the page's thread.
+// The progress of the transfer, posted by the page's thread: wParam is 1 for the first post,
+// made once the server file is open, 0 for the later ones; lParam the serial of the step.
 constexpr UINT WM_UPDATE_NEXT_BLOCK = WM_APP + 1124;
 constexpr UINT WM_UPDATE_RUN_INSTALLER = WM_APP + 1125;
 // The end of a step of the page's thread: wParam is the step, lParam the serial it ran under.
@@ -48,21 +49,28 @@ class CPageDownload : public CDialog {
   void Fail(const CString& text);
 
  private:
-  enum EThreadStep : WPARAM { kConnect, kOpenServerFile, kCopy, kStartInstaller };
+  enum EThreadStep : WPARAM { kDownload, kDownloadToChosenFile, kStartInstaller };
+  // Where the thread's download ended.
+  enum class EDownloadEnd {
+    kNotConnected,
+    kNameRefused,
+    kNoLocalFile,
+    kServerFileRefused,
+    kCopyFailed,
+    kCopied
+  };
 
   LRESULT OnOpen(WPARAM, LPARAM);
-  LRESULT OnNextBlock(WPARAM, LPARAM serial);
+  LRESULT OnNextBlock(WPARAM first, LPARAM serial);
   LRESULT OnRunInstaller(WPARAM, LPARAM);
   LRESULT OnStepDone(WPARAM step, LPARAM serial);
-  // The steps of the page's thread; each leaves its outcome in the members below.
-  void Connect();
-  void OpenServerFile();
-  void Copy();
+  // The steps of the page's thread; the download leaves where it ended in m_downloadEnd.
+  void Download();
+  void DownloadToLocalFile();
   void StartInstaller();
-  // What the window does once a step of the thread has ended.
-  void OnConnected();
-  void OnServerFileOpened();
-  void OnCopied();
+  void Copy();
+  // What the window does once the thread's download has ended.
+  void OnDownloadEnded();
   bool ChooseLocalFile();
   void RunOnThread(EThreadStep step, void (CPageDownload::*work)());
   void StopThread();
@@ -78,7 +86,7 @@ class CPageDownload : public CDialog {
   // The thread of the step that runs or has just reported; shared, so that a second Cancel
   // met while the first waits for it waits for the same thread.
   std::shared_ptr<CThread> m_pThread;
-  EThreadStep m_threadStep = kConnect;
+  EThreadStep m_threadStep = kDownload;
   // Counts the steps started and stopped; the reports of a stopped step carry an older one.
   LPARAM m_stepSerial = 0;
   // The serial of the thread's step, set before the thread starts.
@@ -87,9 +95,7 @@ class CPageDownload : public CDialog {
   // What the thread's steps leave for the window.
   CString m_strInstallerName;
   ULONGLONG m_installerSize = 0;
-  bool m_bConnected = false;
-  bool m_bServerFileOpen = false;
-  bool m_bCopied = false;
+  EDownloadEnd m_downloadEnd = EDownloadEnd::kNotConnected;
   CString m_strErrorText;
   // The thread's last progress post and whether the window has yet to take it.
   ULONGLONG m_lastProgressTick = 0;

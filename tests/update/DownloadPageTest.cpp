@@ -142,22 +142,28 @@ TEST_F(DownloadPage, TheInstallerArrivesWholeWithItsProgressAndIsStartedOnce) {
 
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().message, WM_UPDATE_OPEN);
-  int installerRuns = 0;
+  int opened = 0;
   int progressPosts = 0;
-  ULONGLONG copyStart = 0;
-  ULONGLONG copyEnd = 0;
+  int installerRuns = 0;
+  ULONGLONG openedTick = 0;
+  ULONGLONG endTick = 0;
   for (const SPageMessage& message : seen) {
-    if (message.message == WM_UPDATE_RUN_INSTALLER) ++installerRuns;
-    if (message.message == WM_UPDATE_NEXT_BLOCK) {
+    if (message.message == WM_UPDATE_NEXT_BLOCK && message.wParam == 1) {
+      ++opened;
+      openedTick = message.tick;
+    } else if (message.message == WM_UPDATE_NEXT_BLOCK) {
       ++progressPosts;
+      EXPECT_EQ(opened, 1) << "progress before the server file was open";
       EXPECT_EQ(installerRuns, 0) << "progress after the download had ended";
+    } else if (message.message == WM_UPDATE_RUN_INSTALLER) {
+      ++installerRuns;
+      endTick = message.tick;
     }
-    if (message.message == WM_UPDATE_STEP_DONE && copyStart == 0) copyStart = message.tick;
-    if (message.message == WM_UPDATE_RUN_INSTALLER) copyEnd = message.tick;
   }
+  EXPECT_EQ(opened, 1);
   EXPECT_EQ(installerRuns, 1);
   // At most one progress post a frame, whatever the number of pieces read.
-  EXPECT_LE(ULONGLONG(progressPosts), (copyEnd - copyStart) / CPageDownload::kProgressFrameMs + 2);
+  EXPECT_LE(ULONGLONG(progressPosts), (endTick - openedTick) / CPageDownload::kProgressFrameMs + 1);
 }
 
 // A server sending a few kilobytes a second: Cancel ends the read under way at once, and
