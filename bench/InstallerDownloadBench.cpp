@@ -129,14 +129,17 @@ void BM_WizardBlockPath(benchmark::State& state) {
     answers.AddModalDialogScript([&probe](CWnd& dialog) {
       auto& sheet = dynamic_cast<CAutoUpdate&>(dialog);
       while (!sheet.HasEnded() && !(sheet.GetWizardButtons() & kWizardNext)) PumpMessages(1);
-      // The search has offered the installer: time the download from the press of Next.
+      // The search has offered the installer: the probe watches the window from the press of
+      // Next.
       probe.Post();
       sheet.PressButton(kWizardNext);
-      while (!sheet.HasEnded()) PumpMessages(1);
+      // One pass of the queue at a time: the probe keeps the queue busy, so a pumping of a
+      // set length would add up to its length to the time measured.
+      while (!sheet.HasEnded()) PumpMessages(0);
       // The last message was posted before the wizard's final step: its wait covers the
       // installer's start.
       probe.Stop();
-      while (probe.IsWaiting()) PumpMessages(1);
+      while (probe.IsWaiting()) PumpMessages(0);
     });
     CAutoUpdate sheet(nullptr, CString::FromUtf8((setup.folder / "program").string()));
     const auto start = Clock::now();
