@@ -1,11 +1,12 @@
 // Downloading a 50 MB installer from the local FTP server in one run: first the net layer's
-// bare whole-file read, then the update wizard's block path (the listed size / 10000 per
-// block, one block per posted message, the waiting messages and the idle work served between
-// blocks, into the temporary file beside the target).
+// bare whole-file read, then the update wizard from its start to the installer's start (the
+// search, then from the press of Next the download page: connecting, the transfer into the
+// temporary file beside the target with its progress shown, the rename and the start of the
+// installer).
 //
-// Counters: bytes_per_second of each path; block_path_ratio, the block path's time over the
-// bare read's (goal: at most 1.5); max_message_wait_ms, the longest a message posted to a
-// window of the user-interface thread waited during the block path (goal: at most 16).
+// Goals: the wizard's time over the bare read's at most 1.5; the longest a message posted to a
+// window of the user-interface thread waited, from the press of Next until the installer has
+// been started and the wizard has ended, at most 16 ms (one frame).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "platform/net/FtpFile.h"
 #include "platform/net/InternetSession.h"
 #include "platform/registry/RegistryStore.h"
@@ -43,19 +45,24 @@ class CWaitProbe : public CWnd {
  public:
   void Post() {
     m_posted = Clock::now();
+    m_waiting = true;
     PostMessage(kProbeMessage);
   }
+  // Posts no more; the message still on its way counts once it arrives.
   void Stop() { m_running = false; }
+  bool IsWaiting() const { return m_waiting; }
   double m_maxWaitMs = 0;
 
  private:
   LRESULT OnProbe(WPARAM, LPARAM) {
     const double waited = std::chrono::duration<double, std::milli>(Clock::now() - m_posted).count();
     m_maxWaitMs = std::max(m_maxWaitMs, waited);
+    m_waiting = false;
     if (m_running) Post();
     return 0;
   }
   Clock::time_point m_posted;
+  bool m_waiting = false;
   bool m_running = true;
 };
 
@@ -122,11 +129,17 @@ void BM_WizardBlockPath(benchmark::State& state) {
     answers.AddModalDialogScript([&probe](CWnd& dialog) {
       auto& sheet = dynamic_cast<CAutoUpdate&>(dialog);
       while (!sheet.HasEnded() && !(sheet.GetWizardButtons() & kWizardNext)) PumpMessages(1);
-      // The search has offered the installer: time the download from the press of Next.
+      // The search has offered the installer: the probe watches the window from the press of
+      // Next.
       probe.Post();
       sheet.PressButton(kWizardNext);
-      while (!sheet.HasEnded()) PumpMessages(1);
+      // One pass of the queue at a time: the probe keeps the queue busy, so a pumping of a
+      // set length would add up to its length to the time measured.
+      while (!sheet.HasEnded()) PumpMessages(0);
+      // The last message was posted before the wizard's final step: its wait covers the
+      // installer's start.
       probe.Stop();
+      while (probe.IsWaiting()) PumpMessages(0);
     });
     CAutoUpdate sheet(nullptr, CString::FromUtf8((setup.folder / "program").string()));
     const auto start = Clock::now();
@@ -144,4 +157,11 @@ BENCHMARK(BM_WizardBlockPath)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    if (const double ratio = reporter.Ratio("BM_WizardBlockPath", "BM_BareRead"); ratio > 0)
+      reporter.goals.AtMost("wizard / bare read of 50 MB", ratio, 1.5);
+    if (double wait = 0; reporter.Counter("BM_WizardBlockPath", "max_message_wait_ms", wait))
+      reporter.goals.AtMost("longest wait of a posted message (ms)", wait, 16, 1);
+  });
+}

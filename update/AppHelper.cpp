@@ -170,6 +170,8 @@ void CAppHelper::CloseConnection() {
 
 void CAppHelper::Fail(const CString& text) {
   m_strLastError = text;
+  // A stopped attempt has no one waiting for it: its failure is not shown.
+  if (m_pStopFlag && m_pStopFlag->load()) return;
   if (m_bShowMessages) ShowMessage(kErrorMessage, text);
 }
 

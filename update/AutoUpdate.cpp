@@ -68,8 +68,9 @@ DWORD CAutoUpdate::Check(UINT resultMessage, const CVersion& own, CCheckWorkerSt
 
 bool CAutoUpdate::Run(bool mandatory, bool showMessages, bool finishAutomatically) {
   StopCheck();
-  // The wizard's own connection works without the check's stop flag.
-  m_server.SetStopFlag(nullptr);
+  // The wizard's own connection works with the wizard's stop flag, not the check's.
+  m_bStopTransfers = false;
+  m_server.SetStopFlag(&m_bStopTransfers);
   m_bMandatory = mandatory;
   m_bShowMessages = showMessages;
   m_bFinishAutomatically = finishAutomatically;
@@ -219,6 +220,9 @@ void CAutoUpdate::End(int result) {
 }
 
 void CAutoUpdate::OnCancel() {
+  // The installer's start cannot be taken back: a Cancel met meanwhile comes too late, as it
+  // did when the start held up the window until the wizard had ended.
+  if (m_pActivePage == m_pDownloadPage.get() && m_pDownloadPage->IsStartingInstaller()) return;
   if (m_pActivePage == m_pSearchPage.get()) m_pSearchPage->OnLeave();
   if (m_pActivePage == m_pDownloadPage.get()) m_pDownloadPage->OnLeave();
   End(IDCANCEL);

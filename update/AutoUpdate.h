@@ -5,6 +5,7 @@
 // folder block by block and starts it. In mandatory mode a text file on the server gives the
 // range of program versions that may run, and the wizard offers an installer inside it.
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,10 @@ class CAutoUpdate : public CDialog {
   // the connection's error text.
   bool Connect(CString& errorText);
   void CloseConnection();
+  // Ends every transfer of the wizard's connection at once, as cancelled, until the wizard
+  // runs again: how the download page stops its thread.
+  void StopTransfers() { m_bStopTransfers = true; }
+  const std::atomic<bool>& GetTransferStopFlag() const { return m_bStopTransfers; }
 
   // The installer version in a file name ("..._V_1_9_0_2.exe" gives 1.9.0.2); 0 otherwise.
   static CVersion VersionFromInstallerName(const CString& name);
@@ -98,6 +103,8 @@ class CAutoUpdate : public CDialog {
 
   CString m_strProgramFolder;
   CFileVersionInfo m_versionInfo;
+  // Watched by every transfer of m_server's connections, which it outlives.
+  std::atomic<bool> m_bStopTransfers{false};
   CAppHelper m_server;
   CString m_strInstallerName;
   ULONGLONG m_installerSize = 0;

@@ -1,28 +1,20 @@
 #include "update/PageDownload.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <vector>
-
 #include "appbase/LoadStringOrPlaceholder.h"
-#include "platform/net/FtpFile.h"
+#include "platform/base/Clock.h"
 #include "platform/net/InternetException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageMap.h"
-#include "platform/ui/MessagePump.h"
 #include "platform/ui/ShellExecute.h"
 #include "resources/ResourceIds.h"
 #include "update/AutoUpdate.h"
 
 namespace {
 
-// The download goes to this name beside the installer until it is complete.
-constexpr const char16_t* kPartialSuffix = u".part";
 constexpr double kBytesPerMegabyte = 1048576.0;
 constexpr int kProgressRange = 100;
-
-std::filesystem::path PathOf(const CString& text) { return std::filesystem::u8path(text.ToUtf8()); }
+constexpr UINT kOpenErrorLength = 1024;
 
 }  // namespace
 
@@ -31,15 +23,16 @@ BEGIN_MESSAGE_MAP(CPageDownload, CDialog)
   .OnMessage(WM_UPDATE_OPEN, &CPageDownload::OnOpen)
   .OnMessage(WM_UPDATE_NEXT_BLOCK, &CPageDownload::OnNextBlock)
   .OnMessage(WM_UPDATE_RUN_INSTALLER, &CPageDownload::OnRunInstaller)
+  .OnMessage(WM_UPDATE_STEP_DONE, &CPageDownload::OnStepDone)
 END_MESSAGE_MAP()
 // clang-format on
 
-CPageDownload::CPageDownload(CAutoUpdate& sheet)
-    : CDialog(IDD_UPDATE_DOWNLOAD, &sheet), m_sheet(sheet), m_block(kReadBufferSize) {}
+CPageDownload::CPageDownload(CAutoUpdate& sheet) : CDialog(IDD_UPDATE_DOWNLOAD, &sheet), m_sheet(sheet) {}
 
 CPageDownload::~CPageDownload() {
+  StopThread();
   CloseTransfer();
-  DiscardLocalFile();
+  m_transfer.DiscardLocalFile();
 }
 
 BOOL CPageDownload::OnInitDialog() {
@@ -47,6 +40,11 @@ BOOL CPageDownload::OnInitDialog() {
   SetDlgItemText(IDC_UPDATE_DOWNLOAD_TITLE,
                  FormatStringOrPlaceholder(IDS_UPDATE_DOWNLOADING, m_sheet.GetInstallerName()).GetString());
   return TRUE;
+}
+
+void CPageDownload::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, IDC_UPDATE_PROGRESS, m_progress);
 }
 
 void CPageDownload::OnSetActive() {
@@ -60,133 +58,174 @@ void CPageDownload::PostStep(UINT message) {
 }
 
 void CPageDownload::OnLeave() {
+  StopThread();
   CloseTransfer();
-  DiscardLocalFile();
+  m_transfer.DiscardLocalFile();
 }
 
 LRESULT CPageDownload::OnOpen(WPARAM, LPARAM) {
-  m_bStepPending = false;
-  CString errorText;
-  if (!m_sheet.Connect(errorText)) {
-    Fail(errorText);
-    return 0;
-  }
-  if (!CAutoUpdate::IsPlainFileName(m_sheet.GetInstallerName())) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return 0;
-  }
-  m_strTargetPath = m_sheet.GetProgramFolder() + m_sheet.GetInstallerName();
-  if (!CreateLocalFile()) return 0;
-  try {
-    m_pServerFile = m_sheet.GetServer().GetConnection()->OpenFile(m_sheet.GetInstallerName(), true);
-  } catch (const CInternetException& error) {
-    CString message;
-    error.GetErrorMessage(message, 1024);
-    Fail(message);
-    return 0;
-  }
-  m_downloaded = 0;
-  m_progress.SetPos(0);
-  CString count;
-  count.Format(u"%ld", long(m_downloaded));
-  ShowCount(count);
-  RedrawWindow();
-  PostStep(WM_UPDATE_NEXT_BLOCK);
+  m_strInstallerName = m_sheet.GetInstallerName();
+  m_installerSize = m_sheet.GetInstallerSize();
+  RunOnThread(kDownload, &CPageDownload::Download);
   return 0;
 }
 
-bool CPageDownload::OpenTempFile(const CString& targetPath) {
-  m_strTempPath = targetPath + kPartialSuffix;
-  m_pLocalFile.reset(std::fopen(m_strTempPath.ToUtf8().c_str(), "wb"));
-  if (!m_pLocalFile) m_strTempPath.Empty();
-  return m_pLocalFile != nullptr;
+void CPageDownload::RunOnThread(EThreadStep step, void (CPageDownload::*work)()) {
+  // The previous step has reported, which is the last its thread does.
+  m_pThread.reset();
+  m_bStepPending = true;
+  m_threadStep = step;
+  m_threadSerial = ++m_stepSerial;
+  m_bProgressPosted = false;
+  auto thread = std::make_shared<CThread>();
+  thread->Start([this, step, work, serial = m_threadSerial]() -> DWORD {
+    (this->*work)();
+    PostMessage(WM_UPDATE_STEP_DONE, step, serial);
+    return 0;
+  });
+  m_pThread = std::move(thread);
 }
 
-bool CPageDownload::CreateLocalFile() {
-  if (OpenTempFile(m_strTargetPath)) return true;
-  CFileDialog dialog(FALSE, u"exe", m_sheet.GetInstallerName().GetString(),
-                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"(*.exe)|*.exe|", this);
-  // A cancelled choice lets the first block fail: there is nowhere to write it.
+// The thread's transfers end at once on the sheet's stop flag; what it reports from then on
+// is dropped. The wait serves the window, as waits on its thread do.
+void CPageDownload::StopThread() {
+  const std::shared_ptr<CThread> thread = m_pThread;
+  if (!thread) return;
+  ++m_stepSerial;
+  m_sheet.StopTransfers();
+  WaitForSingleObject(*thread, INFINITE);
+  m_pThread.reset();
+  m_bStepPending = false;
+}
+
+LRESULT CPageDownload::OnStepDone(WPARAM step, LPARAM serial) {
+  if (serial != m_stepSerial) return 0;
+  m_bStepPending = false;
+  switch (step) {
+    case kDownload:
+    case kDownloadToChosenFile:
+      OnDownloadEnded();
+      break;
+    case kStartInstaller:
+      m_pThread.reset();
+      m_sheet.SetStartedInstaller(m_transfer.GetTargetPath());
+      m_sheet.End(IDOK);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// On the page's thread: the connection and the temporary file beside the target, then the
+// download into it.
+void CPageDownload::Download() {
+  if (!m_sheet.Connect(m_strErrorText)) {
+    m_downloadEnd = EDownloadEnd::kNotConnected;
+    return;
+  }
+  if (!CAutoUpdate::IsPlainFileName(m_strInstallerName)) {
+    m_downloadEnd = EDownloadEnd::kNameRefused;
+    return;
+  }
+  if (!m_transfer.CreateLocalFile(m_sheet.GetProgramFolder() + m_strInstallerName)) {
+    m_downloadEnd = EDownloadEnd::kNoLocalFile;
+    return;
+  }
+  DownloadToLocalFile();
+}
+
+// On the page's thread: the server file is opened, which the window shows while the copy
+// goes on.
+void CPageDownload::DownloadToLocalFile() {
+  try {
+    m_transfer.OpenServerFile(*m_sheet.GetServer().GetConnection(), m_strInstallerName);
+  } catch (const CInternetException& error) {
+    error.GetErrorMessage(m_strErrorText, kOpenErrorLength);
+    m_downloadEnd = EDownloadEnd::kServerFileRefused;
+    return;
+  }
+  m_bProgressPosted = true;
+  m_lastProgressTick = GetTickCount64();
+  PostMessage(WM_UPDATE_NEXT_BLOCK, 1, m_threadSerial);
+  Copy();
+}
+
+// On the page's thread: the whole transfer, then the local file, the server file and the
+// connection are closed, and a complete download takes the installer's name.
+void CPageDownload::Copy() {
+  bool copied = m_transfer.Copy(m_installerSize, m_sheet.GetTransferStopFlag(), [this] { PostProgress(); });
+  copied = m_transfer.CloseLocalFile() && copied;
+  m_transfer.CloseServerFile();
+  m_sheet.CloseConnection();
+  copied = copied && m_transfer.MoveToTarget();
+  if (!copied) m_transfer.DiscardLocalFile();
+  m_downloadEnd = copied ? EDownloadEnd::kCopied : EDownloadEnd::kCopyFailed;
+}
+
+// On the page's thread: one post per frame at most, and none while the last is on its way.
+void CPageDownload::PostProgress() {
+  const ULONGLONG now = GetTickCount64();
+  if (now - m_lastProgressTick < kProgressFrameMs || m_bProgressPosted.exchange(true)) return;
+  m_lastProgressTick = now;
+  PostMessage(WM_UPDATE_NEXT_BLOCK, 0, m_threadSerial);
+}
+
+LRESULT CPageDownload::OnNextBlock(WPARAM first, LPARAM serial) {
+  m_bProgressPosted = false;
+  if (serial != m_stepSerial) return 0;
+  if (!first) {
+    ShowProgress(m_transfer.GetCopied());
+    return 0;
+  }
+  m_progress.SetPos(0);
+  CString count;
+  count.Format(u"%ld", 0L);
+  ShowCount(count);
+  RedrawWindow();
+  return 0;
+}
+
+void CPageDownload::OnDownloadEnded() {
+  switch (m_downloadEnd) {
+    case EDownloadEnd::kNotConnected:
+    case EDownloadEnd::kServerFileRefused:
+      Fail(m_strErrorText);
+      break;
+    case EDownloadEnd::kNameRefused:
+    case EDownloadEnd::kCopyFailed:
+      Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
+      break;
+    case EDownloadEnd::kNoLocalFile:
+      if (ChooseLocalFile()) RunOnThread(kDownloadToChosenFile, &CPageDownload::DownloadToLocalFile);
+      break;
+    case EDownloadEnd::kCopied:
+      ShowProgress(m_transfer.GetCopied());
+      PostStep(WM_UPDATE_RUN_INSTALLER);
+      break;
+  }
+}
+
+// The program folder cannot be written: the user names another file. False when that cannot
+// be created either, which leaves the page waiting for Cancel.
+bool CPageDownload::ChooseLocalFile() {
+  CFileDialog dialog(FALSE, u"exe", m_strInstallerName.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     u"(*.exe)|*.exe|", this);
+  // A cancelled choice lets the copy fail: there is nowhere to write it.
   if (dialog.DoModal() != IDOK) return true;
-  m_strTargetPath = dialog.GetPathName();
-  if (OpenTempFile(m_strTargetPath)) {
+  if (m_transfer.CreateLocalFile(dialog.GetPathName())) {
     SetDlgItemText(IDC_UPDATE_DOWNLOAD_TITLE,
                    FormatStringOrPlaceholder(IDS_UPDATE_DOWNLOADING, dialog.GetFileName()).GetString());
     return true;
   }
-  // Nothing can be written: the page waits for Cancel.
   m_sheet.SetWizardButtons(0);
   return false;
 }
 
-void CPageDownload::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
-  DDX_Control(dx, IDC_UPDATE_PROGRESS, m_progress);
-}
-
-LRESULT CPageDownload::OnNextBlock(WPARAM, LPARAM) {
-  m_bStepPending = false;
-  const ULONGLONG size = m_sheet.GetInstallerSize();
-  if (m_downloaded == size && size != 0) {
-    m_pServerFile.reset();
-    return 0;
-  }
-  try {
-    ReadBlock();
-  } catch (const CInternetException&) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return 0;
-  }
-  if (!m_pServerFile) return 0;
-  // Between blocks the window is served, so that a large installer never blocks it for long.
-  PumpWaitingMessages();
-  if (!m_pServerFile) return 0;
-  if (m_downloaded != size) {
-    PostStep(WM_UPDATE_NEXT_BLOCK);
-    return 0;
-  }
-  m_pLocalFile.reset();
-  CloseTransfer();
-  m_sheet.CloseConnection();
-  std::error_code error;
-  std::filesystem::rename(PathOf(m_strTempPath), PathOf(m_strTargetPath), error);
-  if (error) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return 0;
-  }
-  m_strTempPath.Empty();
-  PostStep(WM_UPDATE_RUN_INSTALLER);
-  return 0;
-}
-
-// One block into the temporary file, read through the page's buffer in pieces. Fails the page
-// when nothing can be written, when the data ends before the listed size (or the size is 0),
-// and when more data follows the listed size: a file that differs from its listing is not the
-// installer that was offered.
-void CPageDownload::ReadBlock() {
-  const ULONGLONG size = m_sheet.GetInstallerSize();
-  if (!m_pLocalFile || !m_pServerFile || size == 0) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return;
-  }
-  ULONGLONG left = std::min(std::max<ULONGLONG>(1, size / kBlockCount), size - m_downloaded);
-  while (left > 0) {
-    const UINT piece = UINT(std::min<ULONGLONG>(left, m_block.size()));
-    const UINT count = m_pServerFile->Read(m_block.data(), piece);
-    if (count == 0 || std::fwrite(m_block.data(), 1, count, m_pLocalFile.get()) != count) {
-      Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-      return;
-    }
-    m_downloaded += count;
-    left -= count;
-  }
-  if (m_downloaded == size && m_pServerFile->Read(m_block.data(), 1) != 0) {
-    Fail(LoadStringOrPlaceholder(IDS_UPDATE_DOWNLOAD_FAILED));
-    return;
-  }
-  m_progress.SetPos(int(double(m_downloaded) / double(size) * kProgressRange));
+void CPageDownload::ShowProgress(ULONGLONG copied) {
+  m_progress.SetPos(int(double(copied) / double(m_installerSize) * kProgressRange));
   CString megabytes;
-  megabytes.Format(u"%0.2f", double(float(double(m_downloaded) / kBytesPerMegabyte)));
+  megabytes.Format(u"%0.2f", double(float(double(copied) / kBytesPerMegabyte)));
   ShowCount(FormatStringOrPlaceholder(IDS_UPDATE_MB_DOWNLOADED, megabytes));
 }
 
@@ -197,11 +236,14 @@ void CPageDownload::ShowCount(const CString& text) {
 }
 
 LRESULT CPageDownload::OnRunInstaller(WPARAM, LPARAM) {
-  m_bStepPending = false;
-  ShellExecute(m_sheet.GetSafeHwnd(), u"open", m_strTargetPath.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
-  m_sheet.SetStartedInstaller(m_strTargetPath);
-  m_sheet.End(IDOK);
+  RunOnThread(kStartInstaller, &CPageDownload::StartInstaller);
   return 0;
+}
+
+// On the page's thread: the opener returns once the installer has started.
+void CPageDownload::StartInstaller() {
+  ShellExecute(m_sheet.GetSafeHwnd(), u"open", m_transfer.GetTargetPath().GetString(), nullptr, nullptr,
+               SW_SHOWNORMAL);
 }
 
 void CPageDownload::Fail(const CString& text) {
@@ -210,19 +252,10 @@ void CPageDownload::Fail(const CString& text) {
   GetDlgItem(IDC_UPDATE_PROGRESS)->ShowWindow(SW_HIDE);
   m_sheet.SetWizardButtons(kWizardFinish);
   CloseTransfer();
-  DiscardLocalFile();
+  m_transfer.DiscardLocalFile();
 }
 
 void CPageDownload::CloseTransfer() {
-  if (m_pServerFile) m_pServerFile->Close();
-  m_pServerFile.reset();
+  m_transfer.CloseServerFile();
   m_sheet.CloseConnection();
-}
-
-void CPageDownload::DiscardLocalFile() {
-  m_pLocalFile.reset();
-  if (m_strTempPath.IsEmpty()) return;
-  std::error_code error;
-  std::filesystem::remove(PathOf(m_strTempPath), error);
-  m_strTempPath.Empty();
 }

@@ -10,6 +10,10 @@ constexpr long kStallSeconds = 30;
 constexpr long kFtpConnectTimeoutMs = 15000;
 // Longest wait for socket activity between checks of the stop flag.
 constexpr int kPollMs = 50;
+// The first wait after activity. libcurl does not offer every socket it waits for (a data
+// connection being connected, for one), so a wait may see nothing of what it waits for: it
+// starts short and doubles while all stays quiet.
+constexpr int kFirstPollMs = 1;
 
 DWORD ErrorNumberOf(CURLcode code) {
   switch (code) {
@@ -91,11 +95,15 @@ size_t CFtpTransfer::Take(void* target, size_t count) {
   if (m_taken == m_buffer.size()) {
     m_buffer.clear();
     m_taken = 0;
+  } else if (m_taken >= Buffered()) {
+    m_buffer.erase(0, m_taken);
+    m_taken = 0;
   }
   return taken;
 }
 
 void CFtpTransfer::Fill(size_t wanted) {
+  int waitMs = kFirstPollMs;
   while (!m_ended && Buffered() < wanted) {
     int running = 0;
     if (curl_multi_perform(m_session.multi, &running) != CURLM_OK) {
@@ -110,7 +118,9 @@ void CFtpTransfer::Fill(size_t wanted) {
       m_result = CURLE_ABORTED_BY_CALLBACK;
       break;
     }
-    curl_multi_poll(m_session.multi, nullptr, 0, kPollMs, nullptr);
+    int active = 0;
+    curl_multi_poll(m_session.multi, nullptr, 0, waitMs, &active);
+    waitMs = active > 0 ? kFirstPollMs : std::min(waitMs * 2, kPollMs);
   }
 }
 

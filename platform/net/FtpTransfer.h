@@ -54,8 +54,9 @@ class CFtpTransfer {
   bool m_started = false;
   bool m_ended = false;
   CURLcode m_result = CURLE_OK;
-  // Received data; the first m_taken bytes have been taken. The buffer is compacted only when
-  // it is drained, so that small reads do not move the rest each time.
+  // Received data; the first m_taken bytes have been taken. The taken part is dropped once it
+  // is as long as the rest: small reads then do not move the rest each time, and reads that
+  // never line up with the arriving data do not keep all of it.
   std::string m_buffer;
   size_t m_taken = 0;
   std::string m_lastReply;

@@ -1,14 +1,25 @@
 #include "platform/ui/ShellExecute.h"
 
-#include <QProcess>
+#include <spawn.h>
+#include <sys/wait.h>
 
-#include "platform/gdi/QtString.h"
+#include <string>
+#include <thread>
+
 #include "platform/registry/RegistryStore.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr INT_PTR kStarted = 33;
 constexpr INT_PTR kNotStarted = 2;
+
+// The opener's end is collected beside the program, which never waits for it, so that no
+// ended opener is kept as a child.
+void CollectWhenEnded(pid_t child) {
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+}
 
 }  // namespace
 
@@ -17,7 +28,22 @@ INT_PTR ShellExecute(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR director
   if (verb && CString(verb) != CString(u"open")) return kNotStarted;
   CString opener = u"xdg-open";
   RegGetString(kShellSettingsKey, kShellOpenCommandValue, opener);
-  const QString workingDirectory = directory ? ToQString(directory) : QString();
-  if (!QProcess::startDetached(ToQString(opener), {ToQString(file)}, workingDirectory)) return kNotStarted;
+  std::string program = opener.ToUtf8();
+  std::string document = CString(file).ToUtf8();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (directory && *directory)
+    posix_spawn_file_actions_addchdir_np(&actions, CString(directory).ToUtf8().c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // The opener lives on in a session of its own, as a program started from the desktop does.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  char* arguments[] = {program.data(), document.data(), nullptr};
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, program.c_str(), &actions, &attributes, arguments, environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return kNotStarted;
+  CollectWhenEnded(child);
   return kStarted;
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 CFtpTestServer::CFtpTestServer(const std::string& root, const std::vector<std::string>& cuts,
-                               const std::vector<std::string>& listedSizes) {
+                               const std::vector<std::string>& listedSizes, int sendRate) {
   int input[2];
   int output[2];
   if (pipe(input) != 0) return;
@@ -27,6 +27,10 @@ CFtpTestServer::CFtpTestServer(const std::string& root, const std::vector<std::s
   for (const std::string& size : listedSizes) {
     words.push_back("--listed-size");
     words.push_back(size);
+  }
+  if (sendRate > 0) {
+    words.push_back("--send-rate");
+    words.push_back(std::to_string(sendRate));
   }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

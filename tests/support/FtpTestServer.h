@@ -9,9 +9,11 @@
 class CFtpTestServer {
  public:
   // `cuts` are "NAME:N": the data of file NAME ends after N bytes. `listedSizes` are
-  // "NAME:TEXT": the listing gives file NAME the size fact TEXT instead of its own size.
+  // "NAME:TEXT": the listing gives file NAME the size fact TEXT instead of its own size. A
+  // `sendRate` above 0 sends the data of every transfer at no more than that many bytes a
+  // second.
   explicit CFtpTestServer(const std::string& root, const std::vector<std::string>& cuts = {},
-                          const std::vector<std::string>& listedSizes = {});
+                          const std::vector<std::string>& listedSizes = {}, int sendRate = 0);
   ~CFtpTestServer();
   CFtpTestServer(const CFtpTestServer&) = delete;
   CFtpTestServer& operator=(const CFtpTestServer&) = delete;

@@ -5,7 +5,8 @@ serves until it is ended or its standard input closes.
 --cut NAME:N ends the data of the file NAME after N bytes while the transfer still reports
 success, as a server that loses the rest of a file would. --listed-size NAME:TEXT lists the
 file NAME with the size fact TEXT instead of its own size, as a server with a wrong listing
-would."""
+would. --send-rate N sends the data of every transfer at no more than N bytes a second, as a
+slow link would, while the server keeps answering commands."""
 
 import argparse
 import logging
@@ -15,7 +16,7 @@ import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -53,6 +54,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--cut", action="append", default=[])
     parser.add_argument("--listed-size", action="append", default=[])
+    parser.add_argument("--send-rate", type=int, default=0)
     args = parser.parse_args()
     cuts = {}
     for cut in args.cut:
@@ -82,6 +84,8 @@ def main():
     handler.authorizer = authorizer
     handler.abstracted_fs = FaultyFS
     handler.use_sendfile = False
+    if args.send_rate:
+        handler.dtp_handler = type("Dtp", (ThrottledDTPHandler,), {"write_limit": args.send_rate})
     handler.auth_failed_timeout = 0
     handler.banner = "test server ready"
     logging.basicConfig(level=logging.WARNING)

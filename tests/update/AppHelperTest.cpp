@@ -49,6 +49,21 @@ TEST_F(UpdateServerTest, FailuresLeaveTheirTextAndShowItWhenMessagesAreOn) {
   EXPECT_EQ(boxes[0].text.Left(44), CString(u"Directory (./DiVudodav/missing/) not found o"));
 }
 
+// A stopped attempt has no one waiting for it: it leaves its text and shows no box.
+TEST_F(UpdateServerTest, AStoppedConnectionAttemptFailsWithoutABox) {
+  AddServerFolder("DiVudodav/ZD-Zedo");
+  StartServer();
+  std::atomic<bool> stop{true};
+  CAppHelper helper;
+  helper.SetShowMessages(true);
+  helper.SetStopFlag(&stop);
+  EXPECT_EQ(helper.ConnectUpdateServer(u""), nullptr);
+  EXPECT_FALSE(helper.GetLastErrorText().IsEmpty());
+  EXPECT_TRUE(m_answers.GetMessageBoxes().empty());
+  stop = false;
+  EXPECT_NE(helper.ConnectUpdateServer(u""), nullptr) << helper.GetLastErrorText().ToUtf8();
+}
+
 TEST_F(UpdateServerTest, WithoutAReachableServerEveryConnectionFails) {
   CAppHelper helper;
   helper.SetShowMessages(false);

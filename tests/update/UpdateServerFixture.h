@@ -42,10 +42,11 @@ class UpdateServerTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(ServerRoot()) / path);
   }
 
-  // Starts the server on the tree built so far and names it in the settings.
-  void StartServer(const std::vector<std::string>& cuts = {}) {
+  // Starts the server on the tree built so far and names it in the settings; a `sendRate`
+  // above 0 sends the data of transfers at no more than that many bytes a second.
+  void StartServer(const std::vector<std::string>& cuts = {}, int sendRate = 0) {
     std::filesystem::create_directories(ServerRoot());
-    m_server = std::make_unique<CFtpTestServer>(ServerRoot(), cuts);
+    m_server = std::make_unique<CFtpTestServer>(ServerRoot(), cuts, std::vector<std::string>{}, sendRate);
     ASSERT_NE(m_server->Port(), 0) << "the FTP server did not start";
     ASSERT_TRUE(RegSetString(kUpdateServerKey, kUpdateServerValue, CString::FromUtf8(m_server->Address())));
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,31 @@ TEST_F(FtpServerWithUpdateFolder, BinaryFileReadsInBlocksOfAnySizeFromOneTransfe
     received.insert(received.end(), block.begin(), block.begin() + count);
   }
   EXPECT_EQ(received, m_installer);
+}
+
+// Reads of a size that never lines up with what the link delivers keep only the data not yet
+// read: a large installer read block by block never takes memory of its own size.
+TEST(FtpLargeFile, ReadsInOddBlocksKeepTheMemoryOfAFewBlocks) {
+  constexpr size_t kFileSize = 256u << 20;
+  const std::string root = TestPath("ftp-large");
+  std::filesystem::create_directories(root);
+  std::ofstream(root + "/large.bin").close();
+  std::filesystem::resize_file(root + "/large.bin", kFileSize);
+  CFtpTestServer server(root);
+  ASSERT_NE(server.Port(), 0) << "the FTP server did not start";
+  CInternetSession session;
+  auto ftp = session.GetFtpConnection(CString::FromUtf8(server.Address()), u"jvcust", u"hantelKRB");
+  auto file = ftp->OpenFile(u"large.bin", true);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  std::vector<char> block(5242);
+  size_t total = 0;
+  while (UINT count = file->Read(block.data(), UINT(block.size()))) total += count;
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(total, kFileSize);
+  const long grownMib = (after.ru_maxrss - before.ru_maxrss) / 1024;
+  EXPECT_LT(grownMib, 64) << "reading a 256 MiB file took " << grownMib << " MiB more";
 }
 
 TEST_F(FtpServerWithUpdateFolder, AsciiFileReadsToTheEndOfItsTransfer) {
