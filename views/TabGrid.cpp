@@ -221,9 +221,13 @@ void CTabGrid::FillGrid(int index) {
       FitColumns();
     }
   }
+  // The closing texts may redraw the status bar at once as well; the finished grid is drawn
+  // once, after them.
+  if (full) m_Grid.SetRedraw(FALSE);
   m_strProgress.Empty();
   ShowStatusText();
   UpdateSelectionStatus(true);
+  if (full) m_Grid.SetRedraw(drawing);
   m_Grid.Invalidate(TRUE);
 }
 
