@@ -90,7 +90,7 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   LRESULT OnDownloadProgress(WPARAM wParam, LPARAM lParam);
   LRESULT OnExternCalReport(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
-  // The text in the status bar's message pane.
+  // Puts the text in the status bar's message pane, redrawn at the screen's pace.
   void ShowStatusText(const CString& text);
   void OnAppSettings();
   void OnAppAbout();

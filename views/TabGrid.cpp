@@ -182,9 +182,9 @@ void CTabGrid::FillGrid(int index) {
     m_Grid.SetRowCount(2 * count + 1);
     first = 0;
     last = count - 1;
-    // The rows are made with the grid's drawing off: the running count below redraws the
-    // status bar at once, which would paint the half-made grid each time, and every row made
-    // would fit the scroll bars again. Both are done once, when the rows are there.
+    // The rows are made with the grid's drawing off: the running count below may redraw the
+    // status bar at once, which would paint the half-made grid each time, and each row made
+    // would fit the scroll bars again. So both happen once, for the finished rows.
     m_Grid.SetRedraw(FALSE);
   }
   const CString progressTitle = LoadStringOrPlaceholder(IDS_UPDATING);
