@@ -231,8 +231,8 @@ LRESULT CMainFrame::OnDownloadProgress(WPARAM wParam, LPARAM lParam) {
   } else if (lParam == kHideProgress) {
     m_progressDlg.ShowWindow(SW_HIDE);
   } else {
-    m_progressDlg.SetPos(int(wParam));
-    m_progressDlg.RedrawWindow();
+    // The device reports every block of the transfer, faster than the screen shows pictures.
+    m_progressDlg.SetPosPaced(int(wParam));
   }
   return 0;
 }
@@ -240,7 +240,7 @@ LRESULT CMainFrame::OnDownloadProgress(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   if (lParam) {
     m_strIdleText = reinterpret_cast<LPCTSTR>(lParam);
-    SetMessageText(m_strIdleText.GetString());
+    ShowStatusText(m_strIdleText);
     return 0;
   }
   if (UINT(wParam) == AFX_IDS_IDLEMESSAGE) {
@@ -253,6 +253,16 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   }
   SetMessageText(UINT(wParam));
   return 0;
+}
+
+// A long task on this thread (the grid page's fill) may send a running count many times a
+// frame; the status bar is redrawn at once at most once a frame, and a text that comes sooner
+// is drawn with the window's next paint.
+void CMainFrame::ShowStatusText(const CString& text) {
+  if (m_wndStatusBar.GetPaneText(0) == text) return;
+  const bool atOnce = m_statusPace.IsDue();
+  m_wndStatusBar.SetPaneText(0, text.GetString(), atOnce);
+  if (atOnce) m_statusPace.Redrawn();
 }
 
 void CMainFrame::RemoveNewVersionMenu() {

@@ -10,6 +10,7 @@
 #include "app/ExternCalReport.h"
 #include "app/ToolBarExt.h"
 #include "appbase/ProgressDlg.h"
+#include "appbase/RedrawPace.h"
 #include "calibration/VexalonDoc.h"
 #include "device/Callback.h"
 #include "device/Version.h"
@@ -89,6 +90,8 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   LRESULT OnDownloadProgress(WPARAM wParam, LPARAM lParam);
   LRESULT OnExternCalReport(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  // Puts the text in the status bar's message pane, redrawn at the screen's pace.
+  void ShowStatusText(const CString& text);
   void OnAppSettings();
   void OnAppAbout();
   void OnCheckUpdates();
@@ -124,6 +127,7 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
 
   CString m_strIdleText;
   CStatusBar m_wndStatusBar;
+  CRedrawPace m_statusPace;
   CToolBarExt m_wndToolBar;
   CLogo m_wndLogo;
   CProgressDlg m_progressDlg;

@@ -3,6 +3,19 @@
 #include "platform/ui/DataExchange.h"
 #include "resources/ResourceIds.h"
 
+namespace {
+
+// Draws the newest position once the frame of the last redraw is over.
+constexpr UINT_PTR kPendingPosTimer = 1;
+
+}  // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CProgressDlg, CDialog)
+  .OnTimer(&CProgressDlg::OnTimer)
+END_MESSAGE_MAP()
+// clang-format on
+
 CProgressDlg::CProgressDlg() = default;
 
 BOOL CProgressDlg::Create(UINT templateId, CWnd* parent) { return CDialog::Create(templateId, parent); }
@@ -23,6 +36,30 @@ void CProgressDlg::SetPos(int percent) {
   m_progress.SetPos(percent);
   m_progress.RedrawWindow();
   m_nPos = percent;
+}
+
+void CProgressDlg::SetPosPaced(int percent) {
+  m_nPos = percent;
+  if (m_drawPending) return;
+  if (m_pace.IsDue()) {
+    DrawPos();
+    return;
+  }
+  m_drawPending = SetTimer(kPendingPosTimer, m_pace.RestOfFrameMs()) != 0;
+  if (!m_drawPending) DrawPos();
+}
+
+void CProgressDlg::OnTimer(UINT_PTR id) {
+  if (id != kPendingPosTimer) return;
+  KillTimer(kPendingPosTimer);
+  m_drawPending = false;
+  DrawPos();
+}
+
+void CProgressDlg::DrawPos() {
+  SetPos(m_nPos);
+  RedrawWindow();
+  m_pace.Redrawn();
 }
 
 void CProgressDlg::SetText(const CString& text) {

@@ -3,11 +3,14 @@
 // line of text. The main frame makes it once and only shows and hides it; an export makes one
 // for its own duration.
 
+#include "appbase/RedrawPace.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
 
 class CProgressDlg : public CDialog {
+  DECLARE_MESSAGE_MAP()
+
  public:
   CProgressDlg();
 
@@ -15,6 +18,10 @@ class CProgressDlg : public CDialog {
   BOOL OnInitDialog() override;
   // Sets the bar and redraws it at once.
   void SetPos(int percent);
+  // Sets the bar and redraws the whole dialog, at most once a frame: positions that come
+  // faster than the screen shows them (a transfer's progress per block) are kept, GetPos
+  // gives the newest at once, and the newest is drawn when the frame is over.
+  void SetPosPaced(int percent);
   // Shows a text that differs from the current one and redraws it at once.
   void SetText(const CString& text);
   int GetPos() const { return m_nPos; }
@@ -23,8 +30,14 @@ class CProgressDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
 
  private:
+  void OnTimer(UINT_PTR id);
+  // The bar at the newest position, the dialog redrawn at once.
+  void DrawPos();
+
   CProgressCtrl m_progress;
   CStatic m_text;
   int m_nPos = 0;
   CString m_strText;
+  CRedrawPace m_pace;
+  bool m_drawPending = false;
 };

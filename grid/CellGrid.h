@@ -93,6 +93,7 @@ class CCellGrid : public CWnd {
   BOOL GetUseAltColors() const { return m_useAltColors; }
   BOOL SetWholeRowScrolling(BOOL on);
   void SetRedraw(BOOL allow, BOOL resetScrollBars = FALSE);
+  BOOL GetRedraw() const { return m_allowDraw; }
 
   void SetGridLines(int lines);
   int GetGridLines() const { return m_gridLines; }

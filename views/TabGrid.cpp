@@ -173,6 +173,7 @@ void CTabGrid::FillGrid(int index) {
   // cells that are not there: the whole grid is filled again instead.
   if (index >= 0 && !HoldsRowsOf(index)) index = -1;
   const bool full = index < 0;
+  const BOOL drawing = m_Grid.GetRedraw();
   int first = index, last = index;
   if (full) {
     InitGrid();
@@ -181,6 +182,10 @@ void CTabGrid::FillGrid(int index) {
     m_Grid.SetRowCount(2 * count + 1);
     first = 0;
     last = count - 1;
+    // The rows are made with the grid's drawing off: the running count below may redraw the
+    // status bar at once, which would paint the half-made grid each time, and each row made
+    // would fit the scroll bars again. So both happen once, for the finished rows.
+    m_Grid.SetRedraw(FALSE);
   }
   const CString progressTitle = LoadStringOrPlaceholder(IDS_UPDATING);
   for (int i = first; i <= last; ++i) {
@@ -199,6 +204,9 @@ void CTabGrid::FillGrid(int index) {
     GripperOf(i)->SetSelected(m_pDoc->IsSelected(i));
     FillHeaderRow(i);
   }
+  // Drawing comes back before the widths: setting them fits the scroll bars, and the value
+  // column takes the width that the bars leave.
+  if (full) m_Grid.SetRedraw(drawing);
   ShowSortIndicator();
   if (full) {
     if (!m_SavedWidths.empty()) {
@@ -213,9 +221,13 @@ void CTabGrid::FillGrid(int index) {
       FitColumns();
     }
   }
+  // The closing texts may redraw the status bar at once as well; the finished grid is drawn
+  // once, after them.
+  if (full) m_Grid.SetRedraw(FALSE);
   m_strProgress.Empty();
   ShowStatusText();
   UpdateSelectionStatus(true);
+  if (full) m_Grid.SetRedraw(drawing);
   m_Grid.Invalidate(TRUE);
 }
 
