@@ -33,6 +33,8 @@ class CGoalReport {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // Without colours: a colour's reset code would otherwise stand before the goals' first line.
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
