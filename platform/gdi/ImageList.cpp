@@ -62,19 +62,24 @@ void PutPicture(ImageListData& list, int index, const QImage& color, int sx, con
                 std::optional<QRgb> maskColor) {
   QImage& image = Pixels(list.image);
   QImage& maskImage = Pixels(list.mask);
+  // What stays the same for every pixel is read once, outside the loops.
+  const int colorWidth = color.width();
+  const int colorHeight = color.height();
+  const int maskWidth = mask ? mask->width() : 0;
+  const int maskHeight = mask ? mask->height() : 0;
+  const bool masked = list.Masked();
   for (int y = 0; y < list.cy; ++y) {
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y)) + index * list.cx;
     auto* dstMask = reinterpret_cast<QRgb*>(maskImage.scanLine(y)) + index * list.cx;
-    const auto* src = y < color.height() ? reinterpret_cast<const QRgb*>(color.constScanLine(y)) : nullptr;
-    const auto* srcMask =
-        mask && y < mask->height() ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
+    const auto* src = y < colorHeight ? reinterpret_cast<const QRgb*>(color.constScanLine(y)) : nullptr;
+    const auto* srcMask = y < maskHeight ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
     for (int x = 0; x < list.cx; ++x) {
-      const bool inside = src && sx + x < color.width();
+      const bool inside = src && sx + x < colorWidth;
       QRgb c = inside ? (src[sx + x] | 0xFF000000) : kBlack;
       bool transparent = false;
-      if (list.Masked()) {
+      if (masked) {
         if (mask)
-          transparent = inside && srcMask && x + sx < mask->width() && gdi::IsWhiteish(srcMask[sx + x]);
+          transparent = inside && srcMask && x + sx < maskWidth && gdi::IsWhiteish(srcMask[sx + x]);
         else if (maskColor)
           transparent = inside && (c & 0xFFFFFF) == (*maskColor & 0xFFFFFF);
       }
