@@ -14,6 +14,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/gdi/ImageDc.h"
+#include "platform/gdi/ImageMemory.h"
 #include "platform/gdi/QtString.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/kernel/ThreadHandOver.h"
@@ -250,6 +251,7 @@ QImage& WndWidget::BackingImage(const QRegion* area) {
   const QRegion white = area ? m_unwhitened & *area : m_unwhitened;
   if (white.isEmpty()) return m_backing;
   ReleaseImageSurface(&m_backing);
+  for (const QRect& rect : white) PrefaultImageRows(m_backing, rect.top(), rect.bottom());
   // A rectangle's first row is filled, the others are copied from it, which runs much faster.
   for (const QRect& rect : white) {
     auto* first = reinterpret_cast<QRgb*>(m_backing.scanLine(rect.top())) + rect.left();
