@@ -197,20 +197,28 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
     blend = 25;
   const QRgb blendColor = gdi::ToRgb(
       foreground == CLR_DEFAULT || foreground == CLR_NONE ? GetSysColor(COLOR_HIGHLIGHT) : foreground);
+  // What stays the same for every pixel is read once: the lists' rows are found from their first
+  // rows and strides.
+  const bool listMasked = list->Masked();
+  const QRgb maskedColor = gdi::ToRgb(bk);
+  const uchar* const imageBits = image.constBits();
+  const uchar* const maskBits = mask.constBits();
+  const qsizetype imageStride = image.bytesPerLine();
+  const qsizetype maskStride = mask.bytesPerLine();
   dc->BeginDraw();
   const POINT origin = dc->ToDevice(x, y);
   dc->ForEachPixel(QRect(origin.x, origin.y, w, h), [&](int px, int py, QRgb& pixel) {
     const int sy = py - origin.y;
     const int sx = index * list->cx + px - origin.x;
     const bool masked =
-        list->Masked() && gdi::IsWhiteish(reinterpret_cast<const QRgb*>(mask.constScanLine(sy))[sx]);
+        listMasked && gdi::IsWhiteish(reinterpret_cast<const QRgb*>(maskBits + sy * maskStride)[sx]);
     if (style & ILD_MASK) {
       pixel = masked ? kWhite : kBlack;
       return;
     }
     if (masked && transparent) return;
     QRgb c =
-        masked ? gdi::ToRgb(bk) : (reinterpret_cast<const QRgb*>(image.constScanLine(sy))[sx] | 0xFF000000);
+        masked ? maskedColor : (reinterpret_cast<const QRgb*>(imageBits + sy * imageStride)[sx] | 0xFF000000);
     if (blend && !masked) c = Mix(c, blendColor, blend);
     pixel = c;
   });
