@@ -274,6 +274,12 @@ QRegion WndWidget::UncoveredPart(const QRegion& region) {
     if (!host || host->m_detached || child->isHidden() || child->isWindow()) continue;
     if (!host->IsToolkitControl()) {
       uncovered -= QRect(child->pos() - m_clientOrigin + host->m_clientOrigin, host->ClientSize());
+      // A child's sunken edge is drawn by the child, over all of its ring.
+      if (!host->m_clientOrigin.isNull()) {
+        const QRect whole = child->geometry().translated(-m_clientOrigin);
+        const QPoint edge = host->m_clientOrigin;
+        uncovered -= QRegion(whole) - QRegion(whole.adjusted(edge.x(), edge.y(), -edge.x(), -edge.y()));
+      }
     } else if (child->autoFillBackground() && child->palette().brush(child->backgroundRole()).isOpaque()) {
       // A control that fills its background hides all of its area.
       uncovered -= child->geometry().translated(-m_clientOrigin);
