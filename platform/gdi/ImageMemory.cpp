@@ -21,10 +21,11 @@ void PrefaultImageRows(QImage& image, int top, int bottom) {
   const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
   const auto first = reinterpret_cast<std::uintptr_t>(image.scanLine(top));
   const std::uintptr_t end = first + std::uintptr_t(bottom - top + 1) * std::uintptr_t(image.bytesPerLine());
-  // Only whole pages inside the rows: the pages at either end may hold other memory.
+  // Only the whole pages inside the rows are asked for.
   const std::uintptr_t from = (first + page - 1) & ~(page - 1);
   const std::uintptr_t to = end & ~(page - 1);
   if (to <= from || to - from < kSmallestPrefault) return;
-  // A system without this request leaves the pages to the first writes, as before.
+  // A system that does not know the request refuses it: the pages then come with the first
+  // writes.
   madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }

@@ -3,7 +3,7 @@
 // curl/curl.h declares, so the net layer calls them as it would call the library, and each one
 // forwards to libcurl, which the first call loads. Linked at start-up, libcurl and the thirty
 // libraries it pulls in (TLS, Kerberos, LDAP, SSH) cost more to load and initialise than the
-// rest of the start-up to the first painted frame, and most runs never go on line.
+// rest of the start-up to the first painted frame, and nothing goes on line before that frame.
 //
 // Where libcurl cannot be loaded, every call fails as the library reports a failure: no
 // handles, CURLE_FAILED_INIT, CURLM_BAD_HANDLE.
