@@ -29,6 +29,9 @@ constexpr int kMinVisible = 100;
 
 // The logo button's click, registered by name.
 const UINT kLogoClickMessage = RegisterWindowMessage(u"OnLogoClick");
+// The program-update check starts once the window has been shown and painted: the check's
+// thread and the internet library it loads would otherwise compete with the first frame.
+const UINT kStartUpdateCheckMessage = RegisterWindowMessage(u"ZdStartUpdateCheck");
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
 
@@ -81,6 +84,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   .OnCommand(ID_CUSTOMER_FEEDBACK, &CMainFrame::OnCustomerFeedback)
   .OnCommand(ID_PRODUCT_REGISTRATION, &CMainFrame::OnProductRegistration)
   .OnRegisteredMessage(kLogoClickMessage, &CMainFrame::OnLogoClick)
+  .OnRegisteredMessage(kStartUpdateCheckMessage, &CMainFrame::OnStartUpdateCheck)
   .OnUpdateCommandUI(ID_DOWNLOAD_ALL, &CMainFrame::OnUpdateDeviceCommand)
   .OnUpdateCommandUI(ID_DELETE_ALL_ON_DEVICE, &CMainFrame::OnUpdateDeviceCommand)
   .OnUpdateCommandUI(ID_UPDATE_FIRMWARE, &CMainFrame::OnUpdateDeviceCommand)
@@ -132,7 +136,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   TheConnection().SetNotify(this, WM_NEW_FIRMWARE_VERSION, 0);
   const CVexaZedoApp* app = GetZedoApp();
   m_pAutoUpdate = std::make_unique<CAutoUpdate>(this, app ? app->GetProgramFolder() : CString());
-  m_pAutoUpdate->StartCheck(WM_NEW_PROGRAM_VERSION);
+  PostMessage(kStartUpdateCheckMessage);
   if (app && !app->GetCommandLine().empty()) m_doc.OnFileOpen(app->GetCommandLine().front());
   return 0;
 }
@@ -170,6 +174,12 @@ void CMainFrame::CreateToolBarImages() {
     if (m_wndToolBar.GetButtonStyle(i) & TBBS_SEPARATOR) continue;
     m_wndToolBar.SetButtonImage(i, image++);
   }
+}
+
+LRESULT CMainFrame::OnStartUpdateCheck(WPARAM, LPARAM) {
+  // The window may have closed meanwhile, which ends the wizard.
+  if (m_pAutoUpdate) m_pAutoUpdate->StartCheck(WM_NEW_PROGRAM_VERSION);
+  return 0;
 }
 
 void CMainFrame::OnClose() {

@@ -57,7 +57,8 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   // WM_USER+201's work on the calibration document's texts: the external calibration report
   // in the temporary log folder. Returns the report text, which the document keeps.
   CString WriteExternCalReport(const SExternCalTexts& texts);
-  // The program-update wizard, made with the window; none once the window closes.
+  // The program-update wizard, made with the window, which starts its check once the messages
+  // queued by then are handled; none once the window closes.
   CAutoUpdate* GetAutoUpdate() const { return m_pAutoUpdate.get(); }
 
   // The download thread's entry: connects, downloads every stored test into the project and
@@ -90,6 +91,7 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   LRESULT OnDownloadProgress(WPARAM wParam, LPARAM lParam);
   LRESULT OnExternCalReport(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStartUpdateCheck(WPARAM wParam, LPARAM lParam);
   // Puts the text in the status bar's message pane, redrawn at the screen's pace.
   void ShowStatusText(const CString& text);
   void OnAppSettings();

@@ -1,9 +1,12 @@
 // The yardstick of the start-up benchmark: a bare toolkit program that opens one empty window
 // and, like the program under ZD_FIRST_PAINT_PROBE, prints "first-paint" when the window is
-// first painted.
+// first painted. The window has the size the program's main window takes on a first start
+// (half the screen's width and nine tenths of its height, less the 2 pixels it is placed in
+// by), so that both paint as many pixels.
 
 #include <QApplication>
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <cstdio>
 
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
   FirstPaint probe;
   window.installEventFilter(&probe);
   window.setWindowTitle("Bare window");
-  window.resize(960, 972);
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  window.resize(int(screen.width() * 0.5) - 2, int(screen.height() * 0.9) - 2);
   window.show();
   return application.exec();
 }

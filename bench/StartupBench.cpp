@@ -1,7 +1,7 @@
 // Start-up to the first painted frame: the program (zd-zedo) against a bare toolkit program
-// that opens one empty window, each started as a process in the same run, headless. A run
-// ends when the process prints "first-paint"; the process is then stopped. Goal: the program
-// within 1.5 times the bare program.
+// that opens one empty window of the main window's size, each started as a process in the same
+// run, headless. A run ends when the process prints "first-paint"; the process is then
+// stopped. Goal: the program within 1.25 times the bare program.
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +12,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
+
 namespace {
 
-// The medians of the runs, by program.
-std::map<std::string, double> g_medianMs;
+constexpr double kGoalRatio = 1.25;
 
 // Milliseconds from the start of the process to its first painted frame; -1 on failure.
 double TimeToFirstPaint(const QString& program, const QString& folder) {
@@ -68,11 +69,9 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     bare.push_back(bareMs);
     program.push_back(programMs);
   }
-  g_medianMs["bare"] = Median(bare);
-  g_medianMs["zd-zedo"] = Median(program);
-  state.counters["bare_ms"] = g_medianMs["bare"];
-  state.counters["zd_zedo_ms"] = g_medianMs["zd-zedo"];
-  state.counters["ratio"] = g_medianMs["zd-zedo"] / g_medianMs["bare"];
+  state.counters["bare_ms"] = Median(bare);
+  state.counters["zd_zedo_ms"] = Median(program);
+  state.counters["ratio"] = Median(program) / Median(bare);
 }
 
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -81,15 +80,15 @@ BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_medianMs.count("bare") && g_medianMs["bare"] > 0) {
-    const double ratio = g_medianMs["zd-zedo"] / g_medianMs["bare"];
-    std::printf(
-        "start-up to first frame (medians): zd-zedo %.1f ms, bare window %.1f ms, ratio %.2f (goal <= "
-        "1.50)\n",
-        g_medianMs["zd-zedo"], g_medianMs["bare"], ratio);
-  }
-  return 0;
+  return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
+    const std::string name = "BM_StartUpToFirstFrame";
+    if (!reporter.times.count(name)) return;
+    double bareMs = 0, programMs = 0, ratio = 0;
+    // A program that showed no painted frame misses the goal.
+    if (!reporter.Counter(name, "ratio", ratio)) ratio = std::numeric_limits<double>::infinity();
+    if (reporter.Counter(name, "bare_ms", bareMs) && reporter.Counter(name, "zd_zedo_ms", programMs))
+      std::printf("start-up to first frame (medians): zd-zedo %.1f ms, bare window %.1f ms\n", programMs,
+                  bareMs);
+    reporter.goals.AtMost("start-up to first frame / bare window", ratio, kGoalRatio);
+  });
 }

@@ -1,6 +1,7 @@
 #include "grid/CellMemory.h"
 
 #include <array>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
@@ -27,6 +28,10 @@ namespace {
 
 // One huge page; blocks are aligned to it so the system can back each by one.
 constexpr std::size_t kCellBlockSize = std::size_t(2) << 20;
+// The first block is small and on ordinary pages. A huge page is cleared whole when it is first
+// touched, which takes some hundreds of microseconds: the empty grid the program shows at
+// start-up would wait for it before its first frame. Grids that outgrow it get huge pages.
+constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
 constexpr std::size_t kCellGranule = 16;
 // Cells larger than this are rare and come from the heap.
 constexpr std::size_t kLargestPooledCell = 1024;
@@ -54,10 +59,12 @@ std::size_t GranulesOf(std::size_t size) { return (size + kCellGranule - 1) / kC
 void* CutFromBlock(SCellPool& pool, std::size_t bytes) {
   if (std::size_t(pool.end - pool.next) < bytes) {
     // The rest of a full block stays unused: it is smaller than the cell asked for.
-    void* block = AllocateHugePageBlock(kCellBlockSize);
+    const bool first = !pool.end;
+    const std::size_t size = first ? kFirstBlockSize : kCellBlockSize;
+    void* block = first ? std::aligned_alloc(kCellGranule, size) : AllocateHugePageBlock(size);
     if (!block) throw std::bad_alloc();
     pool.next = static_cast<char*>(block);
-    pool.end = pool.next + kCellBlockSize;
+    pool.end = pool.next + size;
   }
   void* memory = pool.next;
   pool.next += bytes;

@@ -1,6 +1,7 @@
 // Bit-block transfers with ternary raster operations, transparent and alpha blits, gradients.
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
@@ -112,6 +113,15 @@ bool CopyPicture(DcData& dst, const Mapping& m, const QImage& source) {
   return true;
 }
 
+// Sets the alpha of a row of pixels to opaque, in runs of eight pixels, which the compiler turns
+// into vector instructions, and then the rest.
+void MakeOpaque(QRgb* row, int count) {
+  int x = 0;
+  for (; x + 8 <= count; x += 8)
+    for (int i = 0; i < 8; ++i) row[x + i] |= 0xFF000000u;
+  for (; x < count; ++x) row[x] |= 0xFF000000u;
+}
+
 // A plain copy of colour pixels at their own size: row by row, with what the pixel-wise
 // operation gives (the source, opaque unless the target keeps alpha).
 void CopyPixels(DcData& dst, const Mapping& m, const QImage& source, bool keepAlpha) {
@@ -119,13 +129,20 @@ void CopyPixels(DcData& dst, const Mapping& m, const QImage& source, bool keepAl
   const QRect reachable = source.rect().translated(-shift);
   const QRegion region = dst.DeviceClip().intersected(m.dst.intersected(reachable));
   QImage& image = dst.RawSurface();
-  const QRgb opaque = keepAlpha ? 0 : 0xFF000000;
+  // Rows are found from the first row and the stride: scanLine would check the image for
+  // sharing at every row.
+  uchar* const toBits = image.bits();
+  const uchar* const fromBits = source.constBits();
+  const qsizetype toStride = image.bytesPerLine();
+  const qsizetype fromStride = source.bytesPerLine();
   for (const QRect& part : region) {
+    const int width = part.width();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-      auto* to = reinterpret_cast<QRgb*>(image.scanLine(y)) + part.left();
+      auto* to = reinterpret_cast<QRgb*>(toBits + y * toStride) + part.left();
       const auto* from =
-          reinterpret_cast<const QRgb*>(source.constScanLine(y + shift.y())) + part.left() + shift.x();
-      for (int x = 0; x < part.width(); ++x) to[x] = from[x] | opaque;
+          reinterpret_cast<const QRgb*>(fromBits + (y + shift.y()) * fromStride) + part.left() + shift.x();
+      std::memcpy(to, from, std::size_t(width) * sizeof(QRgb));
+      if (!keepAlpha) MakeOpaque(to, width);
     }
   }
 }

@@ -49,12 +49,10 @@ std::vector<RGBQUAD> DefaultTable(int bpp) {
 std::mutex g_providerLock;
 BitmapResourceProvider g_provider;
 
-}  // namespace
-
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
-  if (bits) *bits = nullptr;
-  if (!info || !ValidHeader(info->bmiHeader)) return nullptr;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
+// A DIB section of the described size and colours whose bits are not yet set: its picture is
+// read from them once they are.
+gdi::BitmapData* NewDibSection(const BITMAPINFO& info) {
+  const BITMAPINFOHEADER& h = info.bmiHeader;
   const int width = h.biWidth;
   const int height = std::abs(h.biHeight);
   auto dib = std::make_unique<gdi::DibInfo>();
@@ -63,14 +61,23 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
   dib->stride = gdi::DibStride(width, h.biBitCount);
   dib->header.biSizeImage = DWORD(dib->stride * height);
   const int entries = TableEntries(h);
-  dib->table.assign(info->bmiColors, info->bmiColors + entries);
-  dib->storage = std::make_unique<BYTE[]>(std::size_t(dib->stride) * std::size_t(height));
-  std::memset(dib->storage.get(), 0, std::size_t(dib->stride) * std::size_t(height));
+  dib->table.assign(info.bmiColors, info.bmiColors + entries);
+  dib->storage = std::make_unique_for_overwrite<BYTE[]>(std::size_t(dib->stride) * std::size_t(height));
   dib->bits = dib->storage.get();
   auto* b = new gdi::BitmapData;
   b->image = gdi::NewImage(width, height, h.biBitCount == 32);
   b->bitsPerPixel = h.biBitCount;
   b->dib = std::move(dib);
+  return b;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info || !ValidHeader(info->bmiHeader)) return nullptr;
+  gdi::BitmapData* b = NewDibSection(*info);
+  std::memset(b->dib->bits, 0, b->dib->header.biSizeImage);
   b->ImportDib();
   if (bits) *bits = b->dib->bits;
   return b;
@@ -130,13 +137,11 @@ namespace {
 
 // A DIB section holding a copy of the given bits.
 HBITMAP DibFromBits(const void* bits, const BITMAPINFO* info) {
-  void* target = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &target, nullptr, 0);
-  if (!dib) return nullptr;
-  auto* data = static_cast<gdi::BitmapData*>(dib);
-  std::memcpy(target, bits, data->dib->header.biSizeImage);
+  if (!info || !ValidHeader(info->bmiHeader)) return nullptr;
+  gdi::BitmapData* data = NewDibSection(*info);
+  std::memcpy(data->dib->bits, bits, data->dib->header.biSizeImage);
   data->ImportDib();
-  return dib;
+  return data;
 }
 
 }  // namespace

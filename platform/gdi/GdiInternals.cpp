@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gdi/ImageMemory.h"
+
 namespace gdi {
 
 QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -20,6 +22,7 @@ void ThresholdMono(QImage& image) {
 
 QImage NewImage(int width, int height, bool alpha) {
   QImage image(std::max(width, 1), std::max(height, 1), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  PrefaultImageRows(image, 0, image.height() - 1);
   image.fill(alpha ? 0x00000000 : 0xFF000000);
   return image;
 }

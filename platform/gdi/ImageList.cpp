@@ -62,19 +62,24 @@ void PutPicture(ImageListData& list, int index, const QImage& color, int sx, con
                 std::optional<QRgb> maskColor) {
   QImage& image = Pixels(list.image);
   QImage& maskImage = Pixels(list.mask);
+  // What stays the same for every pixel is read once, outside the loops.
+  const int colorWidth = color.width();
+  const int colorHeight = color.height();
+  const int maskWidth = mask ? mask->width() : 0;
+  const int maskHeight = mask ? mask->height() : 0;
+  const bool masked = list.Masked();
   for (int y = 0; y < list.cy; ++y) {
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y)) + index * list.cx;
     auto* dstMask = reinterpret_cast<QRgb*>(maskImage.scanLine(y)) + index * list.cx;
-    const auto* src = y < color.height() ? reinterpret_cast<const QRgb*>(color.constScanLine(y)) : nullptr;
-    const auto* srcMask =
-        mask && y < mask->height() ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
+    const auto* src = y < colorHeight ? reinterpret_cast<const QRgb*>(color.constScanLine(y)) : nullptr;
+    const auto* srcMask = y < maskHeight ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
     for (int x = 0; x < list.cx; ++x) {
-      const bool inside = src && sx + x < color.width();
+      const bool inside = src && sx + x < colorWidth;
       QRgb c = inside ? (src[sx + x] | 0xFF000000) : kBlack;
       bool transparent = false;
-      if (list.Masked()) {
+      if (masked) {
         if (mask)
-          transparent = inside && srcMask && x + sx < mask->width() && gdi::IsWhiteish(srcMask[sx + x]);
+          transparent = inside && srcMask && x + sx < maskWidth && gdi::IsWhiteish(srcMask[sx + x]);
         else if (maskColor)
           transparent = inside && (c & 0xFFFFFF) == (*maskColor & 0xFFFFFF);
       }
@@ -192,20 +197,28 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
     blend = 25;
   const QRgb blendColor = gdi::ToRgb(
       foreground == CLR_DEFAULT || foreground == CLR_NONE ? GetSysColor(COLOR_HIGHLIGHT) : foreground);
+  // What stays the same for every pixel is read once: the lists' rows are found from their first
+  // rows and strides.
+  const bool listMasked = list->Masked();
+  const QRgb maskedColor = gdi::ToRgb(bk);
+  const uchar* const imageBits = image.constBits();
+  const uchar* const maskBits = mask.constBits();
+  const qsizetype imageStride = image.bytesPerLine();
+  const qsizetype maskStride = mask.bytesPerLine();
   dc->BeginDraw();
   const POINT origin = dc->ToDevice(x, y);
   dc->ForEachPixel(QRect(origin.x, origin.y, w, h), [&](int px, int py, QRgb& pixel) {
     const int sy = py - origin.y;
     const int sx = index * list->cx + px - origin.x;
     const bool masked =
-        list->Masked() && gdi::IsWhiteish(reinterpret_cast<const QRgb*>(mask.constScanLine(sy))[sx]);
+        listMasked && gdi::IsWhiteish(reinterpret_cast<const QRgb*>(maskBits + sy * maskStride)[sx]);
     if (style & ILD_MASK) {
       pixel = masked ? kWhite : kBlack;
       return;
     }
     if (masked && transparent) return;
     QRgb c =
-        masked ? gdi::ToRgb(bk) : (reinterpret_cast<const QRgb*>(image.constScanLine(sy))[sx] | 0xFF000000);
+        masked ? maskedColor : (reinterpret_cast<const QRgb*>(imageBits + sy * imageStride)[sx] | 0xFF000000);
     if (blend && !masked) c = Mix(c, blendColor, blend);
     pixel = c;
   });

@@ -14,6 +14,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/gdi/ImageDc.h"
+#include "platform/gdi/ImageMemory.h"
 #include "platform/gdi/QtString.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/kernel/ThreadHandOver.h"
@@ -250,6 +251,7 @@ QImage& WndWidget::BackingImage(const QRegion* area) {
   const QRegion white = area ? m_unwhitened & *area : m_unwhitened;
   if (white.isEmpty()) return m_backing;
   ReleaseImageSurface(&m_backing);
+  for (const QRect& rect : white) PrefaultImageRows(m_backing, rect.top(), rect.bottom());
   // A rectangle's first row is filled, the others are copied from it, which runs much faster.
   for (const QRect& rect : white) {
     auto* first = reinterpret_cast<QRgb*>(m_backing.scanLine(rect.top())) + rect.left();
@@ -272,6 +274,12 @@ QRegion WndWidget::UncoveredPart(const QRegion& region) {
     if (!host || host->m_detached || child->isHidden() || child->isWindow()) continue;
     if (!host->IsToolkitControl()) {
       uncovered -= QRect(child->pos() - m_clientOrigin + host->m_clientOrigin, host->ClientSize());
+      // A child's sunken edge is drawn by the child, over all of its ring.
+      if (!host->m_clientOrigin.isNull()) {
+        const QRect whole = child->geometry().translated(-m_clientOrigin);
+        const QPoint edge = host->m_clientOrigin;
+        uncovered -= QRegion(whole) - QRegion(whole.adjusted(edge.x(), edge.y(), -edge.x(), -edge.y()));
+      }
     } else if (child->autoFillBackground() && child->palette().brush(child->backgroundRole()).isOpaque()) {
       // A control that fills its background hides all of its area.
       uncovered -= child->geometry().translated(-m_clientOrigin);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "tests/platform/gdi/Canvas.h"
 
@@ -144,6 +145,56 @@ TEST(BitBltTest, PlainCopyKeepsToTheClipRegionAndTheSource) {
   EXPECT_EQ(target.At(4, 1), kDst);
   EXPECT_EQ(target.At(1, 3), kDst);
   EXPECT_EQ(target.At(0, 0), kDst);
+}
+
+// A 32-bit top-down DIB section whose pixel (x, y) is B = x, G = 100 + y, R = 200 and alpha
+// 0x10 + x, or one whose bytes are all 0xEE.
+struct ThirtyTwoBitSection {
+  ThirtyTwoBitSection(int width, int height, bool pattern) : width(width) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* raw = nullptr;
+    bitmap.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0));
+    bits = static_cast<BYTE*>(raw);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        BYTE* pixel = Pixel(x, y);
+        const BYTE values[4] = {BYTE(x), BYTE(100 + y), 200, BYTE(0x10 + x)};
+        for (int i = 0; i < 4; ++i) pixel[i] = pattern ? values[i] : 0xEE;
+      }
+    dc.CreateCompatibleDC(nullptr);
+    old = dc.SelectObject(&bitmap);
+  }
+  ~ThirtyTwoBitSection() { dc.SelectObject(old); }
+  BYTE* Pixel(int x, int y) { return bits + (y * width + x) * 4; }
+
+  int width;
+  CBitmap bitmap;
+  BYTE* bits = nullptr;
+  CDC dc;
+  CBitmap* old = nullptr;
+};
+
+TEST(BitBltTest, PlainCopyOfLongRowsCopiesEveryPixelAndIntoA32BitSectionItsAlpha) {
+  // Rows of 20 copied pixels: two runs of eight and a rest of four, from source column 1 on to
+  // target column 2 on.
+  ThirtyTwoBitSection source(21, 2, true);
+  ThirtyTwoBitSection section(24, 2, false);
+  Canvas colour(24, 2);
+  ASSERT_TRUE(section.dc.BitBlt(2, 0, 20, 2, &source.dc, 1, 0, SRCCOPY));
+  ASSERT_TRUE(colour.dc.BitBlt(2, 0, 20, 2, &source.dc, 1, 0, SRCCOPY));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 24; ++x) {
+      const bool copied = x >= 2 && x < 22;
+      const std::vector<BYTE> expected =
+          copied ? std::vector<BYTE>{BYTE(x - 1), BYTE(100 + y), 200, BYTE(0x10 + x - 1)}
+                 : std::vector<BYTE>{0xEE, 0xEE, 0xEE, 0xEE};
+      EXPECT_EQ(std::vector<BYTE>(section.Pixel(x, y), section.Pixel(x, y) + 4), expected)
+          << "section pixel " << x << "," << y;
+      EXPECT_EQ(colour.At(x, y), copied ? RGB(200, 100 + y, x - 1) : RGB(255, 255, 255))
+          << "colour pixel " << x << "," << y;
+    }
+  }
 }
 
 TEST(AlphaBlendTest, ConstantAlphaMixesEachChannel) {

@@ -165,4 +165,34 @@ TEST_F(ClientEdgeColorsTest, TheEdgeIsTwoSunkenLinesAroundTheClientArea) {
   }
 }
 
+// A child's edge is the child's to draw: over its parent's picture, the whole ring shows the
+// child's lines, and the parent's own picture shows right beside it.
+TEST_F(ClientEdgeColorsTest, AChildsEdgeShowsOverItsParentsPicture) {
+  CSunkenWnd child;
+  ASSERT_TRUE(child.CreateEx(WS_EX_CLIENTEDGE, nullptr, u"child", WS_CHILD | WS_VISIBLE,
+                             CRect(20, 30, 80, 70), &wnd, 1));
+  CBitmap picture;
+  picture.Attach(CopyWindowImage(&wnd));
+  ASSERT_NE(picture.m_hObject, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&picture);
+  const COLORREF shadow = colors[0], highlight = colors[1], dark = colors[2], light = colors[3];
+  const COLORREF red = RGB(255, 0, 0);
+  // The child lies at (22, 32) of the parent's window (inside the parent's own edge), 60 x 40.
+  struct Case {
+    int x, y;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {22, 32, shadow},    {50, 32, shadow}, {22, 50, shadow}, {81, 32, highlight}, {22, 71, highlight},
+      {81, 71, highlight}, {23, 33, dark},   {50, 33, dark},   {23, 50, dark},      {80, 33, light},
+      {23, 70, light},     {50, 70, light},  {24, 34, red},    {21, 50, red},       {82, 50, red},
+      {50, 31, red},       {50, 72, red},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dc.GetPixel(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
+  }
+}
+
 }  // namespace
