@@ -7,9 +7,9 @@
 #include "calibration/GridDlg.h"
 #include "calibration/LoadUnitName.h"
 #include "platform/ui/Clipboard.h"
-#include "platform/ui/MessagePump.h"
 #include "platform/ui/ResourceIcons.h"
 #include "platform/ui/ScriptedAnswers.h"
+#include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
@@ -157,7 +157,7 @@ TEST_F(StepGrid, CollectedLoadsGoToTheirRunsInNewtonsAndTheOwnerIsTold) {
   Type(1, 2, u"0.79");
   Type(2, 2, u"1.601");
   Press(IDC_CAL_GRID_ACTION);
-  PumpWaitingMessages();
+  PumpMessages();
   EXPECT_TRUE(answers.GetMessageBoxes().empty());
   EXPECT_TRUE(grid->IsCollected());
   EXPECT_EQ(grid->GetCollectedRuns(), 2);
@@ -174,7 +174,7 @@ TEST_F(StepGrid, BadCellsAreListedBeforeEmptyOnesInOneBoxAndNothingIsPosted) {
   Type(3, 1, u"1.2.3");
   Type(1, 2, u"801");
   Press(IDC_CAL_GRID_ACTION);
-  PumpWaitingMessages();
+  PumpMessages();
   const auto boxes = answers.GetMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, CString(u"ERROR! Found invalid load value(s) at the following cell(s):\n"
@@ -190,14 +190,14 @@ TEST_F(StepGrid, BadCellsAreListedBeforeEmptyOnesInOneBoxAndNothingIsPosted) {
 TEST_F(StepGrid, CancelOfTheReferenceGridTellsTheOwnerTheResultsGridDoesNot) {
   Make(true, 0, 1, 2, 800);
   Press(IDCANCEL);
-  PumpWaitingMessages();
+  PumpMessages();
   EXPECT_EQ(owner.results, (std::vector<std::pair<int, int>>{{0, 0}}));
   EXPECT_FALSE(grid->IsWindowVisible());
   grid->DestroyWindow();
   owner.results.clear();
   Make(false, 0, 1, 2, 800);
   Press(IDCANCEL);
-  PumpWaitingMessages();
+  PumpMessages();
   EXPECT_TRUE(owner.results.empty());
 }
 
