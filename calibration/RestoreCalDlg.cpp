@@ -6,6 +6,7 @@
 #include "appbase/Registry.h"
 #include "calibration/CalibrationErrorLog.h"
 #include "calibration/DecimalText.h"
+#include "calibration/PortNumberSetting.h"
 #include "calibration/VexalonDoc.h"
 #include "calibration/Zd2SearchRequest.h"
 #include "platform/base/Clock.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr char16_t kPortSetting[] = u"VexaPortNum";
 constexpr int kDumpLine = 2;
 constexpr DWORD kConnectPollMs = 400;
 constexpr int kRestoreAttempts = 5;
@@ -70,7 +70,7 @@ BOOL CRestoreCalDlg::OnInitDialog() {
 void CRestoreCalDlg::LoadSettings() {
   m_windowPos.Restore(kSettingsKey);
   DWORD port = 0;
-  if (CRegistry(kSettingsKey).ReadDWORD(kPortSetting, port)) m_storedPortNumber = int(port);
+  if (CRegistry(kSettingsKey).ReadDWORD(kPortNumberSetting, port)) m_storedPortNumber = int(port);
 }
 
 void CRestoreCalDlg::SaveSettings() {
@@ -78,7 +78,7 @@ void CRestoreCalDlg::SaveSettings() {
   CString port;
   m_portEdit.GetWindowText(port);
   // A text that holds no number is stored as 0, as the empty text is.
-  CRegistry(kSettingsKey).WriteDWORD(kPortSetting, DWORD(DecimalTextOr(port, 0)));
+  CRegistry(kSettingsKey).WriteDWORD(kPortNumberSetting, DWORD(DecimalTextOr(port, 0)));
 }
 
 void CRestoreCalDlg::Log(int kind, const CString& text) { m_log.AddLine(kind, text, true); }

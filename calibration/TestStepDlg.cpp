@@ -11,6 +11,7 @@
 #include "calibration/Beep.h"
 #include "calibration/DecimalText.h"
 #include "calibration/ForceText.h"
+#include "calibration/PortNumberSetting.h"
 #include "calibration/VexalonDoc.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -24,9 +25,8 @@ constexpr COLORREF kConnectingColor = RGB(0, 0, 255);
 constexpr int kFacilityLength = 4;
 // Loads below this show as 0: an unloaded instrument reads a little above nothing.
 constexpr int kShownLoadFloor = 50;
-constexpr char16_t kSpinner[] = u"|/-\\|/-\\";
+constexpr char16_t kLiveLoadSpinner[] = u"|/-\\|/-\\";
 
-constexpr char16_t kPortSetting[] = u"VexaPortNum";
 constexpr char16_t kStepSetting[] = u"ST_TestStepNewton";
 constexpr char16_t kWaitSetting[] = u"ST_StepWaitMS";
 constexpr char16_t kRampSetting[] = u"ST_RampSpeed";
@@ -156,7 +156,8 @@ BOOL CTestStepDlg::OnInitDialog() {
   m_windowPos.Restore(kSettingsKey);
   if (m_calMode) m_cycles = kCalModeCycles;
   FillFields();
-  SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_TESTSTEP_TITLE_ADJUSTMENT : IDS_TESTSTEP_TITLE_VERIFICATION));
+  SetWindowText(
+      LoadStringOrPlaceholder(m_calMode ? IDS_TESTSTEP_TITLE_ADJUSTMENT : IDS_TESTSTEP_TITLE_VERIFICATION));
 
   UpdateControls();
   // The dialog keeps its template's size; only its place is restored.
@@ -216,7 +217,8 @@ void CTestStepDlg::CreateToolTips() {
       {IDC_TESTSTEP_TEMPERATURE, IDS_TESTSTEP_TIP_TEMPERATURE},
       {IDC_TESTSTEP_CYCLES, IDS_TESTSTEP_TIP_CYCLES},
   };
-  for (const auto& tip : tips) m_toolTips->AddTool(GetDlgItem(tip.control), LoadStringOrPlaceholder(tip.text));
+  for (const auto& tip : tips)
+    m_toolTips->AddTool(GetDlgItem(tip.control), LoadStringOrPlaceholder(tip.text));
   m_toolTips->AddTool(GetDlgItem(IDC_TESTSTEP_PAUSE), u"Make a pause between cycles");
   m_toolTips->AddTool(GetDlgItem(IDC_TESTSTEP_LOAD_UNIT), u"Unit of load measurements");
   m_toolTips->Activate(TRUE);
@@ -229,7 +231,7 @@ BOOL CTestStepDlg::PreTranslateMessage(MSG* msg) {
 
 void CTestStepDlg::LoadSettings() {
   const CRegistry registry(kSettingsKey);
-  ReadInt(registry, kPortSetting, m_portSetting);
+  ReadInt(registry, kPortNumberSetting, m_portSetting);
   ReadInt(registry, kStepSetting, m_stepSize);
   ReadInt(registry, kWaitSetting, m_waitTimeMs);
   ReadInt(registry, kRampSetting, m_rampSpeed);
@@ -246,7 +248,7 @@ void CTestStepDlg::LoadSettings() {
 void CTestStepDlg::SaveSettings() {
   m_windowPos.Save(kSettingsKey);
   CRegistry registry(kSettingsKey);
-  registry.WriteDWORD(kPortSetting, DWORD(NumberOf(m_portEdit.GetWindowTextString())));
+  registry.WriteDWORD(kPortNumberSetting, DWORD(NumberOf(m_portEdit.GetWindowTextString())));
   registry.WriteDWORD(kStepSetting, DWORD(NumberOf(m_stepEdit.GetWindowTextString())));
   registry.WriteDWORD(kWaitSetting, DWORD(NumberOf(m_waitEdit.GetWindowTextString())));
   registry.WriteDWORD(kRampSetting, DWORD(NumberOf(m_rampEdit.GetWindowTextString())));
@@ -275,8 +277,8 @@ void CTestStepDlg::UpdateControls() {
                         static_cast<CWnd*>(&m_temperatureEdit)})
     control->EnableWindow(enable);
   if (!m_calMode) m_cyclesEdit.EnableWindow(enable);
-  const bool canStart = m_comPort >= 1 && m_connection && m_connection->IsReadThreadRunning() &&
-                        m_state >= eConnected;
+  const bool canStart =
+      m_comPort >= 1 && m_connection && m_connection->IsReadThreadRunning() && m_state >= eConnected;
   m_startButton.EnableWindow(canStart ? TRUE : FALSE);
   const bool stoppable = m_runBusy || m_processBusy || m_waitingForReferenceLoads || m_returningHome;
   m_startButton.SetWindowText(stoppable ? u"Stop" : u"Start");
@@ -293,14 +295,17 @@ void CTestStepDlg::ShowConnectionText(const CString& text, COLORREF color) {
 
 void CTestStepDlg::Log(int kind, const CString& text, bool show) { m_log.AddLine(kind, text, show); }
 
-int CTestStepDlg::ShowBox(const CString& text, UINT type) { return MessageBox(this, text, kBoxCaption, type); }
+int CTestStepDlg::ShowBox(const CString& text, UINT type) {
+  return MessageBox(this, text, kBoxCaption, type);
+}
 
 void CTestStepDlg::OnTimer(UINT_PTR id) {
   switch (id) {
     case kConnectingTimer:
       ++m_connectingTicks;
-      ShowConnectionText(m_connectingTicks % 2 ? LoadStringOrPlaceholder(IDS_TESTSTEP_CONNECTING_BLINK) : CString(),
-                         kConnectingColor);
+      ShowConnectionText(
+          m_connectingTicks % 2 ? LoadStringOrPlaceholder(IDS_TESTSTEP_CONNECTING_BLINK) : CString(),
+          kConnectingColor);
       break;
     case kProcessTimer:
       if (!m_processBusy) {
@@ -310,7 +315,8 @@ void CTestStepDlg::OnTimer(UINT_PTR id) {
         break;
       }
       ++m_liveTicks;
-      m_statusStatic.SetWindowText(m_liveTicks % 2 ? LoadStringOrPlaceholder(IDS_TESTSTEP_UPDATING) : CString());
+      m_statusStatic.SetWindowText(m_liveTicks % 2 ? LoadStringOrPlaceholder(IDS_TESTSTEP_UPDATING)
+                                                   : CString());
       break;
     case kLiveLoadTimer: {
       SLiveSample sample;
@@ -320,7 +326,7 @@ void CTestStepDlg::OnTimer(UINT_PTR id) {
       }
       ++m_liveTicks;
       const int load = sample.force < kShownLoadFloor ? 0 : sample.force;
-      const CString spinner(kSpinner[m_liveTicks % 8]);
+      const CString spinner(kLiveLoadSpinner[m_liveTicks % 8]);
       CString text;
       text.Format(LoadStringOrPlaceholder(IDS_TESTSTEP_CONNECTED_LOAD).GetString(),
                   FormatForce(load, m_loadUnit, true), spinner);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRampSpeed = 450;  // N/s
 constexpr DWORD kSettleMs = 2000;
-constexpr DWORD kHomingPollMs = 500;
+constexpr DWORD kWarmUpHomingPollMs = 500;
 constexpr DWORD kReturnPollMs = 200;
 // The ramp's own time plus this margin before it counts as stuck.
 constexpr int kTimeoutMarginMs = 30000;
@@ -51,7 +51,7 @@ class CWarmUp {
     Sleep(kSettleMs);
     FileOnly(u"Moving ZD-2 back to the original position");
     while (!m_connection.HasDriveStopped()) {
-      Sleep(kHomingPollMs);
+      Sleep(kWarmUpHomingPollMs);
       if (m_abort.IsSet()) return false;
     }
 

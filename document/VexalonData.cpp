@@ -19,7 +19,6 @@ namespace {
 
 // The diameter uses pi as the instrument's single-precision arithmetic has it.
 constexpr double kPi = 3.1415927410125732;
-constexpr int kInvalidData = 13;
 
 void Clamp(BYTE& value, BYTE low, BYTE high) { value = std::clamp(value, low, high); }
 
@@ -180,11 +179,11 @@ void CVexalonData::Load(StreamIO::CJVArchive& archive, WORD version) {
   const DWORD count = archive.ReadDWord();
   BYTE raw[MeasRaw::kSize];
   for (DWORD n = 0; n < count; ++n) {
-    if (archive.ReadDWord() != MeasRaw::kSize) ThrowFileException(kInvalidData, CString());
+    if (archive.ReadDWord() != MeasRaw::kSize) ThrowFileException(ERROR_INVALID_DATA, CString());
     archive.ReadBytes(raw, MeasRaw::kSize);
     const int before = GetCount();
     if (!ParseDownload(raw, MeasRaw::kSize, nullptr) || GetCount() != before + 1)
-      ThrowFileException(kInvalidData, CString());
+      ThrowFileException(ERROR_INVALID_DATA, CString());
     zd_meas_t& m = *m_records.back();
     SMeasDeviceInfo& d = m.device;
     for (CString* s : {&d.strDeviceName, &d.strSerialNumber, &d.strHwSerialNumber, &d.strHwRevision,

@@ -1,5 +1,6 @@
 #include "device/streamio/JVArchive.h"
 #include "device/streamio/StreamIO.h"
+#include "document/ProjectArchiveBuffer.h"
 #include "document/ZedoDoc.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/base/FileException.h"
@@ -10,7 +11,6 @@ namespace {
 // Read, write, create or truncate.
 constexpr DWORD kClipStreamFlags =
     StreamIO::OPEN_READ | StreamIO::OPEN_WRITE | StreamIO::OPEN_CREATE_OR_TRUNCATE;
-constexpr int kArchiveBuffer = 1024;
 constexpr std::size_t kLengthWord = 4;
 
 DWORD LengthWord(const std::vector<BYTE>& block) { return GetLe32(block.data()); }
@@ -24,7 +24,7 @@ bool CZedoDoc::CopyToClipboard(const std::vector<BYTE>& selection) {
   std::vector<BYTE> block;
   try {
     std::unique_ptr<StreamIO::CIoStream> stream = StreamIO::OpenStream(kClipRamStreamName, kClipStreamFlags);
-    StreamIO::CJVArchive archive(stream->GetHandle(), 0, kArchiveBuffer);
+    StreamIO::CJVArchive archive(stream->GetHandle(), 0, kProjectArchiveBuffer);
     WriteProject(archive, &selection);
     archive.Flush();
     const int length = stream->GetLength();
@@ -48,7 +48,7 @@ bool CZedoDoc::PasteFromClipboard() {
   try {
     std::unique_ptr<StreamIO::CIoStream> stream = StreamIO::OpenStream(kClipRamStreamName, kClipStreamFlags);
     if (stream->Write(block.data() + kLengthWord, length) != length) return false;
-    StreamIO::CJVArchive archive(stream->GetHandle(), StreamIO::CJVArchive::MODE_LOAD, kArchiveBuffer);
+    StreamIO::CJVArchive archive(stream->GetHandle(), StreamIO::CJVArchive::MODE_LOAD, kProjectArchiveBuffer);
     // A refused image (newer format, other load limit) has been reported to the user; the
     // project stays as it was.
     if (!ReadImage(archive, image) || !MergeImage(image)) return true;

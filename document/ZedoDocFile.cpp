@@ -4,7 +4,9 @@
 #include "appbase/Registry.h"
 #include "device/FileVersionInfo.h"
 #include "device/streamio/JVArchive.h"
+#include "document/ProjectArchiveBuffer.h"
 #include "document/ZedoDoc.h"
+#include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/ui/MessageBox.h"
@@ -12,8 +14,6 @@
 
 namespace {
 
-constexpr int kInvalidData = 13;
-constexpr int kArchiveBuffer = 1024;
 constexpr const char16_t* kProjectsPathValue = u"ProjectsPath";
 
 int ShowBox(const CString& text, UINT type) { return MessageBox(nullptr, text, u"ZD-Zedo", type); }
@@ -40,7 +40,7 @@ bool CZedoDoc::WriteProject(StreamIO::CJVArchive& archive, const std::vector<BYT
 bool CZedoDoc::ReadImage(StreamIO::CJVArchive& archive, SImage& image) {
   CString magic;
   archive.ReadString(magic);
-  if (magic != kMagic) ThrowFileException(kInvalidData, CString());
+  if (magic != kMagic) ThrowFileException(ERROR_INVALID_DATA, CString());
   for (int part = 0; part < 4; ++part) archive.ReadWord();
   image.version = archive.ReadWord();
   if (image.version > kFormatVersion) {
@@ -125,7 +125,7 @@ bool CZedoDoc::OnFileOpen(const CString& path) {
   // read costs nothing.
   SImage image;
   try {
-    StreamIO::CJVArchive archive(file, StreamIO::CJVArchive::MODE_LOAD, kArchiveBuffer);
+    StreamIO::CJVArchive archive(file, StreamIO::CJVArchive::MODE_LOAD, kProjectArchiveBuffer);
     if (!ReadWholeImage(archive, image)) return false;
     archive.Close();
   } catch (const CFileException&) {
@@ -157,7 +157,7 @@ bool CZedoDoc::SaveToPath(const CString& path) {
   // that neither a failed save nor a power cut damages the project already there.
   CFileReplacement replacement(path);
   try {
-    StreamIO::CJVArchive archive(replacement.GetTempPath(), 0, kArchiveBuffer);
+    StreamIO::CJVArchive archive(replacement.GetTempPath(), 0, kProjectArchiveBuffer);
     WriteProject(archive, nullptr);
     archive.Close();
     if (const int error = replacement.Commit()) ThrowFileException(error, path);

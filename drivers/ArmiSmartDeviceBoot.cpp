@@ -11,6 +11,8 @@
 #include "drivers/ArmiSmartDevice.h"
 #include "drivers/IdentityReply.h"
 #include "drivers/ServiceStrings.h"
+#include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTiming.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
@@ -28,9 +30,7 @@ constexpr BYTE kBankOne = 1;
 constexpr BYTE kBankTwo = 2;
 constexpr BYTE kUpdateRequest = 210;
 constexpr BYTE kSwitchToBootLoader = 1;
-constexpr int kMinimumTimeoutMs = 3000;
 constexpr int kEnterBurst = 5;
-constexpr int kEnterPauseMs = 50;
 // Bit 3 of an entry's mode byte: the entry needs no bank of its own.
 constexpr BYTE kNoBankNeeded = 0x08;
 constexpr int kPartByte = 13;
@@ -38,11 +38,6 @@ constexpr int kKindByte = 12;
 constexpr BYTE kSRecordKind = 0x40;
 constexpr int kPartHeaderSize = 16;
 constexpr int kMaxPartHeaderExtra = 496;
-
-// The erase reports its progress whether or not the callback asked for progress reports.
-void ReportProgress(CCallback* callback, int percent) {
-  if (callback) callback->OnProgress(percent, 1, 0);
-}
 
 }  // namespace
 
@@ -116,16 +111,16 @@ int CArmiSmartDevice::UpdateInit(const CPackageHeader& header) {
   int readTimeout = 0;
   int writeTimeout = 0;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kMinimumTimeoutMs || writeTimeout < kMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kMinimumTimeoutMs, kMinimumTimeoutMs))
+  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
+      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
     return eUpdateCommunication;
   if (m_mode != kBootLoaderMode) {
     BYTE request[1] = {kSwitchToBootLoader};
-    if (BinaryRequest(kUpdateRequest, 1, request, sizeof request, kMinimumTimeoutMs) >=
+    if (BinaryRequest(kUpdateRequest, 1, request, sizeof request, kBootLoaderSwitchTimeoutMs) >=
         CJvCommands::kFirstStatus)
       return eUpdateModeChange;
     for (int i = 0; i < kEnterBurst; ++i) {
-      Sleep(kEnterPauseMs);
+      Sleep(kBootLoaderEntryPauseMs);
       if (!CServiceStrings::Send(Commands(), CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
         return eUpdateModeChange;
     }
@@ -133,18 +128,18 @@ int CArmiSmartDevice::UpdateInit(const CPackageHeader& header) {
     m_mode = kBootLoaderMode;
   }
   if (Callback()) Callback()->OnStatusText(ResString(IDS_ERASE_MEMORY) + GetStepSuffix());
-  ReportProgress(Callback(), 0);
+  ReportEraseProgress(Callback(), 0);
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
   if (!EnterBootloaderState1()) return eUpdateModeChange;
   if (!stream->SetTimeouts(CJvCommands::kEraseTimeoutMs, CJvCommands::kEraseTimeoutMs))
     return eUpdateCommunication;
   // Both banks are erased under the long time-out, which is put back whatever happens.
   bool erased = CServiceStrings::Send(Commands(), CServiceStrings::kErase, CServiceStrings::kEraseEcho);
-  if (erased) ReportProgress(Callback(), 50);
+  if (erased) ReportEraseProgress(Callback(), 50);
   erased = erased && EnterBootloaderState2() &&
            CServiceStrings::Send(Commands(), CServiceStrings::kErase, CServiceStrings::kEraseEcho);
   if (!stream->SetTimeouts(readTimeout, writeTimeout) || !erased) return eUpdateCommunication;
-  ReportProgress(Callback(), 100);
+  ReportEraseProgress(Callback(), 100);
   return eUpdateOk;
 }
 

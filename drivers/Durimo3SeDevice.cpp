@@ -11,7 +11,7 @@
 namespace Device {
 namespace {
 
-enum : int { kOsVersion = 5, kLocalization = 6, kTimeZoneId = 7 };
+enum : int { kDurimoOsVersion = 5, kDurimoLocalization = 6, kDurimoTimeZoneId = 7 };
 
 // Firmware before this version knows no user profiles and needs no login.
 constexpr char16_t kFirstLoginVersion[] = u"0.2.13";
@@ -31,15 +31,15 @@ bool CDurimo3SeDevice::Identify(SDeviceIdent& ident) {
   CString line;
   if (!CIdentityReply::Query(Commands(), line)) return false;
   const CIdentityReply reply(line);
-  if (!reply.HasFields(kLocalization + 1)) return false;
+  if (!reply.HasFields(kDurimoLocalization + 1)) return false;
   m_info.deviceName = reply.Field(CIdentityReply::kName);
   m_info.hardwareRevision = reply.Field(CIdentityReply::kHardware);
   m_info.serialNumber = reply.Field(CIdentityReply::kSerial);
   m_info.signature = reply.Field(CIdentityReply::kSignature);
   m_info.appVersion = reply.Field(CIdentityReply::kAppVersion);
-  m_info.osVersion = reply.Field(kOsVersion);
-  m_info.localization = reply.Field(kLocalization);
-  m_info.timeZoneId = reply.Field(kTimeZoneId);
+  m_info.osVersion = reply.Field(kDurimoOsVersion);
+  m_info.localization = reply.Field(kDurimoLocalization);
+  m_info.timeZoneId = reply.Field(kDurimoTimeZoneId);
   ident = m_info;
   DWORD signature = 0;
   if (!CIdentityReply::ReadSignature(m_info.signature, signature)) return false;

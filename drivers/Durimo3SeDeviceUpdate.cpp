@@ -9,7 +9,7 @@
 namespace Device {
 namespace {
 
-constexpr CProfileUpdateChecks::SRevisionRule kRevisions{'H', 0x7FF};
+constexpr CProfileUpdateChecks::SRevisionRule kDurimoRevisions{'H', 0x7FF};
 
 }  // namespace
 
@@ -19,7 +19,7 @@ int CDurimo3SeDevice::UpdateCheckDevice(const CPackageHeader& header) {
   SDeviceIdent ident;
   if (m_info.osVersion.IsEmpty() && !Identify(ident)) return eUpdateCommunication;
   return CProfileUpdateChecks::CheckRevisionAndOs(m_info.hardwareRevision, m_info.osVersion, header,
-                                                  kRevisions);
+                                                  kDurimoRevisions);
 }
 
 int CDurimo3SeDevice::UpdateWriteDataBlock(const SBlockRecord& record) {

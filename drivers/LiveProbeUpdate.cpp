@@ -11,6 +11,9 @@
 #include "device/streamio/IoStream.h"
 #include "drivers/LiveProbeIdentity.h"
 #include "drivers/LiveProbeProtocol.h"
+#include "drivers/ServiceStrings.h"
+#include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
@@ -22,17 +25,12 @@ constexpr int kModuleContent = 12;
 constexpr BYTE kProbeSRecordFormat = 0x40;
 constexpr BYTE kProbeServiceRecordFormat = 0x50;
 constexpr BYTE kToBootLoader = 1;
-constexpr int kMinimumTimeoutMs = 3000;
 constexpr int kSwitchReadTimeoutMs = 50;
 constexpr int kSwitchTries = 5;
 // The module's boot-mode packet and the length of its answer.
 constexpr BYTE kModuleBootPacket[] = {0x01, 0x38, 0x00, 0x00, 0xC7, 0xFF, 0x17};
 constexpr int kModuleBootAnswer = 15;
-constexpr char kSwitch[] = "SC030000FC\r\n";
-constexpr char kToProgramming[] = "SC030102F9\r\n";
-constexpr char kErase[] = "SE030000FC\r\n";
 constexpr char kVerify[] = "SV030000FC\r\n";
-constexpr char kLeave[] = "SX030000FC\r\n";
 
 bool Send(CJvCommands* commands, const char* text, char echo) {
   return commands->SendWithEcho(reinterpret_cast<const BYTE*>(text), int(std::strlen(text)), echo);
@@ -54,10 +52,6 @@ bool IsOk(CJvCommands* commands, const CString& command) {
 int ProbeToBootLoader(CJvCommands* commands) {
   BYTE payload[kLiveProbeReplySize] = {kToBootLoader};
   return commands->Request(kLiveProbeRequest, 1, payload, kLiveProbeReplySize, kLiveProbeRequestTimeoutMs);
-}
-
-void ReportProgress(CCallback* callback, int percent) {
-  if (callback) callback->OnProgress(percent, 1, 0);
 }
 
 }  // namespace
@@ -112,8 +106,8 @@ int CLiveProbeUpdate::InitProbe(CJvDevice& device, CJvCommands* commands, CCallb
   if (!stream) return eUpdateNotAttached;
   int readTimeout = 0, writeTimeout = 0;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kMinimumTimeoutMs || writeTimeout < kMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kMinimumTimeoutMs, kMinimumTimeoutMs))
+  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
+      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
     return eUpdateCommunication;
   if (identity.Mode() != CLiveProbeIdentity::kBootLoaderMode) {
     stream->GetTimeouts(readTimeout, writeTimeout);
@@ -122,7 +116,7 @@ int CLiveProbeUpdate::InitProbe(CJvDevice& device, CJvCommands* commands, CCallb
     bool switched = false;
     for (int attempt = 0; attempt < kSwitchTries && !switched; ++attempt) {
       Sleep(kSwitchReadTimeoutMs);
-      switched = Send(commands, kSwitch, 'B');
+      switched = Send(commands, CServiceStrings::kEnterBootLoader, 'B');
     }
     stream->SetTimeouts(readTimeout, writeTimeout);
     if (!switched) return eUpdateModeChange;
@@ -131,17 +125,17 @@ int CLiveProbeUpdate::InitProbe(CJvDevice& device, CJvCommands* commands, CCallb
   }
   if (callback) {
     callback->OnStatusText(ResString(IDS_ERASE_MEMORY));
-    ReportProgress(callback, 0);
+    ReportEraseProgress(callback, 0);
   }
-  if (!SendTwice(commands, kToProgramming, 'G')) return eUpdateCommunication;
+  if (!SendTwice(commands, CServiceStrings::kBootLoaderCommand, 'G')) return eUpdateCommunication;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
   if (!stream->SetTimeouts(CJvCommands::kEraseTimeoutMs, CJvCommands::kEraseTimeoutMs))
     return eUpdateCommunication;
-  if (!SendTwice(commands, kErase, 'E')) {
+  if (!SendTwice(commands, CServiceStrings::kErase, 'E')) {
     stream->SetTimeouts(readTimeout, writeTimeout);
     return eUpdateCommunication;
   }
-  ReportProgress(callback, 100);
+  ReportEraseProgress(callback, 100);
   return eUpdateOk;
 }
 
@@ -166,7 +160,9 @@ int CLiveProbeUpdate::Exit(CJvCommands* commands, CLiveProbeIdentity& identity,
     }
     return eUpdateOk;
   }
-  if (!Send(commands, kToProgramming, 'G') || !Send(commands, kLeave, 'X')) return eUpdateCommunication;
+  if (!Send(commands, CServiceStrings::kBootLoaderCommand, 'G') ||
+      !Send(commands, CServiceStrings::kLeave, 'X'))
+    return eUpdateCommunication;
   identity.SetMode(CLiveProbeIdentity::kApplicationMode);
   Sleep(500);
   return eUpdateOk;

@@ -9,6 +9,8 @@
 #include "drivers/IdentityReply.h"
 #include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
+#include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileException.h"
 #include "platform/res/StringTable.h"
@@ -17,17 +19,9 @@
 namespace Device {
 namespace {
 
-constexpr int kMinimumTimeoutMs = 3000;
-constexpr int kSwitchRequestTimeoutMs = 3000;
 constexpr BYTE kSwitchRequest = 210;
 constexpr BYTE kSwitchArgument = 1;
-constexpr int kEnterBurst = 5;
-constexpr int kEnterPauseMs = 50;
-
-// The erase reports its progress whether or not the callback asked for progress reports.
-void ReportProgress(CCallback* callback, int percent) {
-  if (callback) callback->OnProgress(percent, 1, 0);
-}
+constexpr int kPlainEntryBurst = 5;
 
 }  // namespace
 
@@ -79,23 +73,23 @@ int CPlainBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* 
   if (!stream) return eUpdateNotAttached;
   int readTimeout = 0, writeTimeout = 0;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kMinimumTimeoutMs || writeTimeout < kMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kMinimumTimeoutMs, kMinimumTimeoutMs))
+  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
+      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
     return eUpdateCommunication;
   if (m_mode != kBootLoaderMode) {
     BYTE buffer[1] = {kSwitchArgument};
-    if (device.BinaryRequest(kSwitchRequest, 1, buffer, sizeof buffer, kSwitchRequestTimeoutMs) >=
+    if (device.BinaryRequest(kSwitchRequest, 1, buffer, sizeof buffer, kBootLoaderSwitchTimeoutMs) >=
         CJvCommands::kFirstStatus)
       return eUpdateModeChange;
-    for (int i = 0; i < kEnterBurst; ++i) {
-      Sleep(kEnterPauseMs);
+    for (int i = 0; i < kPlainEntryBurst; ++i) {
+      Sleep(kBootLoaderEntryPauseMs);
       if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
         return eUpdateModeChange;
     }
     m_mode = kBootLoaderMode;
   }
   if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportProgress(callback, 0);
+  ReportEraseProgress(callback, 0);
   if (!CServiceStrings::Send(commands, CServiceStrings::kBootLoaderCommand, CServiceStrings::kAccepted))
     return eUpdateCommunication;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
@@ -106,7 +100,7 @@ int CPlainBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* 
     stream->SetTimeouts(readTimeout, writeTimeout);
     return eUpdateCommunication;
   }
-  ReportProgress(callback, 100);
+  ReportEraseProgress(callback, 100);
   return eUpdateOk;
 }
 

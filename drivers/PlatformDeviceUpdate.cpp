@@ -12,6 +12,7 @@
 #include "device/UpdateErrorCode.h"
 #include "drivers/PlatformDevice.h"
 #include "drivers/ProfileUpdateChecks.h"
+#include "drivers/UpdateProgress.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
 
@@ -29,10 +30,6 @@ constexpr BYTE kModeMask = 0x0F;
 // A part after which the instrument restarts: a mode after it of 0, or a forced run mode.
 constexpr BYTE kRestartMask = 0x2F;
 constexpr BYTE kRestartRunMode = 0x21;
-
-void ReportDone(CCallback* callback) {
-  if (callback && callback->m_bProgressWanted) callback->OnProgress(100, 1, 0);
-}
 
 }  // namespace
 
@@ -84,7 +81,7 @@ int CPlatformDevice::UpdateSetMode(const CPackageHeader& header, const SBlockRec
     if (!Commands()->WriteBlock128(header.m_block128.data(), GetBlockCheckKind())) return eUpdateBlock128;
     SetBlockWritten(true);
   }
-  ReportDone(Callback());
+  ReportStepDone(Callback());
   return eUpdateOk;
 }
 
@@ -117,7 +114,7 @@ int CPlatformDevice::UpdateSetRunMode(const CPackageHeader& header, const SBlock
     if (!Commands()->WriteBlock128(header.m_block128.data(), GetBlockCheckKind())) return eUpdateBlock128;
     SetBlockWritten(true);
   }
-  ReportDone(Callback());
+  ReportStepDone(Callback());
   return eUpdateOk;
 }
 

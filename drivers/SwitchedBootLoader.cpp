@@ -11,6 +11,8 @@
 #include "drivers/IdentityReply.h"
 #include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
+#include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
@@ -18,16 +20,8 @@
 namespace Device {
 namespace {
 
-constexpr int kMinimumTimeoutMs = 3000;
-constexpr int kSwitchRequestTimeoutMs = 3000;
-constexpr int kEnterBurst = 15;
-constexpr int kEnterPauseMs = 50;
+constexpr int kSwitchedEntryBurst = 15;
 constexpr BYTE kNoStateChange = 0x08;
-
-// The erase reports its progress whether or not the callback asked for progress reports.
-void ReportProgress(CCallback* callback, int percent) {
-  if (callback) callback->OnProgress(percent, 1, 0);
-}
 
 }  // namespace
 
@@ -95,16 +89,16 @@ int CSwitchedBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallbac
   if (!stream) return eUpdateNotAttached;
   int readTimeout = 0, writeTimeout = 0;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kMinimumTimeoutMs || writeTimeout < kMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kMinimumTimeoutMs, kMinimumTimeoutMs))
+  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
+      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
     return eUpdateCommunication;
   if (m_mode != kBootLoaderMode) {
     BYTE reply[1] = {};
-    if (device.BinaryRequest(switchRequest, 0, reply, sizeof reply, kSwitchRequestTimeoutMs) >=
+    if (device.BinaryRequest(switchRequest, 0, reply, sizeof reply, kBootLoaderSwitchTimeoutMs) >=
         CJvCommands::kFirstStatus)
       return eUpdateModeChange;
-    for (int i = 0; i < kEnterBurst; ++i) {
-      Sleep(kEnterPauseMs);
+    for (int i = 0; i < kSwitchedEntryBurst; ++i) {
+      Sleep(kBootLoaderEntryPauseMs);
       if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
         return eUpdateModeChange;
     }
@@ -112,14 +106,14 @@ int CSwitchedBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallbac
     m_mode = kBootLoaderMode;
   }
   if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportProgress(callback, 0);
+  ReportEraseProgress(callback, 0);
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
   if (!EnterBootloaderState(commands)) return eUpdateModeChange;
   if (!stream->SetTimeouts(eraseTimeoutMs, eraseTimeoutMs)) return eUpdateCommunication;
   const bool erased = CServiceStrings::Send(commands, CServiceStrings::kErase, CServiceStrings::kEraseEcho);
   const bool restored = stream->SetTimeouts(readTimeout, writeTimeout);
   if (!erased || !restored) return eUpdateCommunication;
-  ReportProgress(callback, 100);
+  ReportEraseProgress(callback, 100);
   return eUpdateOk;
 }
 

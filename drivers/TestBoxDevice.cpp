@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/DeviceAbort.h"
+#include "device/JvCommands.h"
 #include "device/UpdateErrorCode.h"
 #include "drivers/IdentityReply.h"
 #include "drivers/SRecordPart.h"

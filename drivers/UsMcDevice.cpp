@@ -8,6 +8,7 @@
 #include "device/JvCommands.h"
 #include "device/PackageHeader.h"
 #include "device/UpdateErrorCode.h"
+#include "drivers/UpdateProgress.h"
 #include "platform/base/FileException.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
@@ -26,7 +27,7 @@ constexpr BYTE kBattery = 11;
 constexpr BYTE kTextB = 14;
 constexpr BYTE kTextA = 15;
 constexpr BYTE kText16 = 16;
-constexpr BYTE kReadText = 17;
+constexpr BYTE kUsMcReadText = 17;
 constexpr BYTE kIntParameter = 19;
 constexpr int kUsMcTextBufferSize = 64;
 constexpr int kTextTimeoutMs = 500;
@@ -39,10 +40,6 @@ constexpr int kBatteryBufferSize = 200;
 constexpr int kBatteryTimeoutMs = 2000;
 constexpr BYTE kModeBits = 0x0F;
 constexpr BYTE kClosingRunMode = 0x61;
-
-void ReportDone(CCallback* callback) {
-  if (callback && callback->m_bProgressWanted) callback->OnProgress(100, 1, 0);
-}
 
 // The state word stays as it came; the unit signs and letters are removed only from the
 // numbers after it, so that upper-case state words keep their letters.
@@ -107,7 +104,7 @@ int CUsMcDevice::UpdateSetMode(const CPackageHeader&, const SBlockRecord& record
   bool switched = false;
   if (!Commands()->ChangeMode(record.ModeByte(), switched, Callback(), CJvCommands::kModeWaitFactor))
     return eUpdateModeChange;
-  ReportDone(Callback());
+  ReportStepDone(Callback());
   return eUpdateOk;
 }
 
@@ -122,7 +119,7 @@ int CUsMcDevice::UpdateSetRunMode(const CPackageHeader&, const SBlockRecord& rec
       return eUpdateModeChange;
   }
   if ((after & kClosingRunMode) == kClosingRunMode && GetStream()) GetStream()->Close();
-  ReportDone(Callback());
+  ReportStepDone(Callback());
   return eUpdateOk;
 }
 
@@ -202,7 +199,7 @@ bool CUsMcDevice::SendText15(const CString& text) { return SendText(kTextA, text
 bool CUsMcDevice::SendText16(const CString& text) { return SendText(kText16, text); }
 
 CString CUsMcDevice::ReadText17() {
-  BYTE buffer[kUsMcTextBufferSize] = {kReadText};
+  BYTE buffer[kUsMcTextBufferSize] = {kUsMcReadText};
   int replyLength = 0;
   if (!SendCommand(buffer, 1, replyLength, true, kUsMcTextBufferSize, kTextTimeoutMs)) return u"-";
   const BYTE* end = std::find(buffer, buffer + std::min(replyLength, kMaxTextCharacters), BYTE(0));

@@ -13,9 +13,9 @@ namespace StreamIO {
 
 namespace {
 
-constexpr int kHeader = 2;
+constexpr int kDataReportHeader = 2;
 
-int PayloadLength(const std::vector<BYTE>& report) { return report[1] & 0x0F; }
+int DataPayloadLength(const std::vector<BYTE>& report) { return report[1] & 0x0F; }
 int SequenceOf(const std::vector<BYTE>& report) { return report[1] >> 5; }
 
 }  // namespace
@@ -45,7 +45,7 @@ bool CUsbHostProbeData::Open(const CString& name, DWORD openFlags) {
   m_readHandle = readHandle;
   SHidCaps caps;
   int error = GetHidBackend().GetCaps(m_handle, caps);
-  if (error == 0 && caps.inputReportLength <= kHeader) error = ERROR_INVALID_PARAMETER;
+  if (error == 0 && caps.inputReportLength <= kDataReportHeader) error = ERROR_INVALID_PARAMETER;
   if (error != 0) {
     Close();
     Raise(error);
@@ -73,9 +73,9 @@ int CUsbHostProbeData::GetSequenceNumber() { return m_report.empty() ? 0 : Seque
 
 int CUsbHostProbeData::TakeRest(BYTE* target, int count) {
   if (m_restOffset == 0) return 0;
-  const int length = std::min(PayloadLength(m_report), m_reportLength - kHeader);
+  const int length = std::min(DataPayloadLength(m_report), m_reportLength - kDataReportHeader);
   const int take = std::min(count, length - m_restOffset);
-  std::memcpy(target, &m_report[size_t(kHeader + m_restOffset)], size_t(take));
+  std::memcpy(target, &m_report[size_t(kDataReportHeader + m_restOffset)], size_t(take));
   m_restOffset += take;
   if (m_restOffset >= length) m_restOffset = 0;
   return take;
@@ -98,11 +98,11 @@ int CUsbHostProbeData::Read(void* buffer, int count) {
                                                 left < 0 ? -1 : left, m_wake, received);
     if (error == ERROR_OPERATION_ABORTED) continue;
     if (error != 0 && error != ERROR_TIMEOUT) Raise(error);
-    if (error == 0 && received > kHeader && SequenceOf(incoming) != SequenceOf(m_report)) {
+    if (error == 0 && received > kDataReportHeader && SequenceOf(incoming) != SequenceOf(m_report)) {
       m_report = incoming;
-      const int length = std::min(PayloadLength(m_report), received - kHeader);
+      const int length = std::min(DataPayloadLength(m_report), received - kDataReportHeader);
       const int take = std::min(count - got, length);
-      std::memcpy(target + got, &m_report[kHeader], size_t(take));
+      std::memcpy(target + got, &m_report[kDataReportHeader], size_t(take));
       got += take;
       m_restOffset = take < length ? take : 0;
       continue;

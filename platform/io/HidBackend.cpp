@@ -6,14 +6,14 @@
 
 namespace {
 
-std::atomic<CHidBackend*> g_installed{nullptr};
+std::atomic<CHidBackend*> g_installedHidBackend{nullptr};
 
 }  // namespace
 
 CHidBackend& GetHidBackend() {
   static CHidrawBackend system;
-  CHidBackend* installed = g_installed.load();
+  CHidBackend* installed = g_installedHidBackend.load();
   return installed ? *installed : system;
 }
 
-void SetHidBackend(CHidBackend* backend) { g_installed.store(backend); }
+void SetHidBackend(CHidBackend* backend) { g_installedHidBackend.store(backend); }

@@ -6,14 +6,14 @@
 
 namespace {
 
-std::atomic<CUsbBackend*> g_installed{nullptr};
+std::atomic<CUsbBackend*> g_installedUsbBackend{nullptr};
 
 }  // namespace
 
 CUsbBackend& GetUsbBackend() {
   static CLibusbBackend system;
-  CUsbBackend* installed = g_installed.load();
+  CUsbBackend* installed = g_installedUsbBackend.load();
   return installed ? *installed : system;
 }
 
-void SetUsbBackend(CUsbBackend* backend) { g_installed.store(backend); }
+void SetUsbBackend(CUsbBackend* backend) { g_installedUsbBackend.store(backend); }

@@ -8,7 +8,7 @@
 
 namespace {
 
-QDateTimeEdit* Editor(const CWnd* wnd) { return static_cast<QDateTimeEdit*>(QtWidgetOf(wnd)); }
+QDateTimeEdit* DateTimeEditor(const CWnd* wnd) { return static_cast<QDateTimeEdit*>(QtWidgetOf(wnd)); }
 
 // The toolkit's display format of a picture: the same letters for days, months, years, hours,
 // minutes and seconds; "t"/"tt" become the AM/PM marker; a lone "y" shows two digits; eras are
@@ -56,7 +56,7 @@ std::unique_ptr<WndWidget> CDateTimeCtrl::CreateWidget(CWnd* parent) {
 
 BOOL CDateTimeCtrl::SetFormat(LPCTSTR picture) {
   return CallOnUiThread([&]() -> BOOL {
-    QDateTimeEdit* editor = Editor(this);
+    QDateTimeEdit* editor = DateTimeEditor(this);
     if (!editor || !picture) return FALSE;
     editor->setDisplayFormat(ToDisplayFormat(picture));
     return TRUE;
@@ -65,7 +65,7 @@ BOOL CDateTimeCtrl::SetFormat(LPCTSTR picture) {
 
 BOOL CDateTimeCtrl::SetTime(const SLocalTime& local) {
   return CallOnUiThread([&]() -> BOOL {
-    QDateTimeEdit* editor = Editor(this);
+    QDateTimeEdit* editor = DateTimeEditor(this);
     if (!editor) return FALSE;
     editor->setDateTime(QDateTime(QDate(local.year, local.month, local.day),
                                   QTime(local.hour, local.minute, local.second), Qt::LocalTime));
@@ -75,7 +75,7 @@ BOOL CDateTimeCtrl::SetTime(const SLocalTime& local) {
 
 BOOL CDateTimeCtrl::GetTime(SLocalTime& local) const {
   return CallOnUiThread([&]() -> BOOL {
-    QDateTimeEdit* editor = Editor(this);
+    QDateTimeEdit* editor = DateTimeEditor(this);
     if (!editor) return FALSE;
     const QDateTime value = editor->dateTime();
     local.year = value.date().year();
@@ -97,7 +97,7 @@ BOOL CDateTimeCtrl::SetTime(std::int64_t stamp) {
 
 CString CDateTimeCtrl::GetDisplayText() const {
   return CallOnUiThread([&] {
-    QDateTimeEdit* editor = Editor(this);
+    QDateTimeEdit* editor = DateTimeEditor(this);
     return editor ? FromQString(editor->text()) : CString();
   });
 }

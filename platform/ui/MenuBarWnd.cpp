@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kItemPaddingX = 7;
-constexpr int kBarHeight = 20;
+constexpr int kMenuBarHeight = 20;
 
 CString ItemText(HMENU menu, int position) {
   CString text;
@@ -86,7 +86,7 @@ CMenuBarWnd::~CMenuBarWnd() {
 }
 
 BOOL CMenuBarWnd::Create(CWnd* frame) {
-  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, kBarHeight), frame, 0))
+  if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, kMenuBarHeight), frame, 0))
     return FALSE;
   m_backgroundColor = COLOR_MENU;
   return TRUE;
@@ -103,7 +103,7 @@ void CMenuBarWnd::SetMenu(HMENU menu) {
   Refresh();
 }
 
-int CMenuBarWnd::GetHeight() const { return kBarHeight; }
+int CMenuBarWnd::GetHeight() const { return kMenuBarHeight; }
 
 int CMenuBarWnd::ItemCount() const { return IsMenu(m_menu) ? GetMenuItemCount(m_menu) : 0; }
 
@@ -121,7 +121,7 @@ void CMenuBarWnd::LayoutItems() const {
     CRect measured(0, 0, 0, 0);
     dc.DrawText(ItemText(m_menu, i), measured, DT_SINGLELINE | DT_CALCRECT);
     const int width = measured.Width() + 2 * kItemPaddingX;
-    m_items.push_back(CRect(x, 0, x + width, kBarHeight));
+    m_items.push_back(CRect(x, 0, x + width, kMenuBarHeight));
     x += width;
   }
 }

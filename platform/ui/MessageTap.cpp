@@ -3,7 +3,7 @@
 namespace {
 
 // Set and called on the user-interface thread only.
-MessageTap& Tap() {
+MessageTap& InstalledMessageTap() {
   static MessageTap tap;
   return tap;
 }
@@ -11,11 +11,11 @@ MessageTap& Tap() {
 }  // namespace
 
 MessageTap SetMessageTap(MessageTap tap) {
-  MessageTap previous = std::move(Tap());
-  Tap() = std::move(tap);
+  MessageTap previous = std::move(InstalledMessageTap());
+  InstalledMessageTap() = std::move(tap);
   return previous;
 }
 
 void TapMessage(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (Tap()) Tap()(window, message, wParam, lParam);
+  if (InstalledMessageTap()) InstalledMessageTap()(window, message, wParam, lParam);
 }

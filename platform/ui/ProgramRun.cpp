@@ -56,7 +56,7 @@ std::vector<CString> SplitCommandLine(const CString& parameters) {
 
 namespace {
 
-SProgramRunTap& Tap() {
+SProgramRunTap& InstalledProgramRunTap() {
   static SProgramRunTap tap;
   return tap;
 }
@@ -64,8 +64,8 @@ SProgramRunTap& Tap() {
 }  // namespace
 
 SProgramRunTap SetProgramRunTap(SProgramRunTap tap) {
-  SProgramRunTap previous = std::move(Tap());
-  Tap() = std::move(tap);
+  SProgramRunTap previous = std::move(InstalledProgramRunTap());
+  InstalledProgramRunTap() = std::move(tap);
   return previous;
 }
 
@@ -77,9 +77,9 @@ bool RunProgramAndWait(const CString& path, const CString& parameters, DWORD& ex
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start(ToQString(path), arguments);
   if (!process.waitForStarted(-1)) return false;
-  if (Tap().started) Tap().started(path, split);
+  if (InstalledProgramRunTap().started) InstalledProgramRunTap().started(path, split);
   process.waitForFinished(-1);
   exitCode = process.exitStatus() == QProcess::NormalExit ? DWORD(process.exitCode()) : DWORD(-1);
-  if (Tap().ended) Tap().ended(exitCode);
+  if (InstalledProgramRunTap().ended) InstalledProgramRunTap().ended(exitCode);
   return true;
 }

@@ -22,7 +22,8 @@ constexpr int kTabbedPageRight = 4;
 constexpr int kTabbedPageBottom = 4;
 constexpr UINT kTabControlId = 0x3020;
 
-DialogTemplateFormat::SControl Button(UINT id, int x, int y, const char16_t* text, std::uint32_t extra = 0) {
+DialogTemplateFormat::SControl ButtonTemplate(UINT id, int x, int y, const char16_t* text,
+                                              std::uint32_t extra = 0) {
   DialogTemplateFormat::SControl button;
   button.kind = DialogTemplateFormat::kButton;
   button.id = std::uint16_t(id);
@@ -148,11 +149,11 @@ std::optional<DialogTemplateFormat::SDialog> CPropertySheet::GetDialogTemplate()
   const int cancel = help - kButtonGap - kButtonWidth;
   const int next = cancel - kButtonGap - kButtonWidth;
   const int back = next - kButtonWidth;
-  sheet.controls.push_back(Button(ID_WIZBACK, back, row, u"< Back"));
-  sheet.controls.push_back(Button(ID_WIZNEXT, next, row, u"Next >", BS_DEFPUSHBUTTON));
-  sheet.controls.push_back(Button(ID_WIZFINISH, next, row, u"Finish"));
-  sheet.controls.push_back(Button(IDCANCEL, cancel, row, u"Cancel"));
-  sheet.controls.push_back(Button(IDHELP, help, row, u"Help"));
+  sheet.controls.push_back(ButtonTemplate(ID_WIZBACK, back, row, u"< Back"));
+  sheet.controls.push_back(ButtonTemplate(ID_WIZNEXT, next, row, u"Next >", BS_DEFPUSHBUTTON));
+  sheet.controls.push_back(ButtonTemplate(ID_WIZFINISH, next, row, u"Finish"));
+  sheet.controls.push_back(ButtonTemplate(IDCANCEL, cancel, row, u"Cancel"));
+  sheet.controls.push_back(ButtonTemplate(IDHELP, help, row, u"Help"));
   sheet.controls[2].style &= ~WS_VISIBLE;
   return sheet;
 }

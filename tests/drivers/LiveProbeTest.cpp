@@ -204,7 +204,7 @@ TEST_F(LiveProbe, LeebProbePackageWithoutModuleGoesThroughTheBootLoader) {
 std::string ModuleRecords(int count) {
   std::string text = "010000000000";
   for (int record = 0; record < count; ++record) {
-    char prefix[16];
+    char prefix[24];
     std::snprintf(prefix, sizeof prefix, "\r\n:00%02X000040", record);
     text += prefix + std::string(128, char('A' + record)) + "00";
   }

@@ -8,7 +8,7 @@
 namespace {
 
 using Sim::CInstrumentSimulator;
-constexpr BYTE kRequest = 200;
+constexpr BYTE kSondrelArrayRequest = 200;
 
 class SondrelArray : public InstrumentOnPseudoTerminal {
  protected:
@@ -114,7 +114,7 @@ TEST_F(SondrelArray, LongRepliesFillOnlyTheBuffer) {
   std::vector<BYTE> replies = CInstrumentSimulator::LongReply(data);
   replies.insert(replies.begin(), 0);
   replies.push_back(0);
-  m_instrument->SetFunctionReply(kRequest, 0x30, replies);
+  m_instrument->SetFunctionReply(kSondrelArrayRequest, 0x30, replies);
   Start();
   BYTE buffer[200] = {0x30};
   int replyLength = -1;
@@ -145,7 +145,7 @@ TEST_F(SondrelArray, LongRequestsAreAnnouncedThenSentWhole) {
 
 TEST_F(SondrelArray, RefusalsAreNoSuccessEvenWithoutAReply) {
   Instrument(18);
-  m_instrument->SetFunctionReply(kRequest, 5, {0xF2});
+  m_instrument->SetFunctionReply(kSondrelArrayRequest, 5, {0xF2});
   Start();
   BYTE status = 0;
   EXPECT_FALSE(Array().SendCommand5(1, status));
@@ -155,7 +155,7 @@ TEST_F(SondrelArray, RefusalsAreNoSuccessEvenWithoutAReply) {
 
 TEST_F(SondrelArray, CommandFiveTakesTheSingleReplyByte) {
   Instrument(18);
-  m_instrument->SetFunctionReply(kRequest, 5, {1, 7});
+  m_instrument->SetFunctionReply(kSondrelArrayRequest, 5, {1, 7});
   Start();
   BYTE status = 0;
   EXPECT_FALSE(Array().SendCommand5(2, status));
@@ -184,7 +184,7 @@ TEST_F(SondrelArray, BatteryStates) {
     Instrument(18);
     std::vector<BYTE> reply(c.reply.size() + 1, BYTE(c.reply.size()));
     std::copy(c.reply.begin(), c.reply.end(), reply.begin() + 1);
-    m_instrument->SetFunctionReply(kRequest, 11, reply);
+    m_instrument->SetFunctionReply(kSondrelArrayRequest, 11, reply);
     Start();
     int state = -1;
     CString text;

@@ -1,6 +1,7 @@
 #include "tests/tools/BoxLines.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/ui/MessageBox.h"
 #include "tests/tools/EscapedText.h"
@@ -30,4 +31,16 @@ std::string BoxLine(UINT type, const CString& text) {
 
 void PrintMessageBoxes(const std::vector<CScriptedAnswers::SShownMessageBox>& boxes) {
   for (const auto& box : boxes) std::printf("%s\n", BoxLine(box.type, box.text).c_str());
+}
+
+bool ParseBoxAnswer(const std::string& word, int& answer) {
+  static const std::pair<const char*, int> kWords[] = {
+      {"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"retry", IDRETRY}};
+  for (const auto& [name, id] : kWords) {
+    if (word == name) {
+      answer = id;
+      return true;
+    }
+  }
+  return false;
 }

@@ -15,10 +15,6 @@
 
 namespace {
 
-void PrintText(const char* name, const CString& value) {
-  std::printf("%s=%s\n", name, EscapedText(value).c_str());
-}
-
 void PrintObject(const Device::CArmiSmartDevice::TMeas& meas) {
   std::printf("version=%s\n", meas.version.Format(2).ToUtf8().c_str());
   PrintText("name", meas.name);

@@ -35,7 +35,7 @@ int CalComputeUsage() {
   return 2;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, SComputeOptions& options) {
+bool ParseComputeOptions(const std::vector<std::string>& args, SComputeOptions& options) {
   if (args.empty()) return false;
   options.table = args[0];
   for (size_t i = 1; i < args.size(); i += 2) {
@@ -120,7 +120,7 @@ void PrintResult(const CVexalonDoc& doc, int result) {
 
 int RunCalCompute(const std::vector<std::string>& args) {
   SComputeOptions options;
-  if (!ParseOptions(args, options)) return CalComputeUsage();
+  if (!ParseComputeOptions(args, options)) return CalComputeUsage();
   CVexalonDoc doc;
   doc.Reset();
   doc.m_calibratorInfo.class1Requirements = EResultState::eNotRequired;

@@ -39,6 +39,7 @@
 #include "platform/ui/UserAnswers.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/tools/DialogClick.h"
 #include "tests/tools/EscapedText.h"
 #include "tests/tools/LogLines.h"
 #include "tests/tools/ZdTool.h"
@@ -49,7 +50,7 @@ constexpr const char* kCalibrateUsage =
     "COM adjust|verify|adjust+verify [--tester T] [--facility F] [--ref-serial S] [--temperature N] "
     "[--unit N|kN|LBF] [--pause] [--cycles K] [--ref-loads FILE | --ref-model G:O] [--close-grid] "
     "[--stop-at-step P] [--copy-data] [--temp-log DIR]";
-constexpr DWORD kPollMs = 20;
+constexpr DWORD kCalibratePollMs = 20;
 // Scaled bound of the wait for the connection: the search of one port and the identification.
 constexpr ULONGLONG kConnectWaitMs = 60000;
 // Scaled bound of a whole procedure: three cycles of a 25 kN instrument with every wait take
@@ -58,7 +59,7 @@ constexpr ULONGLONG kProcedureWaitMs = 3600000;
 constexpr char16_t kPauseQuestion[] = u"Pausing...";
 constexpr char16_t kVerificationQuestion[] = u"Do you want to continue with the calibration verification?";
 
-struct SOptions {
+struct SCalibrateOptions {
   int com = 0;
   bool adjust = false;
   bool verifyAfterAdjust = false;
@@ -76,7 +77,7 @@ struct SOptions {
   std::string tempLog;
 };
 
-bool ReadReferenceLoads(const std::string& path, SOptions& options) {
+bool ReadReferenceLoads(const std::string& path, SCalibrateOptions& options) {
   std::ifstream file(path);
   if (!file) return false;
   // One line per run, its cells separated by ';'; kept per run here.
@@ -96,7 +97,7 @@ bool ReadReferenceLoads(const std::string& path, SOptions& options) {
   return true;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
+bool ParseCalibrateOptions(const std::vector<std::string>& args, SCalibrateOptions& options) {
   if (args.size() < 2) return false;
   options.com = std::atoi(args[0].c_str());
   if (args[1] == "adjust") {
@@ -150,8 +151,6 @@ bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
   return true;
 }
 
-void Click(CWnd& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
 // The files of a folder with their size and modification time, to see which a procedure wrote.
 using FolderState = std::map<std::string, std::pair<long long, long long>>;
 
@@ -169,7 +168,7 @@ FolderState ReadFolder(const std::string& folder) {
 
 class CCalibrationUser : public CUserAnswerSink {
  public:
-  explicit CCalibrationUser(const SOptions& options) : m_options(options) {}
+  explicit CCalibrationUser(const SCalibrateOptions& options) : m_options(options) {}
 
   int OnMessageBox(const SMessageBoxRequest& request) override {
     m_messages.push_back(request.text);
@@ -239,7 +238,8 @@ class CCalibrationUser : public CUserAnswerSink {
       dialog.CheckDlgButton(IDC_TESTSTEP_PAUSE, m_options.pause ? BST_CHECKED : BST_UNCHECKED);
       Click(dialog, IDC_TESTSTEP_PAUSE);
     }
-    if (!m_options.cycles.empty()) dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, CString::FromUtf8(m_options.cycles));
+    if (!m_options.cycles.empty())
+      dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, CString::FromUtf8(m_options.cycles));
   }
 
   bool ConnectAndStart(CTestStepDlg& dialog) {
@@ -247,7 +247,8 @@ class CCalibrationUser : public CUserAnswerSink {
     if (!dialog.GetConnection()) Click(dialog, IDC_TESTSTEP_CONNECT);
     CWnd* start = dialog.GetDlgItem(IDC_TESTSTEP_START);
     const ULONGLONG until = GetTickCount64() + kConnectWaitMs;
-    while (!start->IsWindowEnabled() && dialog.GetConnection() && GetTickCount64() < until) PumpMessages(kPollMs);
+    while (!start->IsWindowEnabled() && dialog.GetConnection() && GetTickCount64() < until)
+      PumpMessages(kCalibratePollMs);
     if (!start->IsWindowEnabled()) return false;
     Click(dialog, IDC_TESTSTEP_START);
     // A Start the dialog refused (no instrument type, missing details) logs no start.
@@ -263,10 +264,11 @@ class CCalibrationUser : public CUserAnswerSink {
     bool stopped = false;
     const ULONGLONG until = GetTickCount64() + kProcedureWaitMs;
     while (GetTickCount64() < until) {
-      PumpMessages(kPollMs);
+      PumpMessages(kCalibratePollMs);
       if (m_verificationAccepted) return;
       if (!dialog.GetConnection() && connect->IsWindowEnabled()) return;
-      if (!stopped && !stopLine.IsEmpty() && dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString().Find(stopLine) >= 0) {
+      if (!stopped && !stopLine.IsEmpty() &&
+          dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString().Find(stopLine) >= 0) {
         stopped = true;
         Click(dialog, IDC_TESTSTEP_START);
       }
@@ -294,7 +296,8 @@ class CCalibrationUser : public CUserAnswerSink {
     }
   }
 
-  void Print(bool calMode, const std::vector<CString>& log, int state, const FolderState& before, bool copied) {
+  void Print(bool calMode, const std::vector<CString>& log, int state, const FolderState& before,
+             bool copied) {
     std::printf("mode=%s\n", calMode ? "adjust" : "verify");
     for (const CString& line : log) std::printf("log=%s\n", EscapedText(line).c_str());
     for (const CString& text : m_messages) std::printf("message=%s\n", EscapedText(text).c_str());
@@ -317,7 +320,7 @@ class CCalibrationUser : public CUserAnswerSink {
 
   static std::string TempLogFolder() { return GetTempLogFolder().ToUtf8(); }
 
-  const SOptions& m_options;
+  const SCalibrateOptions& m_options;
   std::vector<CString> m_messages;
   std::string m_verdict = "none";
   bool m_verificationAccepted = false;
@@ -326,8 +329,8 @@ class CCalibrationUser : public CUserAnswerSink {
 };
 
 int RunCalibrate(const std::vector<std::string>& args) {
-  SOptions options;
-  if (!ParseOptions(args, options) || (options.referenceModel && !options.referenceLoads.empty())) {
+  SCalibrateOptions options;
+  if (!ParseCalibrateOptions(args, options) || (options.referenceModel && !options.referenceLoads.empty())) {
     std::fprintf(stderr, "usage: zdtool calibrate %s\n", kCalibrateUsage);
     return 2;
   }
@@ -348,7 +351,8 @@ int RunCalibrate(const std::vector<std::string>& args) {
         if (message == CTestStepDlg::kFinalResultMessage && dynamic_cast<CTestStepDlg*>(&window))
           user.OnVerdict(wParam != 0);
       });
-      frame.SendMessage(WM_COMMAND, MAKEWPARAM(options.adjust ? ID_CALIBRATION_ADJUST : ID_CALIBRATION_VERIFY, 0), 0);
+      frame.SendMessage(WM_COMMAND,
+                        MAKEWPARAM(options.adjust ? ID_CALIBRATION_ADJUST : ID_CALIBRATION_VERIFY, 0), 0);
       SetMessageTap(previousTap);
     }
     app.ExitInstance();

@@ -47,7 +47,7 @@ constexpr DWORD kSearchPollMs = 20;
 // The update checks give up on a silent server within this (scaled) time.
 constexpr DWORD kUpdateCheckWaitMs = 60000;
 
-struct SOptions {
+struct SFrameOptions {
   std::string programFolder = ".";
   int com = 0;
   bool scan = false;
@@ -64,7 +64,7 @@ void Print(const std::string& line) {
 
 class CWizardUser : public CUserAnswerSink {
  public:
-  explicit CWizardUser(const SOptions& options) : m_options(options), m_answers(options.answers) {}
+  explicit CWizardUser(const SFrameOptions& options) : m_options(options), m_answers(options.answers) {}
 
   int OnMessageBox(const SMessageBoxRequest& request) override {
     Print(BoxLine(request.type, request.text));
@@ -148,23 +148,11 @@ class CWizardUser : public CUserAnswerSink {
     }
   }
 
-  const SOptions& m_options;
+  const SFrameOptions& m_options;
   std::deque<int> m_answers;
 };
 
-bool ParseAnswer(const std::string& word, int& answer) {
-  static const std::pair<const char*, int> kWords[] = {
-      {"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"retry", IDRETRY}};
-  for (const auto& [name, id] : kWords) {
-    if (word == name) {
-      answer = id;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
+bool ParseFrameOptions(const std::vector<std::string>& args, SFrameOptions& options) {
   size_t i = 0;
   for (; i < args.size() && args[i].rfind("--", 0) == 0; ++i) {
     const std::string& option = args[i];
@@ -180,7 +168,7 @@ bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
       options.com = std::atoi(args[++i].c_str());
     } else if (i + 1 < args.size() && option == "--answer") {
       int answer = 0;
-      if (!ParseAnswer(args[++i], answer)) return false;
+      if (!ParseBoxAnswer(args[++i], answer)) return false;
       options.answers.push_back(answer);
     } else {
       return false;
@@ -248,8 +236,8 @@ bool RunCommand(CMainFrame& frame, const std::vector<std::string>& command) {
 }
 
 int RunFrame(const std::vector<std::string>& args) {
-  SOptions options;
-  if (!ParseOptions(args, options)) {
+  SFrameOptions options;
+  if (!ParseFrameOptions(args, options)) {
     std::fprintf(stderr,
                  "usage: zdtool frame [--program-folder DIR] [--com N | --scan] [--cancel-wizard] "
                  "[--wizard-picture OUT.png] [--answer yes|no|ok|cancel|retry]... COMMAND...\n");

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr UINT kFirmwareMessage = WM_USER + 12;
-constexpr DWORD kPollMs = 10;
+constexpr DWORD kFirmwareCheckPollMs = 10;
 
 class CFirmwareReceiver : public CWnd {
   DECLARE_MESSAGE_MAP()
@@ -61,7 +61,7 @@ int RunFwCheck(const std::vector<std::string>& args) {
     return 1;
   }
   std::printf("folder=./DiVudodav/%s/\n", check.GetDeviceCodeText().ToUtf8().c_str());
-  while (!check.WaitForEnd(0)) PumpMessages(kPollMs);
+  while (!check.WaitForEnd(0)) PumpMessages(kFirmwareCheckPollMs);
   PumpMessages();
   if (receiver.m_bPosted)
     std::printf("firmware=%u.%u.%u.%u\n", unsigned(LOWORD(receiver.m_wParam)),

@@ -36,6 +36,7 @@
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/GridPageFrame.h"
 #include "tests/tools/PagePictureWriter.h"
+#include "tests/tools/PrinterPage.h"
 #include "tests/tools/ZdTool.h"
 #include "views/TabGrid.h"
 #include "views/TabSheet.h"
@@ -45,11 +46,8 @@ namespace {
 // The rows menu's commands.
 constexpr UINT kExpandAll = 1;
 constexpr UINT kCollapseAll = 2;
-constexpr int kPrinterWidth = 794;
-constexpr int kPrinterHeight = 1123;
-constexpr int kPrinterDpi = 96;
 
-struct SOptions {
+struct SGridPageOptions {
   std::string project;
   int width = 1280;
   int height = 800;
@@ -59,7 +57,7 @@ struct SOptions {
   std::map<std::string, std::string> outputs;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
+bool ParseGridPageOptions(const std::vector<std::string>& args, SGridPageOptions& options) {
   if (args.empty() || args[0].rfind("--", 0) == 0) return false;
   options.project = args[0];
   for (std::size_t i = 1; i < args.size(); i += 2) {
@@ -171,7 +169,7 @@ bool WriteWindow(CWnd& window, const std::string& path) {
 }
 
 // The main window as it shows the measurement page, then the summary page.
-int WriteFramePictures(CMainFrame& frame, SOptions& options) {
+int WriteFramePictures(CMainFrame& frame, SGridPageOptions& options) {
   if (options.outputs.count("--frame-png") && !WriteWindow(frame, options.outputs["--frame-png"])) return 1;
   if (!options.outputs.count("--summary-png")) return 0;
   frame.GetChildView()->GetTabSheet()->SetActivePage(1);
@@ -181,8 +179,8 @@ int WriteFramePictures(CMainFrame& frame, SOptions& options) {
 }
 
 int RunGridPage(const std::vector<std::string>& args) {
-  SOptions options;
-  if (!ParseOptions(args, options)) {
+  SGridPageOptions options;
+  if (!ParseGridPageOptions(args, options)) {
     std::fprintf(stderr,
                  "usage: zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] "
                  "[--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] "

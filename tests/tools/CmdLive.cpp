@@ -26,6 +26,7 @@
 #include "platform/ui/WindowImage.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/tools/DialogClick.h"
 #include "tests/tools/EscapedText.h"
 #include "tests/tools/Zd2Connection.h"
 #include "tests/tools/ZdTool.h"
@@ -47,7 +48,7 @@ struct SLiveOptions {
   std::string pictureFolder;  // empty: no pictures
 };
 
-bool ParseOptions(const std::vector<std::string>& args, SLiveOptions& options) {
+bool ParseLiveOptions(const std::vector<std::string>& args, SLiveOptions& options) {
   if (args.empty() || args[0].rfind("--", 0) == 0) return false;
   options.portName = args[0];
   for (size_t i = 1; i < args.size(); ++i) {
@@ -76,7 +77,6 @@ bool ParseOptions(const std::vector<std::string>& args, SLiveOptions& options) {
   return true;
 }
 
-void Click(CWnd& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 // A click on the button itself: a radio button takes the check from the others of its group.
 void Press(CWnd& dialog, int id) { dialog.GetDlgItem(id)->SendMessage(BM_CLICK); }
 
@@ -179,7 +179,7 @@ class CLiveAnswers : public CScriptedAnswers {
 
 int RunLive(const std::vector<std::string>& args) {
   SLiveOptions options;
-  if (!ParseOptions(args, options)) {
+  if (!ParseLiveOptions(args, options)) {
     std::fputs(kLiveUsage, stderr);
     return 2;
   }

@@ -85,18 +85,6 @@ class CToolUser : public CUserAnswerSink {
   CUserAnswerSink* m_previous;
 };
 
-bool ParseAnswer(const std::string& text, int& answer) {
-  static const std::pair<const char*, int> kAnswers[] = {
-      {"yes", IDYES}, {"no", IDNO}, {"ok", IDOK}, {"cancel", IDCANCEL}, {"retry", IDRETRY}};
-  for (const auto& [name, id] : kAnswers) {
-    if (text == name) {
-      answer = id;
-      return true;
-    }
-  }
-  return false;
-}
-
 int LoginCheckUsage() {
   std::fprintf(stderr,
                "usage: zdtool login-check RIGHTS [--type N] [--port PORTNAME] [--email E] [--password P] "
@@ -125,7 +113,7 @@ int RunLoginCheck(const std::vector<std::string>& args) {
       email = CString::FromUtf8(value);
     } else if (option == "--password") {
       password = CString::FromUtf8(value);
-    } else if (option == "--answer" && ParseAnswer(value, answer)) {
+    } else if (option == "--answer" && ParseBoxAnswer(value, answer)) {
       answers.push_back(answer);
     } else {
       return LoginCheckUsage();

@@ -14,7 +14,7 @@
 
 namespace {
 
-bool ParseOptions(const std::vector<std::string>& args, SMeasDeviceInfo& device) {
+bool ParseDeviceOptions(const std::vector<std::string>& args, SMeasDeviceInfo& device) {
   const std::map<std::string, CString*> texts = {
       {"--device-name", &device.strDeviceName},   {"--serial", &device.strSerialNumber},
       {"--hw-serial", &device.strHwSerialNumber}, {"--hw-rev", &device.strHwRevision},
@@ -37,7 +37,7 @@ bool ParseOptions(const std::vector<std::string>& args, SMeasDeviceInfo& device)
 
 int RunProjectNew(const std::vector<std::string>& args) {
   SMeasDeviceInfo device;
-  if (args.size() < 2 || !ParseOptions(args, device)) {
+  if (args.size() < 2 || !ParseDeviceOptions(args, device)) {
     std::fprintf(stderr,
                  "usage: zdtool project-new RAWFILE OUT.jvd [--device-name T] ... [--load-limit N]\n");
     return 2;

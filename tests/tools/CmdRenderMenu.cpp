@@ -30,7 +30,7 @@ bool LoadPictures(CImageList& list) {
   return list.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1) && list.Add(&strip, RGB(255, 255, 255)) >= 0;
 }
 
-std::string Printable(const CString& text) {
+std::string WithTabsEscaped(const CString& text) {
   std::string out;
   for (char ch : text.ToUtf8()) out += ch == '\t' ? std::string("\\t") : std::string(1, ch);
   return out;
@@ -75,7 +75,8 @@ int RunRenderMenu(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < rendered.measured.size(); ++i) {
     const COwnerMenuData* record = menu.GetItemRecord(int(i));
     std::printf("item %zu: width %d height %d \"%s\"\n", i, int(rendered.measured[i].cx),
-                int(rendered.measured[i].cy), Printable(record ? record->strItemText : CString()).c_str());
+                int(rendered.measured[i].cy),
+                WithTabsEscaped(record ? record->strItemText : CString()).c_str());
   }
   if (!SaveBitmapAsPng(picture, CString::FromUtf8(args[1]))) {
     std::fprintf(stderr, "%s could not be written.\n", args[1].c_str());

@@ -23,15 +23,12 @@
 #include "resources/ResourceIds.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/PagePictureWriter.h"
+#include "tests/tools/PrinterPage.h"
 #include "tests/tools/ZdTool.h"
 #include "views/SummaryView.h"
 #include "views/TabSummary.h"
 
 namespace {
-
-constexpr int kPrinterWidth = 794;
-constexpr int kPrinterHeight = 1123;
-constexpr int kPrinterDpi = 96;
 
 // The project session that also answers the page's file and print dialogs and counts the
 // message boxes shown.
@@ -114,14 +111,14 @@ void Export(SHostedPage& hosted, CSummarySession& session, UINT command, const s
   if (!written.IsEmpty()) std::printf("file=%s\n", written.ToUtf8().c_str());
 }
 
-bool Copy(SHostedPage& hosted, const std::string& out) {
+bool CopySummaryPage(SHostedPage& hosted, const std::string& out) {
   hosted.page.SendMessage(WM_PAGE_COPY);
   std::vector<BYTE> units;
   if (!GetClipboardData(CF_UNICODETEXT, units) || units.size() < 2) return false;
   return WriteBytes(out, units.data(), units.size() - 2);
 }
 
-bool Print(SHostedPage& hosted, CSummarySession& session, const std::string& prefix) {
+bool PrintSummaryPage(SHostedPage& hosted, CSummarySession& session, const std::string& prefix) {
   CPagePictureWriter writer(prefix);
   session.printer = CreateMemoryPrinterDC(kPrinterWidth, kPrinterHeight, kPrinterDpi, writer);
   hosted.page.SendMessage(WM_PAGE_PRINT);
@@ -157,8 +154,8 @@ int RunPage(const std::vector<std::string>& args) {
   if (options.count("--export-text")) Export(hosted, session, WM_PAGE_EXPORT_CSV, options["--export-text"]);
   if (options.count("--export-picture"))
     Export(hosted, session, WM_PAGE_EXPORT_GRAPHIC, options["--export-picture"]);
-  if (options.count("--copy")) ok = Copy(hosted, options["--copy"]) && ok;
-  if (options.count("--print")) ok = Print(hosted, session, options["--print"]) && ok;
+  if (options.count("--copy")) ok = CopySummaryPage(hosted, options["--copy"]) && ok;
+  if (options.count("--print")) ok = PrintSummaryPage(hosted, session, options["--print"]) && ok;
   return ok && session.boxes == 0 ? 0 : 1;
 }
 

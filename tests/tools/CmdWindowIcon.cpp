@@ -29,7 +29,7 @@
 
 namespace {
 
-struct SOptions {
+struct SWindowIconOptions {
   std::string window;
   std::string picture;
   std::string windowPicture;
@@ -37,7 +37,7 @@ struct SOptions {
   DWORD holdMs = 0;
 };
 
-bool ParseOptions(const std::vector<std::string>& args, SOptions& options) {
+bool ParseWindowIconOptions(const std::vector<std::string>& args, SWindowIconOptions& options) {
   if (args.size() < 2) return false;
   options.window = args[0];
   options.picture = args[1];
@@ -61,7 +61,7 @@ std::string NameOf(HICON icon, UINT id) {
   return icon == LoadAppIcon(id) ? std::to_string(id) : "other";
 }
 
-int Report(CWnd& window, UINT id, const SOptions& options) {
+int Report(CWnd& window, UINT id, const SWindowIconOptions& options) {
   window.ShowWindow(SW_SHOW);
   PumpMessages(options.holdMs);
   std::printf("big=%s\nsmall=%s\nsizes=", NameOf(window.GetIcon(TRUE), id).c_str(),
@@ -83,7 +83,7 @@ int Report(CWnd& window, UINT id, const SOptions& options) {
   return 0;
 }
 
-int ReportCalibrationDialog(const SOptions& options) {
+int ReportCalibrationDialog(const SWindowIconOptions& options) {
   CScriptedAnswers answers;
   CVexalonDoc doc;
   int result = 1;
@@ -95,7 +95,7 @@ int ReportCalibrationDialog(const SOptions& options) {
   return result;
 }
 
-int ReportStepGrid(const SOptions& options) {
+int ReportStepGrid(const SWindowIconOptions& options) {
   CWnd owner;
   if (!owner.CreateEx(0, nullptr, u"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return 1;
   CGridDlg grid(&owner);
@@ -107,7 +107,7 @@ int ReportStepGrid(const SOptions& options) {
   return result;
 }
 
-int ReportPlainWindow(UINT id, const SOptions& options) {
+int ReportPlainWindow(UINT id, const SWindowIconOptions& options) {
   CWnd window;
   if (!window.CreateEx(0, nullptr, u"icon", WS_OVERLAPPEDWINDOW, CRect(0, 0, 120, 80), nullptr, 0)) return 1;
   window.SetIcon(LoadAppIcon(id), TRUE);
@@ -117,8 +117,8 @@ int ReportPlainWindow(UINT id, const SOptions& options) {
 }
 
 int RunWindowIcon(const std::vector<std::string>& args) {
-  SOptions options;
-  if (!ParseOptions(args, options)) {
+  SWindowIconOptions options;
+  if (!ParseWindowIconOptions(args, options)) {
     std::fprintf(stderr,
                  "usage: zdtool window-icon ID|cal-dialog|cal-grid OUT.png [--scale N] "
                  "[--window-png OUT2.png] [--hold MS]\n");

@@ -1,5 +1,7 @@
 #include "tests/tools/EscapedText.h"
 
+#include <cstdio>
+
 std::string EscapedText(const CString& text) {
   std::string escaped;
   for (char ch : text.ToUtf8()) {
@@ -17,4 +19,8 @@ std::string EscapedText(const CString& text) {
       escaped += ch;
   }
   return escaped;
+}
+
+void PrintText(const char* name, const CString& text) {
+  std::printf("%s=%s\n", name, EscapedText(text).c_str());
 }

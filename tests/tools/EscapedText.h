@@ -7,3 +7,5 @@
 #include "platform/base/String.h"
 
 std::string EscapedText(const CString& text);
+// Prints "name=TEXT" on a line of its own, the text escaped.
+void PrintText(const char* name, const CString& text);

@@ -71,7 +71,7 @@ void PinNow(const std::string& text) {
   PinCurrentTimeStamp(LocalTimeToStamp(now));
 }
 
-SPrintRequest ParseRequest(const std::vector<SGridScriptWord>& args) {
+SPrintRequest ParsePrintRequest(const std::vector<SGridScriptWord>& args) {
   SPrintRequest request;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i].text;
@@ -125,7 +125,7 @@ void ListPrintout(const CCellGrid& grid, const CPrintedTextList& printed, bool t
 }  // namespace
 
 void RunGridPrint(CCellGrid& grid, const std::vector<SGridScriptWord>& args) {
-  const SPrintRequest request = ParseRequest(args);
+  const SPrintRequest request = ParsePrintRequest(args);
   const bool toPdf = !request.pdf.empty();
   CPrintedTextList printed;
   HDC printer = nullptr;

@@ -25,10 +25,6 @@ InstrumentOperation OnAnyProbe(size_t argumentCount, F body) {
   };
 }
 
-void PrintText(const char* name, const CString& text) {
-  std::printf("%s=%s\n", name, EscapedText(text).c_str());
-}
-
 void PrintVersionBlock(const Device::SProbeVersionBlock& block) {
   PrintText("version", block.version.Format(4));
   std::printf("block=%s\n", HexBytes(block.block, Device::SProbeVersionBlock::kBlockSize).c_str());

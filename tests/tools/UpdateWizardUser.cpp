@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kPollMs = 5;
+constexpr DWORD kWizardPollMs = 5;
 
 void PrintVisibleText(CWnd& page, const char* name, int id) {
   CWnd* control = page.GetDlgItem(id);
@@ -21,7 +21,7 @@ void PrintVisibleText(CWnd& page, const char* name, int id) {
   std::printf("%s=%s\n", name, EscapedLineEnds(text).c_str());
 }
 
-void PrintPage(CAutoUpdate& sheet) {
+void PrintWizardPage(CAutoUpdate& sheet) {
   CDialog* page = sheet.GetActivePage();
   if (!page) return;
   const bool search = page == &sheet.GetSearchPage();
@@ -54,9 +54,9 @@ std::string EscapedLineEnds(const CString& text) {
 void PlayUpdateWizardUser(CAutoUpdate& sheet, std::deque<DWORD> presses) {
   CDialog* printed = nullptr;
   while (!sheet.HasEnded()) {
-    PumpMessages(kPollMs);
+    PumpMessages(kWizardPollMs);
     if (sheet.HasEnded() || sheet.IsBusy()) continue;
-    PrintPage(sheet);
+    PrintWizardPage(sheet);
     printed = sheet.GetActivePage();
     DWORD press = 0;
     if (!presses.empty()) {
@@ -76,5 +76,5 @@ void PlayUpdateWizardUser(CAutoUpdate& sheet, std::deque<DWORD> presses) {
     }
     if (printed != sheet.GetActivePage()) printed = nullptr;
   }
-  if (printed != sheet.GetActivePage()) PrintPage(sheet);
+  if (printed != sheet.GetActivePage()) PrintWizardPage(sheet);
 }

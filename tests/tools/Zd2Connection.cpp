@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<StreamIO::CIoStream> OpenPort(const CString& name, Device::CJvDevice& device, int& kind) {
+std::unique_ptr<StreamIO::CIoStream> OpenZd2Port(const CString& name, Device::CJvDevice& device, int& kind) {
   const int com = StreamIO::ParseComPortName(name);
   if (com > 0) {
     kind = Device::ePortSerial;
@@ -34,7 +34,7 @@ bool AttachDeviceToPort(Device::CJvDevice& device, const std::string& portName) 
   int kind = 0;
   std::unique_ptr<StreamIO::CIoStream> stream;
   try {
-    stream = OpenPort(name, device, kind);
+    stream = OpenZd2Port(name, device, kind);
   } catch (const CFileException& e) {
     std::fprintf(stderr, "%s: could not open port (error %ld).\n", portName.c_str(), long(e.m_lOsError));
     return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "appbase/Registry.h"
@@ -11,7 +10,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 #include "tests/views/GridPageFixture.h"
+#include "tests/views/PngSize.h"
 #include "views/DetailGripperCell.h"
 #include "views/ExportBmpDialog.h"
 
@@ -20,27 +21,9 @@ namespace {
 constexpr int kHeaderRow = 26;
 constexpr int kTestRow = 22;
 
-std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t BigEndian32(const std::vector<BYTE>& bytes, size_t at) {
-  return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
-         std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
 std::int32_t LittleEndian32(const std::vector<BYTE>& bytes, size_t at) {
   return std::int32_t(std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
                       std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24);
-}
-
-// A PNG file starts with its signature and the IHDR chunk: length 13, "IHDR", then the width
-// and the height, big-endian.
-CSize PngSize(const std::vector<BYTE>& png) {
-  const std::vector<BYTE> start{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  if (png.size() < 24 || !std::equal(start.begin(), start.end(), png.begin())) return CSize(-1, -1);
-  return CSize(int(BigEndian32(png, 16)), int(BigEndian32(png, 20)));
 }
 
 class PictureExportTest : public GridPageTest {
@@ -91,7 +74,7 @@ TEST_F(PictureExportTest, OneFileOfHeadersOnlyShowsTheColumnHeadersOnceAndEachTe
   const std::vector<int> before = RowState();
   const std::string path = Out("Grid.png");
   EXPECT_EQ(Export(u"0", u"5", u"3", path), 0);
-  const CSize size = PngSize(ReadFile(path));
+  const CSize size = PngSize(ReadFileBytes(path));
   EXPECT_EQ(size.cy, kHeaderRow + 3 * kTestRow);
   EXPECT_EQ(size.cx, Grid().GetTotalWidth());
   EXPECT_EQ(RowState(), before);
@@ -109,7 +92,7 @@ TEST_F(PictureExportTest, AsIsShowsTheOpenedDetailRowAndTheEndingPicksTheEncoder
   ASSERT_GT(detail, 0);
   const std::string path = Out("Grid.bmp");
   EXPECT_EQ(Export(u"1", u"5", u"3", path), 0);
-  const std::vector<BYTE> bmp = ReadFile(path);
+  const std::vector<BYTE> bmp = ReadFileBytes(path);
   ASSERT_GT(bmp.size(), 54u);
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
@@ -133,7 +116,7 @@ TEST_F(PictureExportTest, AJpegFileIsWrittenWithQualityNinety) {
   Load(Tests(2));
   const std::string path = Out("Grid.jpg");
   EXPECT_EQ(Export(u"2", u"5", u"3", path), 0);
-  const std::vector<BYTE> jpeg = ReadFile(path);
+  const std::vector<BYTE> jpeg = ReadFileBytes(path);
   ASSERT_GT(jpeg.size(), 4u);
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
@@ -150,7 +133,7 @@ TEST_F(PictureExportTest, EachChosenTestGetsAFileNumberedInExportOrderWithTheCol
   const std::vector<int> before = RowState();
   EXPECT_EQ(Export(u"0", u"6", u"4", Out("Grid.png")), 0);
   for (const char* name : {"Grid1.png", "Grid2.png"})
-    EXPECT_EQ(PngSize(ReadFile(Out(name))).cy, kHeaderRow + kTestRow) << name;
+    EXPECT_EQ(PngSize(ReadFileBytes(Out(name))).cy, kHeaderRow + kTestRow) << name;
   EXPECT_FALSE(std::filesystem::exists(Out("Grid3.png")));
   EXPECT_FALSE(std::filesystem::exists(Out("Grid.png")));
   EXPECT_EQ(page.GetLastExport().measurements, 2);
@@ -163,7 +146,7 @@ TEST_F(PictureExportTest, SelectionOnlyTakesSelectedOrFocusedValueCells) {
   Grid().SetCellState(1, 1, Grid().GetCellState(1, 1) | GCS_SELECTED);
   Grid().SetFocusCell(5, 4);
   EXPECT_EQ(Export(u"0", u"5", u"4", Out("Grid.png")), 0);
-  EXPECT_EQ(PngSize(ReadFile(Out("Grid.png"))).cy, kHeaderRow + kTestRow);
+  EXPECT_EQ(PngSize(ReadFileBytes(Out("Grid.png"))).cy, kHeaderRow + kTestRow);
 }
 
 TEST_F(PictureExportTest, TheClipboardIsEmptiedBeforeThePictureGoesOnIt) {

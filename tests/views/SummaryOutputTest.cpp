@@ -2,22 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "appbase/Registry.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PrintDialog.h"
+#include "tests/support/TestFiles.h"
 #include "tests/views/FileSizeLimit.h"
+#include "tests/views/PngSize.h"
 #include "tests/views/SummaryFixture.h"
 
 namespace {
-
-std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<BYTE> Utf16Le(const CString& text) {
   std::vector<BYTE> bytes;
@@ -26,11 +22,6 @@ std::vector<BYTE> Utf16Le(const CString& text) {
     bytes.push_back(BYTE(text[i] >> 8));
   }
   return bytes;
-}
-
-unsigned BigEndian32(const std::vector<BYTE>& bytes, std::size_t at) {
-  return unsigned(bytes[at]) << 24 | unsigned(bytes[at + 1]) << 16 | unsigned(bytes[at + 2]) << 8 |
-         bytes[at + 3];
 }
 
 class SummaryOutputTest : public SummaryPageTest {
@@ -71,7 +62,7 @@ TEST_F(SummaryOutputTest, TheTextFileIsTheTextFormInUtf16WithAByteOrderMark) {
   std::vector<BYTE> expected = {0xFF, 0xFE};
   const std::vector<BYTE> text = Utf16Le(View().GetSummaryText());
   expected.insert(expected.end(), text.begin(), text.end());
-  EXPECT_EQ(ReadFile(path), expected);
+  EXPECT_EQ(ReadFileBytes(path), expected);
   EXPECT_EQ(RememberedFolder().ToUtf8(), TestTempDir());
 
   ASSERT_EQ(answers.GetFileDialogs().size(), 1u);
@@ -88,13 +79,13 @@ TEST_F(SummaryOutputTest, AnEmptySummaryWritesTheTwoHeadLinesAndABlankPicture) {
   std::vector<BYTE> expected = {0xFF, 0xFE};
   const std::vector<BYTE> lines = Utf16Le(View().GetSummaryText());
   expected.insert(expected.end(), lines.begin(), lines.end());
-  EXPECT_EQ(ReadFile(text), expected);
+  EXPECT_EQ(ReadFileBytes(text), expected);
   EXPECT_EQ(View().GetSummaryText().Find(u"Summary"), -1);
 
-  const std::vector<BYTE> picture = ReadFile(Export(WM_PAGE_EXPORT_GRAPHIC, "empty.png"));
-  ASSERT_GT(picture.size(), 24u);
-  EXPECT_EQ(BigEndian32(picture, 16), 800u);
-  EXPECT_EQ(BigEndian32(picture, 20), 800u);
+  const std::vector<BYTE> picture = ReadFileBytes(Export(WM_PAGE_EXPORT_GRAPHIC, "empty.png"));
+  const CSize size = PngSize(picture);
+  EXPECT_EQ(size.cx, 800);
+  EXPECT_EQ(size.cy, 800);
 }
 
 struct SPictureCase {
@@ -105,19 +96,20 @@ struct SPictureCase {
 
 void PrintTo(const SPictureCase& c, std::ostream* out) { *out << c.chosen; }
 
-class PictureExportTest : public SummaryOutputTest, public ::testing::WithParamInterface<SPictureCase> {};
+class SummaryPictureExportTest : public SummaryOutputTest,
+                                 public ::testing::WithParamInterface<SPictureCase> {};
 
-TEST_P(PictureExportTest, TheEndingChoosesTheFormat) {
+TEST_P(SummaryPictureExportTest, TheEndingChoosesTheFormat) {
   Load(Peaks({1000, 2000}));
   Export(WM_PAGE_EXPORT_GRAPHIC, GetParam().chosen);
-  const std::vector<BYTE> bytes = ReadFile(TestPath(GetParam().written));
+  const std::vector<BYTE> bytes = ReadFileBytes(TestPath(GetParam().written));
   ASSERT_GE(bytes.size(), GetParam().magic.size());
   EXPECT_TRUE(std::equal(GetParam().magic.begin(), GetParam().magic.end(), bytes.begin()));
   EXPECT_EQ(page.GetLastExportPath(), CString::FromUtf8(TestPath(GetParam().written)));
   EXPECT_EQ(RememberedFolder().ToUtf8(), TestTempDir());
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, PictureExportTest,
+INSTANTIATE_TEST_SUITE_P(Endings, SummaryPictureExportTest,
                          ::testing::Values(SPictureCase{"chart.tif", "chart.tif.png", {0x89, 'P', 'N', 'G'}},
                                            SPictureCase{"CHART.BMP", "CHART.BMP", {'B', 'M'}},
                                            SPictureCase{"chart.jpg", "chart.jpg", {0xFF, 0xD8, 0xFF}},
@@ -125,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Endings, PictureExportTest,
 
 TEST_F(SummaryOutputTest, ThePictureIsAsLargeAsTheContent) {
   Load(Peaks({1000, 2000}));
-  const std::vector<BYTE> bytes = ReadFile(Export(WM_PAGE_EXPORT_GRAPHIC, "size.png"));
-  ASSERT_GT(bytes.size(), 24u);
-  EXPECT_EQ(BigEndian32(bytes, 16), unsigned(View().GetContentSize().cx));
-  EXPECT_EQ(BigEndian32(bytes, 20), unsigned(View().GetContentSize().cy));
+  const std::vector<BYTE> bytes = ReadFileBytes(Export(WM_PAGE_EXPORT_GRAPHIC, "size.png"));
+  const CSize size = PngSize(bytes);
+  EXPECT_EQ(size.cx, View().GetContentSize().cx);
+  EXPECT_EQ(size.cy, View().GetContentSize().cy);
   EXPECT_GE(View().GetContentSize().cx, 880);
 }
 
@@ -151,7 +143,7 @@ TEST_F(SummaryOutputTest, AWriteThatStopsPartWayKeepsTheOldFile) {
     records.push_back(CRawRecord().Id(DWORD(i + 1)).Peak(unsigned(1000 + 37 * i)).Date(2021, 3, 1, 8, 0, i));
   Load(records);
   ASSERT_GT(std::size_t(View().GetSummaryText().GetLength()) * 2, kRoom);
-  ASSERT_GT(ReadFile(Export(WM_PAGE_EXPORT_GRAPHIC, "whole.png")).size(), kRoom);
+  ASSERT_GT(ReadFileBytes(Export(WM_PAGE_EXPORT_GRAPHIC, "whole.png")).size(), kRoom);
   const std::vector<BYTE> old(200000, 'x');
   std::size_t boxes = answers.GetMessageBoxes().size();
   for (const auto& [command, name] :
@@ -164,7 +156,7 @@ TEST_F(SummaryOutputTest, AWriteThatStopsPartWayKeepsTheOldFile) {
       CFileSizeLimit limit(kRoom);
       page.SendMessage(command);
     }
-    EXPECT_EQ(ReadFile(path), old) << name;
+    EXPECT_EQ(ReadFileBytes(path), old) << name;
     EXPECT_FALSE(std::filesystem::exists(path + ".saving")) << name;
     const auto shown = answers.GetMessageBoxes();
     ASSERT_EQ(shown.size(), boxes + 1) << name;

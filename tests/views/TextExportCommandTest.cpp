@@ -2,7 +2,6 @@
 // the file per test, the clipboard, the choice by column 1 and the failures.
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "appbase/Registry.h"
@@ -10,17 +9,13 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Clipboard.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 #include "tests/views/TextExportFixture.h"
 
 namespace {
 
 // CR LF, 44 hyphens, CR LF.
 const char16_t kSeparator[] = u"\r\n--------------------------------------------\r\n";
-
-std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The bytes of a file: the mark FF FE, then each UTF-16 unit low byte first.
 std::vector<BYTE> FileBytes(const CString& text) {
@@ -70,7 +65,7 @@ TEST_F(TextExportCommandTest, OneFileOfTheListIsTheMarkTheHeaderBlockAndALinePer
   Load(Tests(3));
   const std::string path = Out("Export.csv");
   EXPECT_EQ(Export(0, 4, 2, path), 0);
-  EXPECT_EQ(ReadFile(path), FileBytes(List(-1) + List(0) + List(1) + List(2)));
+  EXPECT_EQ(ReadFileBytes(path), FileBytes(List(-1) + List(0) + List(1) + List(2)));
   EXPECT_EQ(page.GetLastExport().measurements, 3);
   EXPECT_EQ(page.GetLastExport().files, std::vector<CString>{CString::FromUtf8(path)});
   EXPECT_EQ(FilesWritten(), 1);
@@ -80,7 +75,7 @@ TEST_F(TextExportCommandTest, ReportBlocksInOneFileAreSeparatedByALineOfHyphens)
   Load(Tests(3));
   const std::string path = Out("Report.csv");
   EXPECT_EQ(Export(1, 4, 2, path, true), 0);
-  EXPECT_EQ(ReadFile(path),
+  EXPECT_EQ(ReadFileBytes(path),
             FileBytes(Report(0, true) + kSeparator + Report(1, true) + kSeparator + Report(2, true)));
 }
 
@@ -90,12 +85,12 @@ TEST_F(TextExportCommandTest, EachChosenTestGetsAFileOfItsOwnNumberedInExportOrd
   Load(Tests(4));
   ChooseMeasurements({3, 1});
   EXPECT_EQ(Export(0, 5, 3, Out("Export.csv")), 0);
-  EXPECT_EQ(ReadFile(Out("Export1.csv")), FileBytes(List(-1) + List(1)));
-  EXPECT_EQ(ReadFile(Out("Export2.csv")), FileBytes(List(-1) + List(3)));
+  EXPECT_EQ(ReadFileBytes(Out("Export1.csv")), FileBytes(List(-1) + List(1)));
+  EXPECT_EQ(ReadFileBytes(Out("Export2.csv")), FileBytes(List(-1) + List(3)));
   EXPECT_EQ(FilesWritten(), 2);
   EXPECT_EQ(Export(1, 5, 3, Out("Block.csv")), 0);
-  EXPECT_EQ(ReadFile(Out("Block1.csv")), FileBytes(Report(1)));
-  EXPECT_EQ(ReadFile(Out("Block2.csv")), FileBytes(Report(3)));
+  EXPECT_EQ(ReadFileBytes(Out("Block1.csv")), FileBytes(Report(1)));
+  EXPECT_EQ(ReadFileBytes(Out("Block2.csv")), FileBytes(Report(3)));
 }
 
 TEST_F(TextExportCommandTest, TheClipboardGetsTheSameTextWithoutTheMark) {
@@ -124,7 +119,7 @@ TEST_F(TextExportCommandTest, SelectionOnlyTakesTheTestsWhoseColumnOneCellIsSele
   Grid().SetFocusCell(5, 4);
   Grid().SetCellState(4, 1, Grid().GetCellState(4, 1) | GCS_SELECTED);
   EXPECT_EQ(Export(0, 4, 3, Out("Export.csv")), 0);
-  EXPECT_EQ(ReadFile(Out("Export.csv")), FileBytes(List(-1) + List(1)));
+  EXPECT_EQ(ReadFileBytes(Out("Export.csv")), FileBytes(List(-1) + List(1)));
 }
 
 // The writers put the TABs; the command passes a value's ';' through as it is.
@@ -132,7 +127,7 @@ TEST_F(TextExportCommandTest, ASemicolonInACommentStaysInItsColumn) {
   Load(Tests(1));
   doc.SetComment(0, u"a;b");
   EXPECT_EQ(Export(1, 4, 2, Out("Export.csv")), 0);
-  const std::vector<BYTE> bytes = ReadFile(Out("Export.csv"));
+  const std::vector<BYTE> bytes = ReadFileBytes(Out("Export.csv"));
   const CString text(reinterpret_cast<const char16_t*>(bytes.data() + 2), int(bytes.size() / 2 - 1));
   EXPECT_NE(text.Find(u"\"a;b\""), -1) << text.ToUtf8();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScriptedAnswers.h"

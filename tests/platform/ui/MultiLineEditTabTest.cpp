@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ScriptedAnswers.h"

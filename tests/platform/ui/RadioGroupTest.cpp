@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ScriptedAnswers.h"
