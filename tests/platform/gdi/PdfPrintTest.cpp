@@ -11,6 +11,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
+#include "tests/platform/gdi/FramedPicture.h"
 #include "tests/platform/gdi/PdfReader.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -158,21 +159,6 @@ TEST_F(SamePageOnRecorderAndPdf, TextsStandAtTheSamePlaces) {
   }
 }
 
-// A small colour picture: four quadrants and a magenta frame, the colour TransparentBlt keys out.
-HBITMAP MakePicture(CDC& reference) {
-  CDC memory;
-  memory.CreateCompatibleDC(&reference);
-  HBITMAP picture = CreateCompatibleBitmap(nullptr, 40, 40);
-  HGDIOBJ old = memory.SelectObject(HGDIOBJ(picture));
-  memory.FillSolidRect(0, 0, 40, 40, RGB(255, 0, 255));
-  memory.FillSolidRect(4, 4, 16, 16, RGB(220, 0, 0));
-  memory.FillSolidRect(20, 4, 16, 16, RGB(0, 160, 0));
-  memory.FillSolidRect(4, 20, 16, 16, RGB(0, 0, 200));
-  memory.FillSolidRect(20, 20, 16, 16, RGB(240, 200, 0));
-  memory.SelectObject(old);
-  return picture;
-}
-
 // A mask: black (drawn) in a diamond, white (kept) around it.
 HBITMAP MakeMask(CDC& reference) {
   CDC memory;
@@ -218,7 +204,7 @@ void DrawSampler(CDC& dc) {
 
   CDC memory;
   memory.CreateCompatibleDC(&dc);
-  HBITMAP picture = MakePicture(dc);
+  HBITMAP picture = MakeFramedPicture(dc);
   HGDIOBJ old = memory.SelectObject(HGDIOBJ(picture));
   dc.BitBlt(20, 230, 40, 40, &memory, 0, 0, SRCCOPY);
   dc.StretchBlt(80, 230, 80, 80, &memory, 0, 0, 40, 40, SRCCOPY);

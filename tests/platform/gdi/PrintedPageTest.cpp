@@ -12,6 +12,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/PrintTarget.h"
 #include "tests/platform/gdi/BitmapPixel.h"
+#include "tests/platform/gdi/FramedPicture.h"
 
 namespace {
 
@@ -145,21 +146,6 @@ void DrawRasterOperations(CDC& dc) {
   dc.PatBlt(160, 20, 120, 100, PATINVERT);
   dc.SelectObject(oldBrush);
   dc.PatBlt(200, 0, 60, 140, DSTINVERT);
-}
-
-// A colour picture with a magenta frame, the colour TransparentBlt keys out.
-HBITMAP MakeFramedPicture(CDC& reference) {
-  CDC memory;
-  memory.CreateCompatibleDC(&reference);
-  HBITMAP picture = CreateCompatibleBitmap(nullptr, 40, 40);
-  HGDIOBJ old = memory.SelectObject(HGDIOBJ(picture));
-  memory.FillSolidRect(0, 0, 40, 40, RGB(255, 0, 255));
-  memory.FillSolidRect(4, 4, 16, 16, RGB(220, 0, 0));
-  memory.FillSolidRect(20, 4, 16, 16, RGB(0, 160, 0));
-  memory.FillSolidRect(4, 20, 16, 16, RGB(0, 0, 200));
-  memory.FillSolidRect(20, 20, 16, 16, RGB(240, 200, 0));
-  memory.SelectObject(old);
-  return picture;
 }
 
 // A 32-bit picture with straight alpha falling from opaque at the left to clear at the right,

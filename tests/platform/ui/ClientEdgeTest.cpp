@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
@@ -139,30 +140,33 @@ class ClientEdgeColorsTest : public ClientEdgeTest {
     ClientEdgeTest::SetUp();
   }
   void TearDown() override { SetSysColors(4, indices, saved); }
-};
 
-TEST_F(ClientEdgeColorsTest, TheEdgeIsTwoSunkenLinesAroundTheClientArea) {
-  CBitmap picture;
-  picture.Attach(CopyWindowImage(&wnd));
-  ASSERT_NE(picture.m_hObject, nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  dc.SelectObject(&picture);
-  const COLORREF shadow = colors[0], highlight = colors[1], dark = colors[2], light = colors[3];
-  const COLORREF red = RGB(255, 0, 0);
-  struct Case {
+  struct SPixel {
     int x, y;
     COLORREF expected;
   };
-  const Case cases[] = {
+  // Checks pixels of the window's picture, its frame included.
+  void ExpectPixels(std::initializer_list<SPixel> pixels) {
+    CBitmap picture;
+    picture.Attach(CopyWindowImage(&wnd));
+    ASSERT_NE(picture.m_hObject, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&picture);
+    for (const SPixel& pixel : pixels)
+      EXPECT_EQ(dc.GetPixel(pixel.x, pixel.y), pixel.expected) << "at " << pixel.x << "," << pixel.y;
+  }
+};
+
+TEST_F(ClientEdgeColorsTest, TheEdgeIsTwoSunkenLinesAroundTheClientArea) {
+  const COLORREF shadow = colors[0], highlight = colors[1], dark = colors[2], light = colors[3];
+  const COLORREF red = RGB(255, 0, 0);
+  ExpectPixels({
       {0, 0, shadow},      {100, 0, shadow},      {0, 75, shadow},      {198, 0, shadow}, {199, 0, highlight},
       {0, 149, highlight}, {100, 149, highlight}, {199, 75, highlight}, {1, 1, dark},     {100, 1, dark},
       {1, 75, dark},       {197, 1, dark},        {198, 1, light},      {1, 148, light},  {100, 148, light},
       {198, 75, light},    {2, 2, red},           {197, 147, red},      {100, 75, red},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dc.GetPixel(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
-  }
+  });
 }
 
 // A child's edge is the child's to draw: over its parent's picture, the whole ring shows the
@@ -171,28 +175,28 @@ TEST_F(ClientEdgeColorsTest, AChildsEdgeShowsOverItsParentsPicture) {
   CSunkenWnd child;
   ASSERT_TRUE(child.CreateEx(WS_EX_CLIENTEDGE, nullptr, u"child", WS_CHILD | WS_VISIBLE,
                              CRect(20, 30, 80, 70), &wnd, 1));
-  CBitmap picture;
-  picture.Attach(CopyWindowImage(&wnd));
-  ASSERT_NE(picture.m_hObject, nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  dc.SelectObject(&picture);
   const COLORREF shadow = colors[0], highlight = colors[1], dark = colors[2], light = colors[3];
   const COLORREF red = RGB(255, 0, 0);
   // The child lies at (22, 32) of the parent's window (inside the parent's own edge), 60 x 40.
-  struct Case {
-    int x, y;
-    COLORREF expected;
-  };
-  const Case cases[] = {
-      {22, 32, shadow},    {50, 32, shadow}, {22, 50, shadow}, {81, 32, highlight}, {22, 71, highlight},
-      {81, 71, highlight}, {23, 33, dark},   {50, 33, dark},   {23, 50, dark},      {80, 33, light},
-      {23, 70, light},     {50, 70, light},  {24, 34, red},    {21, 50, red},       {82, 50, red},
-      {50, 31, red},       {50, 72, red},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dc.GetPixel(c.x, c.y), c.expected) << "at " << c.x << "," << c.y;
-  }
+  ExpectPixels({
+      {22, 32, shadow},
+      {50, 32, shadow},
+      {22, 50, shadow},
+      {81, 32, highlight},
+      {22, 71, highlight},
+      {81, 71, highlight},
+      {23, 33, dark},
+      {50, 33, dark},
+      {23, 50, dark},
+      {80, 33, light},
+      {23, 70, light},
+      {50, 70, light},
+      {24, 34, red},
+      {21, 50, red},
+      {82, 50, red},
+      {50, 31, red},
+      {50, 72, red},
+  });
 }
 
 }  // namespace
