@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/registry/RegistryStore.h"
@@ -119,6 +121,53 @@ TEST(RegistryStore, FileLivesUnderXdgConfigHome) {
   DWORD number = 0;
   ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
   EXPECT_EQ(number, 0xFFFFFFFFu);
+}
+
+// Another program's change shows in the next read, whether it replaced the file or rewrote it.
+TEST(RegistryStore, ReadsSeeTheFileAsChangedByAnotherProgram) {
+  struct SCase {
+    const char* how;
+    bool replace;
+    const char* lines;
+    DWORD expected;
+  };
+  const SCase cases[] = {
+      {"replaced, same size", true, "\"A\"=dword:00000002\n", 2},
+      {"rewritten in place, longer", false, "\"A\"=dword:00000003\n\"B\"=dword:00000004\n", 3},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(RegSetDword(kSettings, u"A", 1)) << c.how;
+    DWORD number = 0;
+    ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
+    ASSERT_EQ(number, 1u) << c.how;
+    const std::string file = RegStoreFilePath();
+    const std::string target = c.replace ? file + ".other" : file;
+    {
+      std::ofstream out(target, std::ios::binary | std::ios::trunc);
+      out << "; ZD-Zedo per-user settings\n[Software\\Jovant\\ZD-Zedo\\Settings]\n" << c.lines;
+    }
+    if (c.replace) {
+      ASSERT_EQ(std::rename(target.c_str(), file.c_str()), 0);
+    }
+    ASSERT_TRUE(RegGetDword(kSettings, u"A", number)) << c.how;
+    EXPECT_EQ(number, c.expected) << c.how;
+  }
+}
+
+// A write that fails leaves the reads with the values before it.
+TEST(RegistryStore, AFailedWriteLeavesTheStoredValues) {
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  DWORD number = 0;
+  ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
+  // A folder in the place of the file the write prepares makes the write fail, for any user.
+  const std::string blocker = RegStoreFilePath() + ".tmp." + std::to_string(getpid());
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
+  EXPECT_FALSE(RegSetDword(kSettings, u"A", 2));
+  EXPECT_FALSE(RegSetValues(kSettings, {SRegValue::Dword(u"A", 3), SRegValue::Dword(u"B", 4)}));
+  ::rmdir(blocker.c_str());
+  ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
+  EXPECT_EQ(number, 1u);
+  EXPECT_FALSE(RegGetDword(kSettings, u"B", number));
 }
 
 TEST(RegistryStore, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {
