@@ -1,9 +1,11 @@
 #include "app/VexaZedoApp.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
@@ -152,32 +154,33 @@ int CVexaZedoApp::ExitInstance() {
 }
 
 void CVexaZedoApp::LoadSettings() {
-  // Each value that cannot be written is reported on its own; start-up goes on with defaults.
-  auto written = [](bool ok) {
-    if (!ok) ShowWriteFailure();
-  };
-  RegCreateKey(kSettingsKey);
+  // The missing values are written together, which also creates the key: a first start replaces
+  // the settings file once instead of once per value. Each value that cannot be written is
+  // still reported on its own; start-up goes on with defaults.
+  std::vector<SRegValue> missing;
   CString text;
   if (RegGetString(kSettingsKey, kLanguageFileValue, text) && text.GetLength() <= CRegistry::kMaxString) {
     m_strLanguageFile = text;
   } else {
     m_strLanguageFile = m_strProgramPath;
-    written(RegSetString(kSettingsKey, kLanguageFileValue, m_strLanguageFile));
+    missing.push_back(SRegValue::String(kLanguageFileValue, m_strLanguageFile));
   }
   text.Empty();
   if (RegGetString(kSettingsKey, kDataFolderValue, text) && text.GetLength() <= CRegistry::kMaxString) {
     m_strDataFolder = text;
   } else {
     m_strDataFolder.Empty();
-    written(RegSetString(kSettingsKey, kDataFolderValue, m_strDataFolder));
+    missing.push_back(SRegValue::String(kDataFolderValue, m_strDataFolder));
   }
   DWORD format = 0;
   if (RegGetDword(kSettingsKey, kDateTimeFormatValue, format)) {
     m_dwDateTimeFormat = format;
   } else {
     m_dwDateTimeFormat = 0;
-    written(RegSetDword(kSettingsKey, kDateTimeFormatValue, 0));
+    missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
   }
+  if (!missing.empty() && !RegSetValues(kSettingsKey, missing))
+    for (std::size_t i = 0; i < missing.size(); ++i) ShowWriteFailure();
   SetDateTimeFormatSetting(m_dwDateTimeFormat);
 }
 

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <vector>
 
 #include "appbase/DiagnosticMode.h"
 #include "appbase/Registry.h"
@@ -34,6 +35,12 @@ TEST_F(ShellTest, FirstStartWritesTheDefaultsAndMakesTheTempLogFolder) {
   EXPECT_EQ(Frame().GetWindowTextString(), u"Jovant ZD-Zedo");
   EXPECT_TRUE(Frame().IsWindowVisible());
   EXPECT_TRUE(answers.GetMessageBoxes().empty());
+}
+
+TEST_F(ShellTest, FirstStartKeepsTheOrderOfTheDefaultValues) {
+  Start();
+  const std::vector<CString> names = RegEnumValueNames(kSettingsKey);
+  EXPECT_EQ(names, (std::vector<CString>{u"LanguageFile", u"DataFolder", u"DTFormat"}));
 }
 
 TEST_F(ShellTest, TheFrameCarriesIcon517AsItsBigIcon) {
