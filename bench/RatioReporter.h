@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The goals of one benchmark program. Each figure is printed with its goal; a missed goal is
@@ -20,6 +21,11 @@ class CGoalReport {
   }
   void AtLeast(const char* figure, double value, double goal, int decimals = 2) {
     Print(figure, value, ">=", goal, decimals, value >= goal);
+  }
+  // A run that stopped with an error reached no figure at all: that misses its goals too.
+  void Failed(const std::string& run, const std::string& error) {
+    ++m_missed;
+    std::printf("MISSED %s: %s\n", run.c_str(), error.c_str());
   }
   int Missed() const { return m_missed; }
 
@@ -37,6 +43,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   RatioReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
+      if (run.error_occurred) failures.emplace_back(run.benchmark_name(), run.error_message);
       if (run.run_type != Run::RT_Iteration) continue;
       times[run.run_name.function_name] = run.GetAdjustedRealTime();
       for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
@@ -73,6 +80,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   // Counters by the run's full name.
   std::map<std::string, std::map<std::string, double>> counters;
+  // The runs that stopped with an error, and the error.
+  std::vector<std::pair<std::string, std::string>> failures;
   CGoalReport goals;
 
  private:
@@ -99,6 +108,7 @@ inline int RunWithRatioReporter(int argc, char** argv, const std::function<void(
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   report(reporter);
+  for (const auto& [run, error] : reporter.failures) reporter.goals.Failed(run, error);
   benchmark::Shutdown();
   return reporter.goals.Missed() > 0 ? 1 : 0;
 }
