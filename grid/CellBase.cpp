@@ -280,6 +280,9 @@ CSize CCellBase::MeasureText(LPCTSTR text, CDC* dc) {
   }
   const LOGFONT* font = GetFont();
   const int escapement = font ? font->lfEscapement : 0;
+  if (dc && grid && grid->GetAutoSizeTexts())
+    return grid->GetAutoSizeTexts()->Size(dc, GetFontObject(), CString(text), GetFormat(), int(GetMargin()),
+                                          escapement);
   if (dc)
     return MeasureCellText(dc, GetFontObject(), CString(text), GetFormat(), int(GetMargin()), escapement);
   if (grid && grid->GetSafeHwnd()) {

@@ -19,6 +19,7 @@
 #include "grid/CellAddr.h"
 #include "grid/CellBlock.h"
 #include "grid/CellGridDropTarget.h"
+#include "grid/CellTextSizes.h"
 #include "grid/DefaultCell.h"
 #include "grid/GridItemInfo.h"
 #include "grid/GridMouseMode.h"
@@ -163,6 +164,8 @@ class CCellGrid : public CWnd {
   BOOL AutoSizeColumn(int col, UINT flags = 0, BOOL updateScrollBars = TRUE);
   BOOL AutoSizeRow(int row);
   void AutoSizeColumns(UINT flags = 0);
+  // The sizes remembered while columns are auto-sized, for the cells' measuring; none otherwise.
+  CCellTextSizes* GetAutoSizeTexts() const { return m_autoSizeTexts; }
 
   // ---- selection and focus (CellGridSelection.cpp)
   BOOL IsCellSelected(int row, int col) const;
@@ -460,6 +463,7 @@ class CCellGrid : public CWnd {
   BOOL m_allowZeroWidth = TRUE, m_allowZeroHeight = TRUE;
   BOOL m_frameFocusCell = TRUE;
   int m_autoSizeStyle = 3;
+  CCellTextSizes* m_autoSizeTexts = nullptr;
   BOOL m_wholeRowScrolling = TRUE;
   int m_topRowOffset = 0;
   CCellBlock m_previousVisible;

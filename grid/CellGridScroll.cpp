@@ -10,6 +10,24 @@
 
 namespace {
 
+// Hands the grid's cells a store of measured text sizes while an auto-size runs; an auto-size
+// inside another keeps the outer one's store.
+class CAutoSizeTextsScope {
+ public:
+  CAutoSizeTextsScope(CCellTextSizes*& slot, CCellTextSizes& texts) : m_slot(slot), m_owner(!slot) {
+    if (m_owner) m_slot = &texts;
+  }
+  ~CAutoSizeTextsScope() {
+    if (m_owner) m_slot = nullptr;
+  }
+  CAutoSizeTextsScope(const CAutoSizeTextsScope&) = delete;
+  CAutoSizeTextsScope& operator=(const CAutoSizeTextsScope&) = delete;
+
+ private:
+  CCellTextSizes*& m_slot;
+  bool m_owner;
+};
+
 // The largest step of one line in pixel scrolling.
 constexpr int kPixelLineStep = 15;
 
@@ -136,6 +154,8 @@ void CCellGrid::ScrollCellBottomIntoView(int row, int col, const CRect& client) 
 
 BOOL CCellGrid::AutoSizeColumn(int col, UINT flags, BOOL updateScrollBars) {
   if (col < 0 || col >= m_cols || m_colWidths.Get(col) <= 0) return FALSE;
+  CCellTextSizes texts;
+  CAutoSizeTextsScope scope(m_autoSizeTexts, texts);
   const SAutoSizeRows rows = AutoSizeRowSpan(flags, m_autoSizeStyle, m_fixedRows, m_rows);
   m_colWidths.Set(col, MeasureColumnWidth(*this, col, rows, [this, col](CDC& dc, int row) {
                     return NeededColumnWidth(dc, row, col);
@@ -165,6 +185,8 @@ BOOL CCellGrid::AutoSizeRow(int row) {
 }
 
 void CCellGrid::AutoSizeColumns(UINT flags) {
+  CCellTextSizes texts;
+  CAutoSizeTextsScope scope(m_autoSizeTexts, texts);
   for (int c = 0; c < m_cols; ++c)
     if (m_colWidths.Get(c) > 0) AutoSizeColumn(c, flags, FALSE);
   UpdateScrollBars();
