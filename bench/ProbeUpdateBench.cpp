@@ -61,8 +61,10 @@ SStep ModuleDataStep() {
     }
     text += "00";
   }
+  // The data block header: its own length at bytes 4-5, the payload length at bytes 12-15.
   std::string entryHeader(kEntryHeaderSize, '\0');
   entryHeader[4] = kEntryHeaderSize;
+  for (int i = 0; i < 4; ++i) entryHeader[size_t(12 + i)] = char(BYTE(text.size() >> (8 * i)));
   const long long packets = kRecords * (kRecordBytes / kPieceBytes + 1);
   return {21, 0x50, entryHeader + text, packets * kAcknowledgementSize};
 }
