@@ -6,6 +6,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/MenuBarWnd.h"
@@ -113,6 +114,8 @@ TEST_F(ShellTest, TheMenuBarHoldsEveryEntryOfTheMainMenu) {
 }
 
 TEST_F(ShellTest, CommandsThatCannotRunAreShownDisabledInAnEmptyProject) {
+  // Nothing to paste: an earlier test of the same process may have copied measurements.
+  ASSERT_TRUE(OpenClipboard(nullptr) && EmptyClipboard() && CloseClipboard());
   Start();
   CMenu* bar = Frame().GetMenu();
   Frame().UpdateMenuEntries(bar);

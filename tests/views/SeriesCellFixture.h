@@ -112,6 +112,9 @@ class SeriesCellTest : public ::testing::Test {
   }
   ~SeriesCellTest() override {
     SetDiagnosticMode(false);
+    // The pointer that a hover moved goes back to the corner of the screen: a window that a
+    // later test shows under it would otherwise hear it move there.
+    SetCursorPos(0, 0);
     grid.DestroyWindow();
     host.DestroyWindow();
   }
@@ -155,7 +158,8 @@ class SeriesCellTest : public ::testing::Test {
     std::set<SClickArea> found;
     if (within.IsRectEmpty()) {
       const CRect cell = CellRect();
-      within = CRect(0, 0, std::max(int(cell.Width()), CSeriesCell::kMinimumLayoutWidth) + 1, cell.Height() + 1);
+      within =
+          CRect(0, 0, std::max(int(cell.Width()), CSeriesCell::kMinimumLayoutWidth) + 1, cell.Height() + 1);
     }
     for (int y = within.top; y < within.bottom; ++y) {
       for (int x = within.left; x < within.right; ++x) {
