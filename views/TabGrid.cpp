@@ -269,13 +269,13 @@ void CTabGrid::CreateMeasurementCells(int index) {
 void CTabGrid::FillHeaderRow(int index) {
   const int row = 2 * index + 1;
   CString texts[kColumnCount];
-  texts[1].Format(u"%d", int(m_pDoc->GetSlotId(index)));
+  texts[1].AppendInteger(m_pDoc->GetSlotId(index));
   texts[2] = FormatMeasurementId(m_pDoc->GetId(index));
   m_pDoc->GetDateTimeText(index, texts[3]);
   CString value, unit;
   BYTE displayUnit = 1;
   m_pDoc->GetPeakLoad(index, displayUnit, value, unit);
-  texts[4].Format(u"%s %s", value.GetString(), unit.GetString());
+  texts[4] = JoinValue(value, unit);
   m_pDoc->GetAreaText(index, value, unit);
   texts[5] = JoinValue(value, unit);
   m_pDoc->GetDiameterText(index, value, unit);
