@@ -48,7 +48,23 @@ constexpr UINT kHeaderTextIds[CTabGrid::kColumnCount - 1] = {IDS_LABEL_SLOT_ID, 
                                                              IDS_LABEL_DISC_AREA, IDS_LABEL_DISC_DIAMETER,
                                                              IDS_LABEL_LOAD_RATE, IDS_SUMMARY_UNIT};
 
-CString JoinValue(const CString& value, const CString& unit) { return value + u" " + unit; }
+CString JoinValue(const CString& value, const CString& unit) {
+  CString text;
+  text.Reserve(value.GetLength() + 1 + unit.GetLength());
+  text += value;
+  text += u' ';
+  text += unit;
+  return text;
+}
+
+// The text a cell copies: its text closed by a tab.
+CString TabClosed(const CString& text) {
+  CString copy;
+  copy.Reserve(text.GetLength() + 1);
+  copy += text;
+  copy += u'\t';
+  return copy;
+}
 
 }  // namespace
 
@@ -289,7 +305,7 @@ void CTabGrid::FillHeaderRow(int index) {
     cell->SetBackColor(kCellBack);
     if (col != kIdColumn) cell->SetState(cell->GetState() | GCS_READONLY);
     cell->SetText(texts[col]);
-    cell->SetCopyText(texts[col] + u"\t");
+    cell->SetCopyText(TabClosed(texts[col]));
   }
 }
 
