@@ -97,6 +97,10 @@ void* AllocateCellMemory(std::size_t size) {
   const std::lock_guard<CCellPoolLock> hold(pool.lock);
   if (SFreeCell* reused = pool.freeCells[granules]) {
     pool.freeCells[granules] = reused->next;
+    // Freed cells lie scattered, and reading where the next one lies waits for memory: that
+    // next cell is fetched now, while the caller builds this one, so that it is at hand when
+    // it is asked for.
+    __builtin_prefetch(reused->next, 1);
     return reused;
   }
   return CutFromBlock(pool, granules * kCellGranule);
