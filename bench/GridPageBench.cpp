@@ -41,13 +41,13 @@ void BM_OpenOf10000(benchmark::State& state) {
   }
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenOf10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_FullFillOf10000(benchmark::State& state) {
   SPage page(10000);
   for (auto _ : state) page.page.FillGrid(-1);
 }
-BENCHMARK(BM_FullFillOf10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullFillOf10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every row open; each iteration scrolls one page down and paints it.
 void BM_PageDownAllOpen(benchmark::State& state) {

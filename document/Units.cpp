@@ -15,10 +15,8 @@ std::atomic<DWORD> g_dateTimeSetting{0};
 
 bool IsImperial(BYTE unit) { return unit == UNIT_LBF || unit == UNIT_PSI; }
 
-CString Join(const char16_t* format, UINT first, UINT second) {
-  CString text;
-  text.Format(format, LoadStringOrPlaceholder(first), LoadStringOrPlaceholder(second));
-  return text;
+CString Join(UINT first, const char16_t* separator, UINT second) {
+  return LoadStringOrPlaceholder(first) + separator + LoadStringOrPlaceholder(second);
 }
 
 UINT PictureIndex(DWORD bits) { return bits > 3 ? 0 : bits; }
@@ -82,19 +80,19 @@ SUnitFigure LengthFigure(double length, BYTE unit) {
 double FormatRate(double rate, double area, BYTE unit, CString& valueText, CString& unitText) {
   switch (unit) {
     case UNIT_LBF:
-      unitText = Join(u"%s/%s", IDS_UNIT_LBF, IDS_UNIT_SECOND);
+      unitText = Join(IDS_UNIT_LBF, u"/", IDS_UNIT_SECOND);
       break;
     case UNIT_KN:
-      unitText = Join(u"%s/%s", IDS_UNIT_N, IDS_UNIT_SECOND);
+      unitText = Join(IDS_UNIT_N, u"/", IDS_UNIT_SECOND);
       break;
     case UNIT_PSI:
-      unitText = Join(u"%s/%s", IDS_UNIT_PSI, IDS_UNIT_SECOND);
+      unitText = Join(IDS_UNIT_PSI, u"/", IDS_UNIT_SECOND);
       break;
     case UNIT_N_MM2:
-      unitText = Join(u"%s%s", IDS_UNIT_N_MM2, IDS_UNIT_SECOND);
+      unitText = Join(IDS_UNIT_N_MM2, u"", IDS_UNIT_SECOND);
       break;
     case UNIT_MPA:
-      unitText = Join(u"%s/%s", IDS_UNIT_MPA, IDS_UNIT_SECOND);
+      unitText = Join(IDS_UNIT_MPA, u"/", IDS_UNIT_SECOND);
       break;
     default:
       unitText.Empty();

@@ -425,6 +425,7 @@ class CCellGrid : public CWnd {
   // The width the cell needs in its column for auto-size; a cell of a range takes a share of
   // the range's extent.
   int NeededColumnWidth(CDC& dc, int row, int col);
+  void AutoSizeColumnsByRows(UINT flags);
   // Pixel scrolling brings a cell into view by positions: up until the row starts the view, and
   // down until the cell's bottom is shown.
   void ScrollUpToRow(int row, int firstVisible);

@@ -313,7 +313,8 @@ CCellBase* CCellGrid::CreateCell(int row, int col) {
   if (col < m_fixedCols) state |= GCS_FIXED | GCS_FIXEDCOL;
   if (row < m_fixedRows) state |= GCS_FIXED | GCS_FIXEDROW;
   cell->SetState(state);
-  cell->SetFormat(cell->GetDefaultCell() ? cell->GetDefaultCell()->GetFormat() : 0);
+  const CCellBase* defaultCell = cell->GetDefaultCell();
+  cell->SetFormat(defaultCell ? defaultCell->GetFormat() : 0);
   return cell;
 }
 

@@ -28,6 +28,15 @@ class CAutoSizeTextsScope {
   bool m_owner;
 };
 
+// The width a column needs for its share of a cell that spans columns, given the extent of the
+// range's first cell: a range of one column takes the whole extent, wider ranges share it.
+int RangeColumnWidth(const CCellBase& cell, int headExtent) {
+  const int first = cell.GetFirstRangeColumn();
+  const int last = cell.GetLastRangeColumn();
+  if (headExtent > 100 && last > first) return (headExtent - 28) / (last - first);
+  return headExtent;
+}
+
 // The largest step of one line in pixel scrolling.
 constexpr int kPixelLineStep = 15;
 
@@ -168,13 +177,8 @@ int CCellGrid::NeededColumnWidth(CDC& dc, int row, int col) {
   CCellBase* cell = GetCell(row, col);
   if (!cell) return 0;
   if (!cell->HasColumnRange()) return int(cell->GetCellExtent(&dc).cx);
-  const int first = cell->GetFirstRangeColumn();
-  const int last = cell->GetLastRangeColumn();
-  CCellBase* head = GetCell(row, first);
-  int extent = head ? int(head->GetCellExtent(&dc).cx) : 0;
-  // A range of one column takes its whole extent; wider ranges share it between columns.
-  if (extent > 100 && last > first) extent = (extent - 28) / (last - first);
-  return extent;
+  CCellBase* head = GetCell(row, cell->GetFirstRangeColumn());
+  return RangeColumnWidth(*cell, head ? int(head->GetCellExtent(&dc).cx) : 0);
 }
 
 BOOL CCellGrid::AutoSizeRow(int row) {
@@ -187,7 +191,50 @@ BOOL CCellGrid::AutoSizeRow(int row) {
 void CCellGrid::AutoSizeColumns(UINT flags) {
   CCellTextSizes texts;
   CAutoSizeTextsScope scope(m_autoSizeTexts, texts);
-  for (int c = 0; c < m_cols; ++c)
-    if (m_colWidths.Get(c) > 0) AutoSizeColumn(c, flags, FALSE);
+  if (m_virtualMode) {
+    // A virtual grid is told the block of cells it is asked for, one column at a time.
+    for (int c = 0; c < m_cols; ++c)
+      if (m_colWidths.Get(c) > 0) AutoSizeColumn(c, flags, FALSE);
+  } else {
+    AutoSizeColumnsByRows(flags);
+  }
   UpdateScrollBars();
+}
+
+// The widths AutoSizeColumn gives each visible column, measured in one pass over the rows: a long
+// grid's cells are read once in the order they are stored rather than once per column, and a
+// cell spanning columns is measured once for all the columns of its row that it covers. No
+// extent depends on a column's width, so measuring every column before setting any gives the
+// same widths.
+void CCellGrid::AutoSizeColumnsByRows(UINT flags) {
+  std::vector<int> columns;
+  for (int c = 0; c < m_cols; ++c)
+    if (m_colWidths.Get(c) > 0) columns.push_back(c);
+  std::vector<int> widths(std::size_t(m_cols), 0);
+  const SAutoSizeRows rows = AutoSizeRowSpan(flags, m_autoSizeStyle, m_fixedRows, m_rows);
+  {
+    CClientDC dc(this);
+    for (int r = std::max(rows.first, 0); r <= rows.last && r < m_rows; ++r) {
+      const CellRow& cells = m_cells[std::size_t(r)];
+      CCellBase* measuredHead = nullptr;
+      int headExtent = 0;
+      for (const int c : columns) {
+        CCellBase* cell = cells[std::size_t(c)];
+        if (!cell) continue;
+        int& width = widths[std::size_t(c)];
+        if (!cell->HasColumnRange()) {
+          width = std::max(width, int(cell->GetCellExtent(&dc).cx));
+          continue;
+        }
+        CCellBase* head = GetCell(r, cell->GetFirstRangeColumn());
+        if (!head) continue;
+        if (head != measuredHead) {
+          measuredHead = head;
+          headExtent = int(head->GetCellExtent(&dc).cx);
+        }
+        width = std::max(width, RangeColumnWidth(*cell, headExtent));
+      }
+    }
+  }
+  for (const int c : columns) m_colWidths.Set(c, widths[std::size_t(c)]);
 }

@@ -1,9 +1,11 @@
 #include "grid/CellMemory.h"
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "platform/kernel/HugePageBlock.h"
 
@@ -40,8 +42,23 @@ struct SFreeCell {
   SFreeCell* next;
 };
 
+// The pool's lock. Cells are made and deleted nearly always on the user-interface thread, so it
+// is hardly ever contended; taking a flag by one atomic exchange costs a small part of a mutex's
+// lock and unlock, which a grid of hundreds of thousands of cells pays twice per cell on each
+// fill.
+class CCellPoolLock {
+ public:
+  void lock() {
+    while (m_taken.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  void unlock() { m_taken.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag m_taken = ATOMIC_FLAG_INIT;
+};
+
 struct SCellPool {
-  std::mutex lock;
+  CCellPoolLock lock;
   char* next = nullptr;
   char* end = nullptr;
   // Freed cells by size in granules, reused first by cells of the same size.
@@ -77,9 +94,13 @@ void* AllocateCellMemory(std::size_t size) {
   if (size > kLargestPooledCell) return ::operator new(size);
   const std::size_t granules = GranulesOf(size);
   SCellPool& pool = Pool();
-  const std::lock_guard<std::mutex> hold(pool.lock);
+  const std::lock_guard<CCellPoolLock> hold(pool.lock);
   if (SFreeCell* reused = pool.freeCells[granules]) {
     pool.freeCells[granules] = reused->next;
+    // Freed cells lie scattered, and reading where the next one lies waits for memory: that
+    // next cell is fetched now, while the caller builds this one, so that it is at hand when
+    // it is asked for.
+    __builtin_prefetch(reused->next, 1);
     return reused;
   }
   return CutFromBlock(pool, granules * kCellGranule);
@@ -93,7 +114,7 @@ void FreeCellMemory(void* memory, std::size_t size) {
   }
   const std::size_t granules = GranulesOf(size);
   SCellPool& pool = Pool();
-  const std::lock_guard<std::mutex> hold(pool.lock);
+  const std::lock_guard<CCellPoolLock> hold(pool.lock);
   pool.freeCells[granules] = new (memory) SFreeCell{pool.freeCells[granules]};
 }
 

@@ -42,12 +42,20 @@ class CMeasureFontScope {
 CSize CCellTextSizes::Size(CDC* dc, CFont* font, const CString& text, UINT format, int margin,
                            int escapement) {
   const bool shared = MeasuredAsOneLine(format) && DigitsInterchangeable(dc, font, text.str());
-  SKey key{font, format, margin, escapement, shared, text.str()};
+  // The key is built in the probe, whose text keeps its storage from one text to the next; only
+  // a text not measured before is copied into the store.
+  SKey& key = m_probe;
+  key.font = font;
+  key.format = format;
+  key.margin = margin;
+  key.escapement = escapement;
+  key.digitsAsZeros = shared;
+  key.text.assign(text.str());
   if (shared) std::replace_if(key.text.begin(), key.text.end(), IsDigit, u'0');
   const auto found = m_sizes.find(key);
   if (found != m_sizes.end()) return found->second;
   const CSize size = MeasureCellText(dc, font, text, format, margin, escapement);
-  m_sizes.emplace(std::move(key), size);
+  m_sizes.emplace(key, size);
   return size;
 }
 
@@ -80,15 +88,20 @@ CCellTextSizes::SFontDigits& CCellTextSizes::DigitsOf(CDC* dc, CFont* font) {
 }
 
 bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, const std::u16string& text) {
-  if (std::none_of(text.begin(), text.end(), IsDigit)) return false;
-  SFontDigits& digits = DigitsOf(dc, font);
-  if (!digits.equalDigits) return false;
+  // The font's digits are looked at once the text shows its first digit; a text without digits
+  // has nothing to share.
+  SFontDigits* fontDigits = nullptr;
   for (size_t i = 0; i < text.size(); ++i) {
     if (!IsDigit(text[i])) continue;
+    if (!fontDigits) {
+      fontDigits = &DigitsOf(dc, font);
+      if (!fontDigits->equalDigits) return false;
+    }
+    SFontDigits& digits = *fontDigits;
     for (const size_t j : {i - 1, i + 1}) {
       if (j >= text.size() || IsDigit(text[j])) continue;
       const char16_t neighbour = text[j];
-      if (!digits.checkedNeighbours.test(neighbour)) {
+      if (!digits.checkedNeighbours[neighbour]) {
         digits.checkedNeighbours.set(neighbour);
         // The neighbour beside each digit, before it and after it, as beside '0'.
         CMeasureFontScope scope(dc, font);
@@ -99,8 +112,8 @@ bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, const std::u16s
           same = RunWidth(dc, {neighbour, d}) == before && RunWidth(dc, {d, neighbour}) == after;
         digits.sameNeighbours.set(neighbour, same);
       }
-      if (!digits.sameNeighbours.test(neighbour)) return false;
+      if (!digits.sameNeighbours[neighbour]) return false;
     }
   }
-  return true;
+  return fontDigits != nullptr;
 }

@@ -49,4 +49,5 @@ class CCellTextSizes {
   CFont* m_lastFont = nullptr;
   SFontDigits* m_lastDigits = nullptr;
   std::unordered_map<SKey, CSize, SKeyHash> m_sizes;
+  SKey m_probe{};
 };

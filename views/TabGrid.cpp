@@ -48,7 +48,23 @@ constexpr UINT kHeaderTextIds[CTabGrid::kColumnCount - 1] = {IDS_LABEL_SLOT_ID, 
                                                              IDS_LABEL_DISC_AREA, IDS_LABEL_DISC_DIAMETER,
                                                              IDS_LABEL_LOAD_RATE, IDS_SUMMARY_UNIT};
 
-CString JoinValue(const CString& value, const CString& unit) { return value + u" " + unit; }
+CString JoinValue(const CString& value, const CString& unit) {
+  CString text;
+  text.Reserve(value.GetLength() + 1 + unit.GetLength());
+  text += value;
+  text += u' ';
+  text += unit;
+  return text;
+}
+
+// The text a cell copies: its text closed by a tab.
+CString TabClosed(const CString& text) {
+  CString copy;
+  copy.Reserve(text.GetLength() + 1);
+  copy += text;
+  copy += u'\t';
+  return copy;
+}
 
 }  // namespace
 
@@ -269,13 +285,13 @@ void CTabGrid::CreateMeasurementCells(int index) {
 void CTabGrid::FillHeaderRow(int index) {
   const int row = 2 * index + 1;
   CString texts[kColumnCount];
-  texts[1].Format(u"%d", int(m_pDoc->GetSlotId(index)));
+  texts[1].AppendInteger(m_pDoc->GetSlotId(index));
   texts[2] = FormatMeasurementId(m_pDoc->GetId(index));
   m_pDoc->GetDateTimeText(index, texts[3]);
   CString value, unit;
   BYTE displayUnit = 1;
   m_pDoc->GetPeakLoad(index, displayUnit, value, unit);
-  texts[4].Format(u"%s %s", value.GetString(), unit.GetString());
+  texts[4] = JoinValue(value, unit);
   m_pDoc->GetAreaText(index, value, unit);
   texts[5] = JoinValue(value, unit);
   m_pDoc->GetDiameterText(index, value, unit);
@@ -289,7 +305,7 @@ void CTabGrid::FillHeaderRow(int index) {
     cell->SetBackColor(kCellBack);
     if (col != kIdColumn) cell->SetState(cell->GetState() | GCS_READONLY);
     cell->SetText(texts[col]);
-    cell->SetCopyText(texts[col] + u"\t");
+    cell->SetCopyText(TabClosed(texts[col]));
   }
 }
 

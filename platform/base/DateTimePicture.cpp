@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -13,7 +14,7 @@ const char16_t* const kDayNames[7] = {u"Sunday",   u"Monday", u"Tuesday", u"Wedn
 
 CString Number(int value, int digits) {
   CString text;
-  text.Format(u"%0*d", digits, value);
+  text.AppendInteger(value, digits);
   return text;
 }
 
@@ -73,7 +74,7 @@ CString Expand(const CString& picture, const char16_t* letters, TokenFn token) {
       }
       continue;
     }
-    if (CString(letters).Find(c) < 0) {
+    if (!std::char_traits<char16_t>::find(letters, std::char_traits<char16_t>::length(letters), c)) {
       out += c;
       ++i;
       continue;
