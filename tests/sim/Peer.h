@@ -12,8 +12,9 @@
 //
 // Links (Link.h): CPtyLink, a pseudo-terminal whose slave device the client opens as its
 // serial port (MapToComPort puts it at "COMn:"), and CSocketLink, a TCP listener on a loopback
-// address serving one client at a time. Use a distinct COM number or 127.0.0.x address per
-// test so that tests run in parallel.
+// address serving one client at a time. Use a distinct COM number per test, and a port the
+// system chooses (port 0) or, where the client asks a fixed port, a CLoopbackAddress held for
+// the test, so that tests, and test runs of other checkouts on the machine, run in parallel.
 //
 // Sessions: Start runs a session on the peer's thread, either a CScript (Script.h), a list of
 // expected bytes and scripted replies played byte for byte, or any function of CPeer& built on

@@ -20,15 +20,28 @@ CSocketLink::CSocketLink(const std::string& address, int port) : m_address(addre
   local.sin_family = AF_INET;
   local.sin_port = htons(uint16_t(port));
   if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 ||
-      bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || listen(listener, 1) != 0) {
+      bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
     close(listener);
     return;
   }
+  Listen(listener);
+}
+
+CSocketLink::CSocketLink(CLoopbackAddress address) : m_address(address.Host()), m_port(address.Port()) {
+  const int bound = address.TakeSocket();
+  if (bound >= 0) Listen(bound);
+}
+
+void CSocketLink::Listen(int bound) {
+  if (listen(bound, 1) != 0) {
+    close(bound);
+    return;
+  }
   // Port 0 lets the system choose a free port, which ClientName then reports.
+  sockaddr_in local{};
   socklen_t length = sizeof local;
-  if (getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length) == 0)
-    m_port = ntohs(local.sin_port);
-  m_listener = listener;
+  if (getsockname(bound, reinterpret_cast<sockaddr*>(&local), &length) == 0) m_port = ntohs(local.sin_port);
+  m_listener = bound;
 }
 
 CSocketLink::~CSocketLink() {

@@ -4,6 +4,7 @@
 // for a new client.
 
 #include "tests/sim/Link.h"
+#include "tests/sim/LoopbackAddress.h"
 
 namespace Sim {
 
@@ -11,6 +12,8 @@ class CSocketLink : public CLink {
  public:
   // Listens on address:port, for example "127.0.0.7" and 3728; port 0 takes a free one.
   CSocketLink(const std::string& address, int port);
+  // Listens on a loopback address this process holds, which then no other process can take.
+  explicit CSocketLink(CLoopbackAddress address);
   ~CSocketLink() override;
 
   bool IsOpen() const { return m_listener >= 0; }
@@ -24,6 +27,8 @@ class CSocketLink : public CLink {
   std::string ClientName() const override;
 
  private:
+  // Listens on the bound socket, which the link then owns; closes it when it cannot listen.
+  void Listen(int bound);
   bool Accept(const Deadline& deadline);
 
   std::string m_address;

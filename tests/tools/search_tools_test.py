@@ -8,10 +8,10 @@ import struct
 import sys
 import tempfile
 
-from zdtest_util import Simulator, check, run_zdtool
+from zdtest_util import Simulator, check, free_loopback_address, run_zdtool
 
 ZDTOOL, ZD2SIM = sys.argv[1], sys.argv[2]
-ADDRESS = "127.0.0.82"
+ADDRESS = free_loopback_address(3728)
 COMS = (71, 72)
 RETRY = ("\\r\\nPlease restart the device and this Application and retry the Update.\\r\\n"
          "In case the error persists, contact a Jovant service centre.")

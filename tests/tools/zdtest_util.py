@@ -3,8 +3,10 @@ the zd2-sim program, and measurement records laid out byte by byte."""
 
 import atexit
 import os
+import random
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -16,6 +18,22 @@ def check(condition, message):
     """Ends the test with the message when the condition does not hold."""
     if not condition:
         sys.exit(f"FAILED: {message}")
+
+
+def free_loopback_address(port):
+    """A loopback address where no one serves at the port: taken at random from 127.1.0.0 up,
+    where fixed addresses of other tests do not live, and found free by binding there. A search
+    asks one fixed port, so a test that serves the instrument there on a fixed address would
+    meet another test run doing the same on the same machine."""
+    for _ in range(100):
+        host = f"127.{random.randint(1, 254)}.{random.randint(0, 255)}.{random.randint(1, 254)}"
+        with socket.socket() as probe:
+            try:
+                probe.bind((host, port))
+            except OSError:
+                continue
+        return host
+    sys.exit(f"FAILED: no free loopback address at port {port}")
 
 
 def thread_stacks(pid):

@@ -9,20 +9,11 @@
 #include "device/streamio/StreamIO.h"
 #include "platform/ui/SimulatedInput.h"
 #include "tests/sim/ServedLink.h"
+#include "tests/sim/SocketLink.h"
 
 namespace {
 
 constexpr int kComNumber = 12;
-
-// The search always asks port 3728, so each test serves on an address of its own: 127.0.91.x,
-// x from the test's name, since the tests of this program may run at the same time.
-std::string TestAddress() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-  unsigned hash = 2166136261u;
-  for (char ch : name) hash = (hash ^ unsigned(char(ch))) * 16777619u;
-  return "127.0.91." + std::to_string(1 + hash % 250);
-}
 
 }  // namespace
 
@@ -71,12 +62,18 @@ void LiveConnection::TearDown() {
 }
 
 void LiveConnection::StartSimulator() {
-  Sim::SServedLink where;
-  where.pty = GetParam() == EConnLink::ePseudoTerminal;
-  where.com = kComNumber;
-  if (!where.pty) where.tcp = TestAddress() + ":3728";
-  auto link = Sim::OpenServedLink(where);
-  ASSERT_TRUE(link);
+  std::unique_ptr<Sim::CLink> link;
+  if (GetParam() == EConnLink::eSocket) {
+    auto socket = std::make_unique<Sim::CSocketLink>(std::move(m_address));
+    ASSERT_TRUE(socket->IsOpen()) << m_host;
+    link = std::move(socket);
+  } else {
+    Sim::SServedLink where;
+    where.pty = true;
+    where.com = kComNumber;
+    link = Sim::OpenServedLink(where);
+    ASSERT_TRUE(link);
+  }
   m_peer = std::make_unique<Sim::CPeer>(std::move(link));
   m_peer->Start([this](Sim::CPeer& peer) { zd2.Run(peer); });
 }
@@ -91,7 +88,7 @@ Device::SSearchRequest LiveConnection::LinkRequest() const {
   request.deviceType = Device::eTypeVexalon;
   if (GetParam() == EConnLink::eSocket) {
     request.portKind = Device::ePortIp;
-    request.ipHost = CString::FromUtf8(TestAddress());
+    request.ipHost = CString::FromUtf8(m_host);
   } else {
     request.portKind = Device::ePortSerial;
     request.portNumber = kComNumber;

@@ -1,8 +1,10 @@
 #pragma once
-// The calibration's live connection to the simulated ZD-2 over a loopback socket (port 3728 of
-// a 127.0.0.x address) or a pseudo-terminal mapped to a COM number, found by the device
-// thread's search, with an owner window that records what the connection posts to it. Time
-// runs ten times faster: the read thread takes five seconds of silence for a lost instrument.
+// The calibration's live connection to the simulated ZD-2 over a loopback socket (port 3728,
+// which the search always asks, of a loopback address the test holds for itself, since tests
+// of this and other programs run at the same time) or a pseudo-terminal mapped to a COM number,
+// found by the device thread's search, with an owner window that records what the connection
+// posts to it. Time runs ten times faster: the read thread takes five seconds of silence for a
+// lost instrument.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/ui/ScriptedAnswers.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/Wnd.h"
+#include "tests/sim/LoopbackAddress.h"
 #include "tests/sim/Peer.h"
 #include "tests/sim/zd2/Zd2Simulator.h"
 #include "tests/support/TimeScaleOverride.h"
@@ -72,6 +75,8 @@ class LiveConnection : public ::testing::TestWithParam<EConnLink> {
   int CutTheLinkOnceReading(int frames);
 
  private:
+  Sim::CLoopbackAddress m_address{3728};
+  const std::string m_host = m_address.Host();
   std::unique_ptr<Sim::CPeer> m_peer;
 };
 

@@ -18,24 +18,26 @@ bool AnyContains(const Lines& lines, const std::string& part) {
 }
 
 TEST_F(DeviceThreadTest, IpSearchFindsTheZd2AndHandsItOverAttached) {
-  StartZd2AtAddress("127.0.0.60");
-  const Device::SSearchRequest request = IpRequest("127.0.0.60");
+  const std::string address = HoldAddress();
+  StartZd2AtAddress(address);
+  const Device::SSearchRequest request = IpRequest(address);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &request));
   ASSERT_TRUE(m_callback.WaitForLine("end"));
-  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet 127.0.0.60...",
+  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "...",
                                        "status: \r\n ZD-2   Serial: VN02-123-4567",
-                                       "found: ZD-2 VN02-123-4567 IP:127.0.0.60:3728", "end"}));
+                                       "found: ZD-2 VN02-123-4567 IP:" + address + ":3728", "end"}));
 }
 
 TEST_F(DeviceThreadTest, IpSearchReportsWhyNothingWasFound) {
   // Another instrument's signature: it answers, but not as a ZD-2.
-  StartZd2AtAddress("127.0.0.61", "ZD-2;2;VN02-123-4567;0D000102;1.6.2");
+  const std::string otherType = HoldAddress();
+  StartZd2AtAddress(otherType, "ZD-2;2;VN02-123-4567;0D000102;1.6.2");
   const struct {
-    const char* host;
+    std::string host;
     const char* result;
   } cases[] = {
-      {"127.0.0.61", "status: \r\nNo device of the required type found."},
-      {"127.0.0.62", "status: \r\ncould not open port."},
+      {otherType, "status: \r\nNo device of the required type found."},
+      {HoldAddress(), "status: \r\ncould not open port."},
       // No host: a search never serves the port itself.
       {"", "status: \r\ncould not open port."},
   };
@@ -44,9 +46,8 @@ TEST_F(DeviceThreadTest, IpSearchReportsWhyNothingWasFound) {
     const Device::SSearchRequest request = IpRequest(c.host);
     ASSERT_TRUE(Device::AddSearchJob(&callback, &request));
     ASSERT_TRUE(callback.WaitForLine("end")) << c.host;
-    EXPECT_EQ(
-        callback.Lines(),
-        (Lines{"status: Search ZD-2 device on Ethernet " + std::string(c.host) + "...", c.result, "end"}));
+    EXPECT_EQ(callback.Lines(),
+              (Lines{"status: Search ZD-2 device on Ethernet " + c.host + "...", c.result, "end"}));
   }
 }
 

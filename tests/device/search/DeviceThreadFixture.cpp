@@ -5,6 +5,13 @@
 #include "tests/sim/PtyLink.h"
 #include "tests/sim/SocketLink.h"
 
+namespace {
+
+// The port a search of an IP host asks.
+constexpr int kZd2Port = 3728;
+
+}  // namespace
+
 void DeviceThreadTest::SetUp() {
   timeScale.Set(20);
   StreamIO::InitStreamIO();
@@ -25,8 +32,19 @@ Sim::CPeer& DeviceThreadTest::Start(std::unique_ptr<Sim::CLink> link, const std:
   return *peer;
 }
 
+std::string DeviceThreadTest::HoldAddress() {
+  Sim::CLoopbackAddress address(kZd2Port);
+  EXPECT_TRUE(address.IsHeld()) << "no free loopback address at port " << kZd2Port;
+  const std::string host = address.Host();
+  m_heldAddresses.insert_or_assign(host, std::move(address));
+  return host;
+}
+
 Sim::CPeer& DeviceThreadTest::StartZd2AtAddress(const std::string& address, const std::string& identity) {
-  auto link = std::make_unique<Sim::CSocketLink>(address, 3728);
+  auto held = m_heldAddresses.extract(address);
+  EXPECT_FALSE(held.empty()) << address << " is not held by this test";
+  auto link = held.empty() ? std::make_unique<Sim::CSocketLink>(address, kZd2Port)
+                           : std::make_unique<Sim::CSocketLink>(std::move(held.mapped()));
   EXPECT_TRUE(link->IsOpen()) << address;
   return Start(std::move(link), identity);
 }

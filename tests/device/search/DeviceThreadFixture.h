@@ -1,16 +1,19 @@
 #pragma once
-// The device thread started for each test, with simulated ZD-2s on loopback sockets (port 3728
-// of a 127.0.0.x address) or on pseudo-terminals mapped to COM numbers. Time runs twenty times
-// faster unless a test sets its own scale.
+// The device thread started for each test, with simulated ZD-2s on loopback sockets (port 3728,
+// which a search always asks, of a loopback address the test holds for itself) or on
+// pseudo-terminals mapped to COM numbers. Time runs twenty times faster unless a test sets its
+// own scale.
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "device/DeviceThread.h"
 #include "tests/device/search/RecordingCallback.h"
+#include "tests/sim/LoopbackAddress.h"
 #include "tests/sim/Peer.h"
 #include "tests/sim/zd2/Zd2Simulator.h"
 #include "tests/support/TimeScaleOverride.h"
@@ -21,8 +24,12 @@ class DeviceThreadTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A simulated ZD-2 with the identity (the default one when empty), serving on the address at
-  // port 3728, or on a pseudo-terminal at the COM number.
+  // A loopback address held for this test alone at port 3728: no one serves there until
+  // StartZd2AtAddress does, and no other process (another test program or test run on the
+  // machine) can, so that a search of it reaches this test's simulator or none.
+  std::string HoldAddress();
+  // A simulated ZD-2 with the identity (the default one when empty), serving at port 3728 of an
+  // address HoldAddress gave, or on a pseudo-terminal at the COM number.
   Sim::CPeer& StartZd2AtAddress(const std::string& address, const std::string& identity = {});
   Sim::CPeer& StartZd2AtCom(int com, const std::string& identity = {});
   Sim::CZd2Simulator& LastZd2() { return m_zd2s.back(); }
@@ -37,6 +44,7 @@ class DeviceThreadTest : public ::testing::Test {
  private:
   Sim::CPeer& Start(std::unique_ptr<Sim::CLink> link, const std::string& identity);
 
+  std::map<std::string, Sim::CLoopbackAddress> m_heldAddresses;
   std::deque<Sim::CZd2Simulator> m_zd2s;
   std::deque<std::unique_ptr<Sim::CPeer>> m_peers;
 };

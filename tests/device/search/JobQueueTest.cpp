@@ -24,34 +24,37 @@ TEST_F(DeviceThreadTest, AbortDuringAStalledIdentifyEndsAtOnceAndDropsTheQueue) 
   // Real time, and a grace shorter than one read time-out of the identify: only a cancelled
   // read lets the worker go idle within it.
   timeScale.Set(1);
-  Sim::CPeer& stalled = StartZd2AtAddress("127.0.0.70");
+  const std::string stalledAddress = HoldAddress();
+  Sim::CPeer& stalled = StartZd2AtAddress(stalledAddress);
   stalled.InjectFault(Sim::SFault::Stall(0, 60000));
-  const Device::SSearchRequest first = IpRequest("127.0.0.70");
-  const Device::SSearchRequest queued = IpRequest("127.0.0.71");
+  const Device::SSearchRequest first = IpRequest(stalledAddress);
+  const Device::SSearchRequest queued = IpRequest(HoldAddress());
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &first));
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &queued));
   ASSERT_TRUE(WaitForIdentityQuery(stalled));
 
   Device::AbortDeviceThread(1000);
   EXPECT_EQ(Device::GetDeviceThreadExitCode(), STILL_ACTIVE) << "the worker had to be given up";
-  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet 127.0.0.70..."}));
+  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + stalledAddress + "..."}));
   EXPECT_TRUE(m_otherCallback.Lines().empty());
 
   // The next job runs as usual.
-  StartZd2AtAddress("127.0.0.72");
+  const std::string nextAddress = HoldAddress();
+  StartZd2AtAddress(nextAddress);
   CRecordingCallback next;
-  const Device::SSearchRequest request = IpRequest("127.0.0.72");
+  const Device::SSearchRequest request = IpRequest(nextAddress);
   ASSERT_TRUE(Device::AddSearchJob(&next, &request));
   ASSERT_TRUE(next.WaitForLine("end"));
-  EXPECT_EQ(next.Lines("found: "), (Lines{"found: ZD-2 VN02-123-4567 IP:127.0.0.72:3728"}));
+  EXPECT_EQ(next.Lines("found: "), (Lines{"found: ZD-2 VN02-123-4567 IP:" + nextAddress + ":3728"}));
   EXPECT_TRUE(m_callback.Lines("end").empty());
 }
 
 TEST_F(DeviceThreadTest, ExceptionEscapingAJobIsReportedAndLaterJobsStillRun) {
   CScriptedAnswers answers;
   m_callback.SetStatusHook([](const std::string&) { throw std::runtime_error("receiver failed"); });
-  const Device::SSearchRequest failing = IpRequest("127.0.0.73");
-  Device::SSearchRequest later = IpRequest("127.0.0.73");
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest failing = IpRequest(address);
+  Device::SSearchRequest later = IpRequest(address);
   later.deviceType = 11;
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &failing));
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &later));
@@ -67,13 +70,14 @@ TEST_F(DeviceThreadTest, ExceptionEscapingAJobIsReportedAndLaterJobsStillRun) {
 
 TEST_F(DeviceThreadTest, QueueingDoesNotWaitForTheDeviceOfTheRunningJob) {
   timeScale.Set(1);
-  Sim::CPeer& stalled = StartZd2AtAddress("127.0.0.74");
+  const std::string address = HoldAddress();
+  Sim::CPeer& stalled = StartZd2AtAddress(address);
   stalled.InjectFault(Sim::SFault::Stall(0, 60000));
-  const Device::SSearchRequest first = IpRequest("127.0.0.74");
+  const Device::SSearchRequest first = IpRequest(address);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &first));
   ASSERT_TRUE(WaitForIdentityQuery(stalled));
 
-  Device::SSearchRequest second = IpRequest("127.0.0.74");
+  Device::SSearchRequest second = IpRequest(address);
   second.deviceType = 11;
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &second));
   // Still inside the identify of the first job when the second was queued.
@@ -94,7 +98,8 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
     changed.notify_all();
     changed.wait(lock, [&] { return released; });
   });
-  const Device::SSearchRequest blocked = IpRequest("127.0.0.83");
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest blocked = IpRequest(address);
   ASSERT_TRUE(Device::AddSearchJob(&stuck, &blocked));
   {
     std::unique_lock lock(mutex);
@@ -102,7 +107,7 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
   }
 
   Device::AbortDeviceThread(200);
-  Device::SSearchRequest next = IpRequest("127.0.0.83");
+  Device::SSearchRequest next = IpRequest(address);
   next.deviceType = 11;
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &next));
   EXPECT_TRUE(m_otherCallback.WaitForLine("end"));
@@ -116,28 +121,31 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
   // The given-up worker ends its job without further reports.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   stuck.SetStatusHook(nullptr);
-  EXPECT_EQ(stuck.Lines(), (Lines{"status: Search ZD-2 device on Ethernet 127.0.0.83..."}));
+  EXPECT_EQ(stuck.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "..."}));
 }
 
 TEST_F(DeviceThreadTest, WithdrawingAReceiverEndsItsRunningJobAloneAndLeavesOthersQueued) {
   timeScale.Set(1);
-  Sim::CPeer& stalled = StartZd2AtAddress("127.0.0.86");
+  const std::string stalledAddress = HoldAddress();
+  const std::string otherAddress = HoldAddress();
+  Sim::CPeer& stalled = StartZd2AtAddress(stalledAddress);
   stalled.InjectFault(Sim::SFault::Stall(0, 60000));
-  StartZd2AtAddress("127.0.0.87");
-  const Device::SSearchRequest first = IpRequest("127.0.0.86");
-  const Device::SSearchRequest other = IpRequest("127.0.0.87");
+  StartZd2AtAddress(otherAddress);
+  const Device::SSearchRequest first = IpRequest(stalledAddress);
+  const Device::SSearchRequest other = IpRequest(otherAddress);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &first));
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &other));
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &other));
   ASSERT_TRUE(WaitForIdentityQuery(stalled));
 
   EXPECT_TRUE(Device::WithdrawJobs(&m_callback, 8000));
-  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet 127.0.0.86..."}));
+  EXPECT_EQ(m_callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + stalledAddress + "..."}));
 
   // The other receiver's search runs as if nothing had happened; the withdrawn receiver's
   // queued search never runs.
   ASSERT_TRUE(m_otherCallback.WaitForLine("end"));
-  EXPECT_EQ(m_otherCallback.Lines("found: "), (Lines{"found: ZD-2 VN02-123-4567 IP:127.0.0.87:3728"}));
+  EXPECT_EQ(m_otherCallback.Lines("found: "),
+            (Lines{"found: ZD-2 VN02-123-4567 IP:" + otherAddress + ":3728"}));
   CRecordingCallback last;
   ASSERT_TRUE(Device::AddSearchJob(&last, &other));
   ASSERT_TRUE(last.WaitForLine("end"));

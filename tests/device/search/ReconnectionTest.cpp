@@ -22,20 +22,21 @@ Device::SSearchRequest Reconnection(const std::string& host, int waitMs) {
 }
 
 TEST_F(DeviceThreadTest, ReconnectionFindsTheZd2ThatComesBackWithItsSerialNumber) {
-  const Device::SSearchRequest request = Reconnection("127.0.0.75", 60000);
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest request = Reconnection(address, 60000);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &request));
-  ASSERT_TRUE(
-      m_callback.WaitForLine("status: Search ZD-2 device on Ethernet 127.0.0.75...\r\ncould not open port."));
+  ASSERT_TRUE(m_callback.WaitForLine("status: Search ZD-2 device on Ethernet " + address +
+                                     "...\r\ncould not open port."));
 
-  StartZd2AtAddress("127.0.0.75");
+  StartZd2AtAddress(address);
   ASSERT_TRUE(m_callback.WaitForLineStartingWith("found: "));
-  EXPECT_EQ(m_callback.Lines("found: "), (Lines{"found: ZD-2 VN02-123-4567 IP:127.0.0.75:3728"}));
+  EXPECT_EQ(m_callback.Lines("found: "), (Lines{"found: ZD-2 VN02-123-4567 IP:" + address + ":3728"}));
   EXPECT_GE(m_callback.Lines(kAwait).size(), 2u);
   EXPECT_TRUE(m_callback.Lines("end").empty());
   const Lines lines = m_callback.Lines();
   EXPECT_NE(
       std::find(lines.begin(), lines.end(),
-                "status: Search ZD-2 device on Ethernet 127.0.0.75...\r\n ZD-2   Serial: VN02-123-4567"),
+                "status: Search ZD-2 device on Ethernet " + address + "...\r\n ZD-2   Serial: VN02-123-4567"),
       lines.end());
 }
 
@@ -54,8 +55,9 @@ TEST_F(DeviceThreadTest, SerialReconnectionFindsTheZd2WhenItsPortAppears) {
 }
 
 TEST_F(DeviceThreadTest, ReconnectionPassesOverAnotherSerialNumberUntilTheWaitIsSpent) {
-  StartZd2AtAddress("127.0.0.76", "ZD-2;2;VN02-999-0000;0C000102;1.6.2");
-  const Device::SSearchRequest request = Reconnection("127.0.0.76", 3000);
+  const std::string address = HoldAddress();
+  StartZd2AtAddress(address, "ZD-2;2;VN02-999-0000;0C000102;1.6.2");
+  const Device::SSearchRequest request = Reconnection(address, 3000);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &request));
   ASSERT_TRUE(m_callback.WaitForLine("end"));
 
@@ -63,18 +65,19 @@ TEST_F(DeviceThreadTest, ReconnectionPassesOverAnotherSerialNumberUntilTheWaitIs
   EXPECT_TRUE(m_callback.Lines("found: ").empty());
   // Polled again and again, not one pass after one long sleep.
   EXPECT_GE(m_callback.Lines(kAwait).size(), 2u);
-  EXPECT_GE(
-      m_callback
-          .Lines("status: Search ZD-2 device on Ethernet 127.0.0.76...\r\nNo device of the required type "
-                 "found.")
-          .size(),
-      2u);
+  EXPECT_GE(m_callback
+                .Lines("status: Search ZD-2 device on Ethernet " + address +
+                       "...\r\nNo device of the required type found.")
+                .size(),
+            2u);
 }
 
 TEST_F(DeviceThreadTest, AbortedReconnectionStillSendsItsEndNotice) {
-  const Device::SSearchRequest request = Reconnection("127.0.0.77", 600000);
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest request = Reconnection(address, 600000);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &request));
-  ASSERT_TRUE(m_callback.WaitForLineStartingWith("status: Search ZD-2 device on Ethernet 127.0.0.77..."));
+  ASSERT_TRUE(
+      m_callback.WaitForLineStartingWith("status: Search ZD-2 device on Ethernet " + address + "..."));
   Device::AbortDeviceThread(8000);
   EXPECT_EQ(Device::GetDeviceThreadExitCode(), STILL_ACTIVE);
   EXPECT_EQ(m_callback.Lines().back(), "end");

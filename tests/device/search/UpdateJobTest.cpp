@@ -36,10 +36,10 @@ Bytes Zd2Package(const std::vector<std::string>& blocks, DWORD deviceCode = kZd2
 
 class UpdateJobTest : public DeviceThreadTest {
  protected:
-  // Each test its own address, so that tests run in parallel.
-  void UseZd2At(const std::string& address) {
-    m_address = address;
-    StartZd2AtAddress(address);
+  // A ZD-2 at an address of this test's own.
+  void UseZd2() {
+    m_address = HoldAddress();
+    StartZd2AtAddress(m_address);
   }
 
   // Queues an update of a ZD-2 attached to the simulator with the package and waits for the
@@ -76,7 +76,7 @@ class UpdateJobTest : public DeviceThreadTest {
 };
 
 TEST_F(UpdateJobTest, SmallPackageIsWrittenAsAcknowledgedSRecords) {
-  UseZd2At("127.0.0.78");
+  UseZd2();
   const std::vector<std::string> records = {"S00600004844521B\r\n", "S1070000AABBCCDD7A\r\n",
                                             "S9030000FC\r\n"};
   std::string text;
@@ -107,7 +107,7 @@ TEST_F(UpdateJobTest, SmallPackageIsWrittenAsAcknowledgedSRecords) {
 }
 
 TEST_F(UpdateJobTest, FourBlocksReportProgressPerBlockWithStepSuffixes) {
-  UseZd2At("127.0.0.79");
+  UseZd2();
   RunUpdate(Zd2Package({"S1050000AA50\r\n", "S1050001BB3E\r\n", "S1050002CC2C\r\n", "S1050003DD1A\r\n"}));
   EXPECT_EQ(Reports().back(), "message: 0 ");
   EXPECT_EQ(LastZd2().SRecords().size(), 4u);
@@ -125,7 +125,7 @@ TEST_F(UpdateJobTest, FourBlocksReportProgressPerBlockWithStepSuffixes) {
 }
 
 TEST_F(UpdateJobTest, ContentsLeftOutOfTheChoiceAreSkipped) {
-  UseZd2At("127.0.0.81");
+  UseZd2();
   // Three contents of one block each; the choice leaves out the second.
   Bytes package = PackageHead(1, 3);
   for (WORD i = 0; i < 3; ++i) Append(package, PackageEntry(0x00, 1, WORD(i + 1), 1, 0, 0, "   ", 0, i, 1));
@@ -154,7 +154,7 @@ TEST_F(UpdateJobTest, ContentsLeftOutOfTheChoiceAreSkipped) {
 }
 
 TEST_F(UpdateJobTest, FailuresEndWithTheirCodeAndUserText) {
-  UseZd2At("127.0.0.80");
+  UseZd2();
   const std::string records = "S1050000AA50\r\nS1050001BB3E\r\n";
   Bytes tooManyBlocks = Zd2Package({records});
   tooManyBlocks[16 + 18] = 0xFF;  // trailer block count 0x7FFFFFFF, far beyond the package
@@ -186,15 +186,17 @@ TEST_F(UpdateJobTest, FailuresEndWithTheirCodeAndUserText) {
 }
 
 TEST_F(UpdateJobTest, UpdateJobDroppedByAnAbortPutsItsDeviceBackIntoItsNormalMode) {
-  Sim::CPeer& stalled = StartZd2AtAddress("127.0.0.84");
+  const std::string stalledAddress = HoldAddress();
+  const std::string targetAddress = HoldAddress();
+  Sim::CPeer& stalled = StartZd2AtAddress(stalledAddress);
   stalled.InjectFault(Sim::SFault::Stall(0, 600000));
-  Sim::CPeer& target = StartZd2AtAddress("127.0.0.85");
-  const Device::SSearchRequest search = IpRequest("127.0.0.84");
+  Sim::CPeer& target = StartZd2AtAddress(targetAddress);
+  const Device::SSearchRequest search = IpRequest(stalledAddress);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &search));
 
   m_device = Device::CreateDevice(Device::eTypeVexalon);
   std::unique_ptr<StreamIO::CIoStream> link = std::make_unique<StreamIO::CIpStream>(
-      u"IP:127.0.0.85:3728", StreamIO::OPEN_READ | StreamIO::OPEN_WRITE);
+      CString::FromUtf8("IP:" + targetAddress + ":3728"), StreamIO::OPEN_READ | StreamIO::OPEN_WRITE);
   ASSERT_TRUE(m_device->Attach(link, Device::ePortIp));
   const std::string path = TestPath("dropped.pkg");
   ASSERT_TRUE(WriteFileBytes(path, Zd2Package({"S1050000AA50\r\n"})));
