@@ -1,9 +1,10 @@
 #pragma once
-// CGridBackDC: the off-screen context of a grid's paint. It draws into a bitmap of the
-// rectangle and copies it to the target in one blit when it goes; on a printer it draws on
-// the target itself.
+// CGridBackDC: the context of a grid's double-buffered paint. It draws on the target itself,
+// after filling the rectangle with the target's background colour: a window's picture reaches
+// the screen only when its paint has ended, so no half-drawn grid is ever seen, and no second
+// picture of the window's size is made, filled and copied on each paint. The target's state
+// (clip, mapping, selected objects) is as before when it goes.
 
-#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 
 class CGridBackDC : public CDC {
@@ -15,9 +16,6 @@ class CGridBackDC : public CDC {
   CGridBackDC& operator=(const CGridBackDC&) = delete;
 
  private:
-  CBitmap m_bitmap;
-  CBitmap* m_oldBitmap = nullptr;
   CDC* m_target;
-  CRect m_rect;
-  bool m_offScreen;
+  int m_savedState = 0;
 };
