@@ -3,8 +3,8 @@
 // link keeps its speed relative to the time-outs of the code under test at any time scale.
 // Idle time earns no credit: after a pause the next bytes pass at once, then at the rate. The
 // pacer's own lateness is not charged to the line: a wait that ends after its time, because the
-// machine ran this thread late, leaves the schedule where a punctual wait would have left it, so
-// the bytes that follow catch up. Only time in which no bytes were offered is lost, as on a line.
+// machine ran this thread late, leaves the schedule where a punctual wait would have left it,
+// and the caller's next bytes are timed as if it had come that much earlier, so they catch up.
 
 #include <atomic>
 #include <chrono>

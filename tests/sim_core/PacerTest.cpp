@@ -14,7 +14,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-// 2000 bytes at 4000 bytes per second: half a second of line in 50 chunks of 10 ms.
+// 2000 bytes at 4000 bytes per second: half a second of line in 50 chunks of 10 ms, the last
+// of which passes at the start of its 10 ms.
 constexpr int kRate = 4000;
 constexpr int kBytes = 2000;
 constexpr double kLineMs = 500;
@@ -43,25 +44,20 @@ class PacedLine : public ::testing::Test {
   Sim::CPacer m_pacer;
 };
 
-TEST_F(PacedLine, BytesKeepToTheRate) {
-  const double elapsedMs = Transfer();
-  // The last chunk passes at the start of its 10 ms.
-  EXPECT_GE(elapsedMs, kLineMs - 15);
-}
-
 TEST_F(PacedLine, IdleTimeEarnsNoCredit) {
-  Transfer();
+  // One chunk that passes at once, so that no late wait stands before the pause.
+  m_pacer.Take(m_pacer.ChunkSize(kBytes), [] { return false; });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const double elapsedMs = Transfer();
   EXPECT_GE(elapsedMs, kLineMs - 15) << "the bytes after a pause went out faster than the line";
 }
 
 TEST_F(PacedLine, AWaitHeldUpByTheMachineIsCaughtUp) {
-  constexpr int kHeldMs = 300;
+  constexpr int kHeldMs = 600;
   const double elapsedMs = Transfer(5, kHeldMs);
   EXPECT_GE(elapsedMs, kLineMs - 15);
-  // Charged to the line, the hold-up would make it 800 ms.
-  EXPECT_LT(elapsedMs, kLineMs + kHeldMs - 100) << "the line lost the time its pacer was held up";
+  // Caught up, the line ends with the hold-up, at 650 ms; charged to the line, at 1100 ms.
+  EXPECT_LT(elapsedMs, 900) << "the line lost the time its pacer was held up";
 }
 
 }  // namespace
