@@ -1,7 +1,10 @@
 #pragma once
 // Paces bytes to a rate given in bytes per second of the layer's scaled clock, so that a slow
 // link keeps its speed relative to the time-outs of the code under test at any time scale.
-// Idle time earns no credit: after a pause the next bytes pass at once, then at the rate.
+// Idle time earns no credit: after a pause the next bytes pass at once, then at the rate. The
+// pacer's own lateness is not charged to the line: a wait that ends after its time, because the
+// machine ran this thread late, leaves the schedule where a punctual wait would have left it,
+// and the caller's next bytes are timed as if it had come that much earlier, so they catch up.
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +25,8 @@ class CPacer {
  private:
   std::atomic<int> m_rate{0};
   std::chrono::steady_clock::time_point m_next{};
+  // How far behind the schedule the caller's clock runs: how late the last wait ended.
+  std::chrono::steady_clock::duration m_lateness{};
 };
 
 }  // namespace Sim
