@@ -7,6 +7,10 @@
 // averaging windows were open (goal at time scale 50: 0.95 or more, the user-interface thread
 // handles every sample it is sent). After the run the program prints pace_ratio, the scaled
 // length at 50 over that at 5 (goal: 1.10 or less, the procedure keeps pace with its clock).
+// Leaving the debug protocol pauses 200 ms of real time at any time scale, so that frames still
+// on their way have come before the next request: a pause the clock sees as 0.2 s times the
+// scale. The pace ratio compares the lengths without that stretch, which only the time scale
+// makes, counting the leaves the simulator received.
 
 #include <benchmark/benchmark.h>
 
@@ -38,8 +42,11 @@ constexpr int kComNumber = 17;
 constexpr int kFramesPerSecond = 200;
 constexpr char kIdentity6kN[] = "ZD-2;2;VN01-123-4567;0C000102;1.6.3";
 
-// The scaled length of the procedure by time scale, for the ratio printed at the end.
-std::map<int, double> g_scaledSeconds;
+constexpr double kLeavePauseSeconds = 0.2;
+
+// The scaled length of the procedure by time scale, less the stretch of its leave pauses, for
+// the ratio printed at the end.
+std::map<int, double> g_pacedSeconds;
 
 void Click(CWnd& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
@@ -89,6 +96,7 @@ void BM_VerificationCycle(benchmark::State& state) {
   Device::StartDeviceThread();
   CRegistry(kSettingsKey).WriteBool(u"ST_bPause", false);
   double scaledSeconds = 0;
+  int leaves = 0;
   double ratio = 0;
   for (auto _ : state) {
     Sim::CZd2Simulator zd2;
@@ -117,10 +125,12 @@ void BM_VerificationCycle(benchmark::State& state) {
       const MessageTap previous = SetMessageTap([&](CWnd& window, UINT message, WPARAM, LPARAM) {
         if (&window == &dialog && message == CTestStepDlg::kSampleMessage) counter.OnSample();
       });
+      const int leavesBefore = zd2.DebugLeaves();
       const auto start = std::chrono::steady_clock::now();
       Click(dialog, IDC_TESTSTEP_START);
       done = PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; });
       const std::chrono::duration<double> real = std::chrono::steady_clock::now() - start;
+      leaves = zd2.DebugLeaves() - leavesBefore;
       SetMessageTap(previous);
       scaledSeconds = real.count() * scale;
       ratio = counter.framesSent > 0 ? double(counter.averaged) / counter.framesSent : 0;
@@ -133,8 +143,9 @@ void BM_VerificationCycle(benchmark::State& state) {
       break;
     }
   }
-  g_scaledSeconds[int(scale)] = scaledSeconds;
+  g_pacedSeconds[int(scale)] = scaledSeconds - leaves * kLeavePauseSeconds * (scale - 1);
   state.counters["scaled_s"] = scaledSeconds;
+  state.counters["leaves"] = leaves;
   state.counters["averaged_ratio"] = ratio;
   Device::StopDeviceThread();
   StreamIO::ExitStreamIO();
@@ -146,7 +157,7 @@ BENCHMARK(BM_VerificationCycle)->Arg(5)->Arg(50)->Iterations(1)->Unit(benchmark:
 int main(int argc, char** argv) {
   return RunBenchmarksWithPrivateSettings(argc, argv, "calibration-run-bench", [](RatioReporter& reporter) {
     reporter.CounterAtLeast("BM_VerificationCycle/50/", "averaged_ratio", 0.95, 3);
-    if (g_scaledSeconds[5] > 0 && g_scaledSeconds[50] > 0)
-      reporter.goals.AtMost("pace_ratio", g_scaledSeconds[50] / g_scaledSeconds[5], 1.10, 3);
+    if (g_pacedSeconds[5] > 0 && g_pacedSeconds[50] > 0)
+      reporter.goals.AtMost("pace_ratio", g_pacedSeconds[50] / g_pacedSeconds[5], 1.10, 3);
   });
 }

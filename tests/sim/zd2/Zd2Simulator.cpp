@@ -567,9 +567,11 @@ void CZd2Simulator::RunDebugCommand(CPeer& peer, const std::string& argument, ch
       case 'x':
         // Continuous mode stays chosen for the next time the protocol is entered.
         m_debug = false;
+        ++m_debugLeaves;
         break;
       case 'r':
         m_debug = false;
+        ++m_debugLeaves;
         m_continuous = false;
         m_pendingDrive.clear();
         m_heldFrames.clear();
@@ -763,6 +765,11 @@ void CZd2Simulator::ReleaseHold() {
 int CZd2Simulator::FramesSent() const {
   std::lock_guard lock(m_mutex);
   return m_framesSent;
+}
+
+int CZd2Simulator::DebugLeaves() const {
+  std::lock_guard lock(m_mutex);
+  return m_debugLeaves;
 }
 
 int CZd2Simulator::DriveState() const {

@@ -124,6 +124,8 @@ class CZd2Simulator {
   void ReleaseHold();
   // Frames sent so far, damaged ones included.
   int FramesSent() const;
+  // Debug-protocol leave commands ("x" and the restarting "r") received so far.
+  int DebugLeaves() const;
   int DriveState() const;
 
   // A write of the information-memory byte at `address` is refused with 'f'; a sticky one is
@@ -231,6 +233,7 @@ class CZd2Simulator {
   int m_liveCut = 0;
   int m_frameNoise = 0;
   int m_framesSent = 0;
+  int m_debugLeaves = 0;
   int m_damaged = 0;
   bool m_streaming = false;
   double m_lastAdvanceMs = -1;
