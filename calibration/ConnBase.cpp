@@ -118,10 +118,18 @@ bool CConnBase::WaitForStop(DWORD milliseconds) {
 void CConnBase::PauseReading() {
   m_pause = true;
   Sleep(kPauseSettleMs);
+  if (!WaitForReaderAtRest()) StopReadThread();
+}
+
+bool CConnBase::WaitForReaderAtRest() {
+  // Both flags are set by the read thread after its last use of the instrument before it
+  // rests, so that what it did there is over for whoever sees them.
   const ULONGLONG start = GetTickCount64();
-  while (m_readThreadHeld.load() && !m_pauseSeen.load() &&
-         GetTickCount64() - start < TimeoutSpan(kStopGraceMs))
+  for (;;) {
+    if (!m_readThreadHeld.load() || m_pauseSeen.load()) return true;
+    if (GetTickCount64() - start >= TimeoutSpan(kReaderRestWaitMs)) return false;
     Sleep(kPauseSeenPollMs);
+  }
 }
 
 bool CConnBase::ReadingPaused() {
@@ -142,6 +150,9 @@ bool CConnBase::StartThread(std::function<DWORD()> body) {
   if (m_readThreadHeld.load()) return true;
   // A thread that gave up its handle may still be on its way out.
   m_readThread.StopWithGrace(kStopGraceMs, kExitCodeStopped);
+  // A pause the previous thread saw says nothing of the new one, which starts by setting the
+  // instrument up.
+  m_pauseSeen = false;
   m_readThreadHeld = true;
   if (!m_readThread.Start(std::move(body))) {
     m_readThreadHeld = false;

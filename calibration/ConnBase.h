@@ -37,6 +37,10 @@ class CConnBase : public Device::CCallback, public IDriveStopWatch {
   static constexpr DWORD kExitCodeStopped = 0xDEAD;
   static constexpr DWORD kPauseSettleMs = 1000;
   static constexpr DWORD kPauseSeenPollMs = 10;
+  // How long a pause waits at most for the read thread to come to rest: longer than the
+  // thread's set-up of the instrument, or one of its reads, lasts when every exchange takes
+  // its full time-out.
+  static constexpr DWORD kReaderRestWaitMs = 30000;
   // How long dropping the connection waits for its running search to give up.
   static constexpr DWORD kWithdrawSearchWaitMs = 8000;
 
@@ -62,9 +66,12 @@ class CConnBase : public Device::CCallback, public IDriveStopWatch {
   // Asks the read thread to stop and waits up to the grace period for it.
   virtual bool StopReadThread();
   // The read thread reads nothing while paused, so that another user may talk to the
-  // instrument; both wait a second for the switch to settle. A pause also waits, up to the
-  // stop grace, for the read thread to have seen it: on a busy machine the thread may still be
-  // inside a read that would take the other user's answer.
+  // instrument; both wait a second for the switch to settle. A pause then returns only once
+  // the read thread holds no exchange with the instrument: it has seen the pause at the top of
+  // its loop, or it has ended. Until then the thread may still be setting the instrument up or
+  // inside a read that would take the other user's answer. A thread that does not come to
+  // rest within kReaderRestWaitMs no longer keeps its own time-outs and is stopped, so that the
+  // pause never returns while it talks; its user then finds no read thread running.
   virtual void PauseReading();
   virtual void ResumeReading();
   // Runs on the search thread once a device is held: accepts it (true) or refuses it.
@@ -116,6 +123,9 @@ class CConnBase : public Device::CCallback, public IDriveStopWatch {
   // Asked by the read thread before each read: true while paused, and from then on the pause
   // counts as seen.
   bool ReadingPaused();
+  // Waits until the read thread has seen the pause or has ended; false when it has done
+  // neither within kReaderRestWaitMs.
+  bool WaitForReaderAtRest();
   bool IsAutoStart() const { return m_autoStart; }
   // Waits up to `milliseconds` for the stop request; true when it came.
   bool WaitForStop(DWORD milliseconds);

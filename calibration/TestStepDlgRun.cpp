@@ -89,21 +89,23 @@ void CTestStepDlg::PrepareTables(int cycles, int steps) {
 }
 
 bool CTestStepDlg::PrepareInstrument() {
+  // The read thread may still be switching the instrument to its live stream when the run
+  // starts; the run talks to the instrument only once the reader rests.
+  m_connection->PauseReading();
   if (m_calMode) {
-    m_connection->PauseReading();
     Log(kStatusLine, u"Deleting old calibration ...");
     const int errors = m_doc->DeleteCalibration(false);
     if (errors != 0) {
       LogCalibrationErrors(*m_doc, m_log, errors);
       return false;
     }
-    m_connection->ResumeReading();
   }
   const int errors = m_doc->SetAutoBackDrive(false);
   if (errors != 0) {
     LogCalibrationErrors(*m_doc, m_log, errors);
     return false;
   }
+  m_connection->ResumeReading();
   return true;
 }
 

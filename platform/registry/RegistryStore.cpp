@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -202,43 +203,106 @@ std::mutex& ProcessLock() {
   return lock;
 }
 
-// Holds the store's lock between threads and between processes for one read or change.
-class CStoreLock {
+// Holds the store's lock between processes for one read or change; the caller holds
+// ProcessLock() for the threads of this process.
+class CStoreFileLock {
  public:
-  explicit CStoreLock(const std::string& dir) : m_guard(ProcessLock()) {
+  explicit CStoreFileLock(const std::string& dir) {
     m_fd = ::open((dir + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
   }
-  ~CStoreLock() {
+  ~CStoreFileLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
   }
-  CStoreLock(const CStoreLock&) = delete;
-  CStoreLock& operator=(const CStoreLock&) = delete;
+  CStoreFileLock(const CStoreFileLock&) = delete;
+  CStoreFileLock& operator=(const CStoreFileLock&) = delete;
 
  private:
-  std::lock_guard<std::mutex> m_guard;
   int m_fd = -1;
 };
 
-SKey* FindKey(Store& store, const CString& path) {
-  for (SKey& key : store)
+// What tells one version of the store file from another: every change replaces the file.
+struct SStoreFileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool operator==(const SStoreFileStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+SStoreFileStamp StampOf(const std::string& file) {
+  SStoreFileStamp stamp;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = st.st_mtim;
+  return stamp;
+}
+
+// The store as last read or written by this process. Start-up reads the settings many times;
+// while the file keeps its stamp they are served from here instead of locking and parsing the
+// file again. Guarded by ProcessLock().
+struct SStoreCache {
+  bool valid = false;
+  std::string file;
+  SStoreFileStamp stamp;
+  Store store;
+};
+
+SStoreCache& Cache() {
+  static SStoreCache cache;
+  return cache;
+}
+
+bool CacheHolds(const std::string& file, const SStoreFileStamp& stamp) {
+  const SStoreCache& cache = Cache();
+  return cache.valid && cache.file == file && cache.stamp == stamp;
+}
+
+void Remember(const std::string& file, const SStoreFileStamp& stamp, Store store) {
+  SStoreCache& cache = Cache();
+  cache.valid = true;
+  cache.file = file;
+  cache.stamp = stamp;
+  cache.store = std::move(store);
+}
+
+template <class TStore>
+auto FindKey(TStore& store, const CString& path) -> decltype(&store.front()) {
+  for (auto& key : store)
     if (SameName(key.path, path)) return &key;
   return nullptr;
 }
 
-SRegValue* FindValue(SKey* key, const CString& name) {
+template <class TKey>
+auto FindValue(TKey* key, const CString& name) -> decltype(&key->values.front()) {
   if (!key) return nullptr;
-  for (SRegValue& value : key->values)
+  for (auto& value : key->values)
     if (SameName(value.name, name)) return &value;
   return nullptr;
 }
 
+// The current store, from the cache while the file keeps its stamp. A writer replaces the file
+// whole by renaming, so the stamp seen without the file lock names a complete version.
 template <class F>
 auto Read(F&& reader) {
   const std::string dir = ConfigDir();
-  CStoreLock lock(dir);
-  Store store = Load(dir + "/registry.txt");
-  return reader(store);
+  const std::string file = dir + "/registry.txt";
+  std::lock_guard<std::mutex> guard(ProcessLock());
+  if (!CacheHolds(file, StampOf(file))) {
+    CStoreFileLock lock(dir);
+    const SStoreFileStamp stamp = StampOf(file);
+    Remember(file, stamp, Load(file));
+  }
+  return reader(std::as_const(Cache().store));
 }
 
 // Runs a change on the store; the store file is replaced only when the change asks for it
@@ -246,12 +310,15 @@ auto Read(F&& reader) {
 template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
+  std::lock_guard<std::mutex> guard(ProcessLock());
   if (!MakeDirs(dir)) return false;
-  CStoreLock lock(dir);
+  CStoreFileLock lock(dir);
   const std::string file = dir + "/registry.txt";
-  Store store = Load(file);
+  Store store = CacheHolds(file, StampOf(file)) ? Cache().store : Load(file);
   if (!change(store)) return false;
-  return Save(file, store);
+  if (!Save(file, store)) return false;
+  Remember(file, StampOf(file), std::move(store));
+  return true;
 }
 
 SKey& CreateKey(Store& store, const CString& path) {
@@ -286,7 +353,7 @@ bool RegKeyExists(const CString& keyPath) {
 bool RegCreateKey(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);
   // An existing key is only opened: the store is not written again (each write is synced).
-  if (Read([&](Store& store) { return FindKey(store, path) != nullptr; })) return true;
+  if (Read([&](const Store& store) { return FindKey(store, path) != nullptr; })) return true;
   return Change([&](Store& store) {
     CreateKey(store, path);
     return true;
@@ -295,7 +362,7 @@ bool RegCreateKey(const CString& keyPath) {
 
 bool RegGetString(const CString& keyPath, const CString& name, CString& value) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](Store& store) {
+  return Read([&](const Store& store) {
     const SRegValue* found = FindValue(FindKey(store, path), name);
     if (!found || found->isDword) return false;
     value = found->text;
@@ -305,7 +372,7 @@ bool RegGetString(const CString& keyPath, const CString& name, CString& value) {
 
 bool RegGetDword(const CString& keyPath, const CString& name, DWORD& value) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](Store& store) {
+  return Read([&](const Store& store) {
     const SRegValue* found = FindValue(FindKey(store, path), name);
     if (!found || !found->isDword) return false;
     value = found->dword;
@@ -341,9 +408,9 @@ bool RegDeleteValue(const CString& keyPath, const CString& name) {
 
 std::vector<CString> RegEnumValueNames(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](Store& store) {
+  return Read([&](const Store& store) {
     std::vector<CString> names;
-    if (SKey* key = FindKey(store, path))
+    if (const SKey* key = FindKey(store, path))
       for (const SRegValue& value : key->values) names.push_back(value.name);
     return names;
   });

@@ -3,9 +3,10 @@
 // paths such as "Software\Jovant\ZD-Zedo\Settings"; each holds typed values (strings and
 // DWORDs kept apart). Key paths and value names compare without regard to ASCII case, as the
 // registry's do. The store is one text file, "$XDG_CONFIG_HOME/ZD-Zedo/registry.txt"
-// (XDG_CONFIG_HOME defaults to ~/.config), read on every call and replaced as a whole on every
-// change, so that two running copies of the program see each other's settings. Every call is
-// safe from any thread and process.
+// (XDG_CONFIG_HOME defaults to ~/.config), replaced as a whole on every change. Every call sees
+// the file as it is then, so that two running copies of the program see each other's settings;
+// a read parses the file again only when it was replaced since this process last read or wrote
+// it. Every call is safe from any thread and process.
 
 #include <string>
 #include <vector>

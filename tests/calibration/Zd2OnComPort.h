@@ -36,6 +36,7 @@ class CZd2OnComPort {
     return true;
   }
   const Sim::CPeer& Peer() const { return *m_peer; }
+  Sim::CPeer& Peer() { return *m_peer; }
 
   Sim::CZd2Simulator zd2;
 

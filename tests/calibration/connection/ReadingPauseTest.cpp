@@ -1,5 +1,6 @@
 // The pause of a connection's read thread: another user of the instrument may talk to it only
-// once the thread has stopped reading, however long its last read takes on a busy machine.
+// once the thread has stopped reading, however long its last read or its set-up of the
+// instrument takes on a busy machine.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,101 @@ TEST(ReadingPause, ReturnsOnlyOnceTheReadThreadHasLeftItsRead) {
   slowRead.join();
   connection.StopReadThread();
   EXPECT_FALSE(connection.IsReadThreadRunning());
+}
+
+// A connection whose read thread first sets the instrument up, until the test ends the set-up
+// with success or failure or the stop request comes, and then reads nothing but pauses.
+class CHeldSetUpConnection : public CConnBase {
+ public:
+  CHeldSetUpConnection() : CConnBase(nullptr, nullptr, 0, false, 0) {}
+  ~CHeldSetUpConnection() override { StopOtherThreads(); }
+
+  bool OnConnected() override { return true; }
+  bool StartReadThread() override {
+    ClearPause();
+    inSetUp = true;
+    setUpEnd = eHeld;
+    return StartThread([this] { return ReadThreadProc(); });
+  }
+  bool GetLatestSample(SLiveSample&) override { return false; }
+
+  enum ESetUpEnd { eHeld, eSucceeds, eFails };
+  std::atomic<bool> inSetUp{false};
+  std::atomic<ESetUpEnd> setUpEnd{eHeld};
+
+ private:
+  DWORD ReadThreadProc() {
+    bool stopped = false;
+    while (setUpEnd == eHeld && !stopped) stopped = WaitForStop(10);
+    inSetUp = false;
+    if (!stopped && setUpEnd == eSucceeds) {
+      while (!WaitForStop(0)) {
+        if (ReadingPaused() && WaitForStop(10)) break;
+      }
+    }
+    OnReadThreadEnd();
+    return 0;
+  }
+};
+
+// Ends the set-up after `realMs` of real time, on a thread of its own.
+std::thread EndSetUpAfter(CHeldSetUpConnection& connection, int realMs, CHeldSetUpConnection::ESetUpEnd end) {
+  return std::thread([&connection, realMs, end] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+    connection.setUpEnd = end;
+  });
+}
+
+TEST(ReadingPause, WaitsForTheReadThreadToEndItsSetUpHoweverItEnds) {
+  // The second of settling lasts 20 ms of real time and the old give-up of a pause came after
+  // two seconds of real time: the successful set-up outlasts both.
+  const struct {
+    const char* name;
+    int realMs;
+    CHeldSetUpConnection::ESetUpEnd end;
+    bool readerRuns;
+  } cases[] = {
+      {"a set-up longer than the stop grace", 2500, CHeldSetUpConnection::eSucceeds, true},
+      {"a set-up that fails", 300, CHeldSetUpConnection::eFails, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTimeScaleOverride timeScale(50);
+    CHeldSetUpConnection connection;
+    ASSERT_TRUE(connection.StartReadThread());
+    std::thread end = EndSetUpAfter(connection, c.realMs, c.end);
+    connection.PauseReading();
+    EXPECT_FALSE(connection.inSetUp) << "the pause returned while the read thread set the instrument up";
+    EXPECT_EQ(connection.IsReadThreadRunning(), c.readerRuns);
+    end.join();
+    connection.StopReadThread();
+  }
+}
+
+TEST(ReadingPause, APauseSeenByTheLastReadThreadDoesNotPassTheNextOnesSetUp) {
+  CTimeScaleOverride timeScale(50);
+  CHeldSetUpConnection connection;
+  ASSERT_TRUE(connection.StartReadThread());
+  connection.setUpEnd = CHeldSetUpConnection::eSucceeds;
+  connection.PauseReading();
+  // Stopped while paused; the next thread starts in its set-up.
+  connection.StopReadThread();
+  ASSERT_TRUE(connection.StartReadThread());
+  std::thread end = EndSetUpAfter(connection, 300, CHeldSetUpConnection::eSucceeds);
+  connection.PauseReading();
+  EXPECT_FALSE(connection.inSetUp) << "the pause returned while the read thread set the instrument up";
+  EXPECT_TRUE(connection.IsReadThreadRunning());
+  end.join();
+}
+
+TEST(ReadingPause, AReadThreadThatNeverComesToRestIsStopped) {
+  // The wait for rest lasts 2 s of real time and the rest of its 30 s at fifty times the pace.
+  CTimeScaleOverride timeScale(50);
+  CHeldSetUpConnection connection;
+  ASSERT_TRUE(connection.StartReadThread());
+  connection.PauseReading();
+  EXPECT_FALSE(connection.IsReadThreadRunning());
+  EXPECT_FALSE(connection.inSetUp) << "the stopped read thread is still setting the instrument up";
 }
 
 }  // namespace

@@ -377,6 +377,44 @@ INSTANTIATE_TEST_SUITE_P(
                                       0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Start is pressed as soon as it may be, while the read thread still switches the instrument
+// to its live stream, held up by the instrument's late answer to the switch to the debug
+// protocol. The run's first command, the auto back drive off ("0000z"), reaches the instrument
+// only after the reader's whole set-up, and the run sends no switch of its own.
+TEST_F(CalibrationDialog, AVerificationStartedAsTheReaderStartsWaitsForTheReadersSetUp) {
+  const std::string debugSwitch = "\xC1\xD2\x04";
+  // The simulator's thread may call the sink until the fixture stops it: the sink owns its state.
+  auto tail = std::make_shared<std::string>();
+  auto held = std::make_shared<bool>(false);
+  m_zd2.SetReceiveSink([this, debugSwitch, tail, held](const BYTE* bytes, int count) {
+    tail->append(reinterpret_cast<const char*>(bytes), size_t(count));
+    if (tail->size() > debugSwitch.size()) tail->erase(0, tail->size() - debugSwitch.size());
+    if (!*held && *tail == debugSwitch) {
+      *held = true;
+      m_instrument.Peer().InjectFault(Sim::SFault::Stall(0, 400));
+    }
+  });
+  StartSimulator();
+  answers.AddMessageBoxAnswer(IDYES);
+  Run(false, [&](CTestStepDlg& dialog) {
+    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return LogOf(dialog).Find(u"Started warm up run") >= 0; }))
+        << LogOf(dialog).ToUtf8();
+  });
+  const std::string received = Received();
+  const std::string setUp = debugSwitch + "1111a1110b1113c1112d0000s";
+  const size_t setUpAt = received.find(setUp);
+  ASSERT_NE(setUpAt, std::string::npos) << "the reader's set-up arrived with other bytes in between";
+  const size_t autoBackDriveAt = received.find("0000z");
+  ASSERT_NE(autoBackDriveAt, std::string::npos);
+  EXPECT_GE(autoBackDriveAt, setUpAt + setUp.size());
+  size_t switches = 0;
+  for (size_t at = received.find(debugSwitch); at < autoBackDriveAt; at = received.find(debugSwitch, at + 1))
+    ++switches;
+  EXPECT_EQ(switches, 1u) << "only the reader switched to the debug protocol";
+}
+
 TEST_F(CalibrationDialog, ALinkLostAsAStepIsCommandedFailsTheVerification) {
   // The link goes as the second step's nominal load arrives: its START cannot go out, or when
   // it went out first, the step sees the lost instrument. Either way no verdict follows.
