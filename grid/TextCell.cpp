@@ -1,5 +1,8 @@
 #include "grid/TextCell.h"
 
+#include <algorithm>
+#include <string>
+
 #include "grid/CellEdit.h"
 #include "grid/CellGrid.h"
 #include "platform/res/ControlStyles.h"
@@ -13,10 +16,15 @@ void CTextCell::SetText(LPCTSTR text) {
 
 void CTextCell::SetCopyText(LPCTSTR text) {
   // An empty copy text is none: the cell then copies its text.
-  if (text && *text)
-    m_copyText = std::make_unique<CString>(text);
-  else
+  if (!text || !*text) {
     m_copyText.reset();
+    return;
+  }
+  // Made whole before it replaces the old one, which the given text may be.
+  const std::size_t length = std::char_traits<char16_t>::length(text);
+  auto copy = std::make_unique_for_overwrite<char16_t[]>(length + 1);
+  std::copy_n(text, length + 1, copy.get());
+  m_copyText = std::move(copy);
 }
 
 void CTextCell::SetFont(const LOGFONT* font) {
@@ -127,7 +135,7 @@ BOOL CTextCell::GetSubAreaAt(int x, int y, CRect& rect, CString& title, CString&
 BOOL CTextCell::AddSubArea(LPCRECT rect, LPCTSTR title, LPCTSTR text) {
   if (!m_subAreas) m_subAreas = std::make_unique<std::vector<SSubArea>>();
   m_subAreas->push_back({rect ? CRect(*rect) : CRect(0, 0, 0, 0), title ? CString(title) : CString(),
-                        text ? CString(text) : CString()});
+                         text ? CString(text) : CString()});
   return TRUE;
 }
 

@@ -34,10 +34,15 @@ class CTextCell : public CCellBase {
   void SetFrameFocus(BOOL on) override { m_frameFocus = on ? 1 : 0; }
 
   CString GetText() const override { return m_text; }
-  CString GetCopyText() const override { return m_copyText ? *m_copyText : GetText(); }
+  CString GetCopyText() const override { return m_copyText ? CString(m_copyText.get()) : GetText(); }
   // Appends the stored copy text, else the stored text, without a copy of either. A derived
   // cell that makes its text or copy text (overrides GetText or GetCopyText) overrides this too.
-  void AppendCopyText(CString& text) const override { text += m_copyText ? *m_copyText : m_text; }
+  void AppendCopyText(CString& text) const override {
+    if (m_copyText)
+      text += m_copyText.get();
+    else
+      text += m_text;
+  }
   int GetImage() const override { return m_image; }
   LPARAM GetData() const override { return m_data; }
   DWORD GetFormat() const override;
@@ -71,12 +76,13 @@ class CTextCell : public CCellBase {
 
  protected:
   // The copy text as set, or an empty text when none is.
-  CString GetStoredCopyText() const { return m_copyText ? *m_copyText : CString(); }
+  CString GetStoredCopyText() const { return m_copyText ? CString(m_copyText.get()) : CString(); }
 
   // A grid of many thousand rows holds a cell per place, so what most cells lack (a copy text,
   // hover areas, a font of their own) is held apart and only by the cells that have it.
   CString m_text;
-  std::unique_ptr<CString> m_copyText;
+  // The copy text with its closing zero, in one block: every cell of a header row has one.
+  std::unique_ptr<char16_t[]> m_copyText;
   // A hover area of the cell with the tip it shows.
   struct SSubArea {
     CRect rect;
