@@ -39,9 +39,9 @@ class CMeasureFontScope {
 
 }  // namespace
 
-CSize CCellTextSizes::Size(CDC* dc, CFont* font, const CString& text, UINT format, int margin,
-                           int escapement) {
-  const bool shared = MeasuredAsOneLine(format) && DigitsInterchangeable(dc, font, text.str());
+CSize CCellTextSizes::Size(CDC* dc, CFont* font, LPCTSTR text, UINT format, int margin, int escapement) {
+  const std::u16string_view chars = text ? std::u16string_view(text) : std::u16string_view();
+  const bool shared = MeasuredAsOneLine(format) && DigitsInterchangeable(dc, font, chars);
   // The key is built in the probe, whose text keeps its storage from one text to the next; only
   // a text not measured before is copied into the store.
   SKey& key = m_probe;
@@ -50,11 +50,11 @@ CSize CCellTextSizes::Size(CDC* dc, CFont* font, const CString& text, UINT forma
   key.margin = margin;
   key.escapement = escapement;
   key.digitsAsZeros = shared;
-  key.text.assign(text.str());
+  key.text.assign(chars);
   if (shared) std::replace_if(key.text.begin(), key.text.end(), IsDigit, u'0');
   const auto found = m_sizes.find(key);
   if (found != m_sizes.end()) return found->second;
-  const CSize size = MeasureCellText(dc, font, text, format, margin, escapement);
+  const CSize size = MeasureCellText(dc, font, CString(chars), format, margin, escapement);
   m_sizes.emplace(key, size);
   return size;
 }
@@ -87,7 +87,7 @@ CCellTextSizes::SFontDigits& CCellTextSizes::DigitsOf(CDC* dc, CFont* font) {
   return *m_lastDigits;
 }
 
-bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, const std::u16string& text) {
+bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, std::u16string_view text) {
   // The font's digits are looked at once the text shows its first digit; a text without digits
   // has nothing to share.
   SFontDigits* fontDigits = nullptr;
