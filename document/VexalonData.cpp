@@ -64,8 +64,14 @@ int LeadingInteger(const CString& text) {
 CString FormatDateTime(std::int64_t stamp, bool withTime) {
   SLocalTime local;
   if (!StampToLocalTime(stamp, local)) return CString();
-  CString text = FormatDatePicture(GetDateFormatString(), local).Left(31);
-  if (withTime) text += u" " + FormatTimePicture(GetTimeFormatString(), local).Left(31);
+  // Each picture's text is cut to 31 characters; both are joined in place.
+  CString text = FormatDatePicture(GetDateFormatString(), local);
+  if (text.GetLength() > 31) text.Delete(31, text.GetLength() - 31);
+  if (!withTime) return text;
+  const CString time = FormatTimePicture(GetTimeFormatString(), local);
+  text.Reserve(text.GetLength() + 1 + std::min(time.GetLength(), 31));
+  text += u' ';
+  text.Append(time.GetString(), std::min(time.GetLength(), 31));
   return text;
 }
 

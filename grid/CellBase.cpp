@@ -5,8 +5,8 @@
 
 #include "grid/CellDrawing.h"
 #include "grid/CellGrid.h"
-#include "grid/CellMemory.h"
 #include "grid/CellMeasure.h"
+#include "grid/CellMemory.h"
 #include "grid/PrintedTextWidths.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/ui/Cursor.h"
@@ -268,7 +268,8 @@ BOOL CCellBase::DrawText(CDC* dc, int, int, CRect rect, BOOL plain) {
 BOOL CCellBase::AdjustTextRect(CRect& rect) {
   CCellGrid* grid = GetGrid();
   CSize size;
-  if (grid && GetCellImageSize(grid->GetImageList(), GetImage(), size)) rect.left += int(GetMargin()) + size.cx + 1;
+  if (grid && GetCellImageSize(grid->GetImageList(), GetImage(), size))
+    rect.left += int(GetMargin()) + size.cx + 1;
   return TRUE;
 }
 
@@ -281,7 +282,7 @@ CSize CCellBase::MeasureText(LPCTSTR text, CDC* dc) {
   const LOGFONT* font = GetFont();
   const int escapement = font ? font->lfEscapement : 0;
   if (dc && grid && grid->GetAutoSizeTexts())
-    return grid->GetAutoSizeTexts()->Size(dc, GetFontObject(), CString(text), GetFormat(), int(GetMargin()),
+    return grid->GetAutoSizeTexts()->Size(dc, GetFontObject(), text, GetFormat(), int(GetMargin()),
                                           escapement);
   if (dc)
     return MeasureCellText(dc, GetFontObject(), CString(text), GetFormat(), int(GetMargin()), escapement);

@@ -39,9 +39,9 @@ class CMeasureFontScope {
 
 }  // namespace
 
-CSize CCellTextSizes::Size(CDC* dc, CFont* font, const CString& text, UINT format, int margin,
-                           int escapement) {
-  const bool shared = MeasuredAsOneLine(format) && DigitsInterchangeable(dc, font, text.str());
+CSize CCellTextSizes::Size(CDC* dc, CFont* font, LPCTSTR text, UINT format, int margin, int escapement) {
+  const std::u16string_view chars = text ? std::u16string_view(text) : std::u16string_view();
+  const bool shared = MeasuredAsOneLine(format) && DigitsInterchangeable(dc, font, chars);
   // The key is built in the probe, whose text keeps its storage from one text to the next; only
   // a text not measured before is copied into the store.
   SKey& key = m_probe;
@@ -50,11 +50,11 @@ CSize CCellTextSizes::Size(CDC* dc, CFont* font, const CString& text, UINT forma
   key.margin = margin;
   key.escapement = escapement;
   key.digitsAsZeros = shared;
-  key.text.assign(text.str());
+  key.text.assign(chars);
   if (shared) std::replace_if(key.text.begin(), key.text.end(), IsDigit, u'0');
   const auto found = m_sizes.find(key);
   if (found != m_sizes.end()) return found->second;
-  const CSize size = MeasureCellText(dc, font, text, format, margin, escapement);
+  const CSize size = MeasureCellText(dc, font, CString(chars), format, margin, escapement);
   m_sizes.emplace(key, size);
   return size;
 }
@@ -87,33 +87,34 @@ CCellTextSizes::SFontDigits& CCellTextSizes::DigitsOf(CDC* dc, CFont* font) {
   return *m_lastDigits;
 }
 
-bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, const std::u16string& text) {
-  // The font's digits are looked at once the text shows its first digit; a text without digits
-  // has nothing to share.
+bool CCellTextSizes::DigitsInterchangeable(CDC* dc, CFont* font, std::u16string_view text) {
+  // One pass: a digit calls for the font's digits, looked at once the text shows the first one
+  // (a text without digits has nothing to share); a character beside a digit must also keep
+  // the width whichever digit stands beside it.
   SFontDigits* fontDigits = nullptr;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsDigit(text[i])) continue;
+  const size_t length = text.size();
+  for (size_t i = 0; i < length; ++i) {
+    const char16_t c = text[i];
+    const bool digit = IsDigit(c);
+    if (!digit && !(i > 0 && IsDigit(text[i - 1])) && !(i + 1 < length && IsDigit(text[i + 1]))) continue;
     if (!fontDigits) {
       fontDigits = &DigitsOf(dc, font);
       if (!fontDigits->equalDigits) return false;
     }
+    if (digit) continue;
     SFontDigits& digits = *fontDigits;
-    for (const size_t j : {i - 1, i + 1}) {
-      if (j >= text.size() || IsDigit(text[j])) continue;
-      const char16_t neighbour = text[j];
-      if (!digits.checkedNeighbours[neighbour]) {
-        digits.checkedNeighbours.set(neighbour);
-        // The neighbour beside each digit, before it and after it, as beside '0'.
-        CMeasureFontScope scope(dc, font);
-        const int before = RunWidth(dc, {neighbour, u'0'});
-        const int after = RunWidth(dc, {u'0', neighbour});
-        bool same = true;
-        for (char16_t d = u'1'; d <= u'9' && same; ++d)
-          same = RunWidth(dc, {neighbour, d}) == before && RunWidth(dc, {d, neighbour}) == after;
-        digits.sameNeighbours.set(neighbour, same);
-      }
-      if (!digits.sameNeighbours[neighbour]) return false;
+    if (!digits.checkedNeighbours[c]) {
+      digits.checkedNeighbours.set(c);
+      // The neighbour beside each digit, before it and after it, as beside '0'.
+      CMeasureFontScope scope(dc, font);
+      const int before = RunWidth(dc, {c, u'0'});
+      const int after = RunWidth(dc, {u'0', c});
+      bool same = true;
+      for (char16_t d = u'1'; d <= u'9' && same; ++d)
+        same = RunWidth(dc, {c, d}) == before && RunWidth(dc, {d, c}) == after;
+      digits.sameNeighbours.set(c, same);
     }
+    if (!digits.sameNeighbours[c]) return false;
   }
   return fontDigits != nullptr;
 }

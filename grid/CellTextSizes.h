@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/base/String.h"
@@ -18,7 +19,8 @@ class CCellTextSizes {
  public:
   // The size MeasureCellText(dc, font, text, format, margin, escapement) gives. Every context
   // asked through one object must measure alike (the same window's contexts).
-  CSize Size(CDC* dc, CFont* font, const CString& text, UINT format, int margin, int escapement);
+  // The text is copied only when it was not measured before.
+  CSize Size(CDC* dc, CFont* font, LPCTSTR text, UINT format, int margin, int escapement);
 
  private:
   // What one font has shown of its digits so far.
@@ -43,7 +45,7 @@ class CCellTextSizes {
   };
 
   SFontDigits& DigitsOf(CDC* dc, CFont* font);
-  bool DigitsInterchangeable(CDC* dc, CFont* font, const std::u16string& text);
+  bool DigitsInterchangeable(CDC* dc, CFont* font, std::u16string_view text);
 
   std::unordered_map<CFont*, SFontDigits> m_fonts;
   CFont* m_lastFont = nullptr;

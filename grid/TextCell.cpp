@@ -1,5 +1,8 @@
 #include "grid/TextCell.h"
 
+#include <algorithm>
+#include <string>
+
 #include "grid/CellEdit.h"
 #include "grid/CellGrid.h"
 #include "platform/res/ControlStyles.h"
@@ -13,10 +16,15 @@ void CTextCell::SetText(LPCTSTR text) {
 
 void CTextCell::SetCopyText(LPCTSTR text) {
   // An empty copy text is none: the cell then copies its text.
-  if (text && *text)
-    m_copyText = std::make_unique<CString>(text);
-  else
+  if (!text || !*text) {
     m_copyText.reset();
+    return;
+  }
+  // Made whole before it replaces the old one, which the given text may be.
+  const std::size_t length = std::char_traits<char16_t>::length(text);
+  auto copy = std::make_unique_for_overwrite<char16_t[]>(length + 1);
+  std::copy_n(text, length + 1, copy.get());
+  m_copyText = std::move(copy);
 }
 
 void CTextCell::SetFont(const LOGFONT* font) {
@@ -25,9 +33,9 @@ void CTextCell::SetFont(const LOGFONT* font) {
     auto own = std::make_unique<SOwnFont>();
     own->logFont = *font;
     own->object.CreateFontIndirect(font);
-    m_font = std::move(own);
-  } else {
-    m_font.reset();
+    RareParts().font = std::move(own);
+  } else if (m_rare) {
+    m_rare->font.reset();
   }
   m_lineHeight = -1;
 }
@@ -45,38 +53,45 @@ UINT CTextCell::GetMargin() const {
 }
 
 const LOGFONT* CTextCell::GetFont() const {
-  if (m_font) return &m_font->logFont;
+  if (m_rare && m_rare->font) return &m_rare->font->logFont;
   CCellBase* def = GetDefaultCell();
   return def ? def->GetFont() : nullptr;
 }
 
 CFont* CTextCell::GetFontObject() const {
-  if (m_font) return &m_font->object;
+  if (m_rare && m_rare->font) return &m_rare->font->object;
   CCellBase* def = GetDefaultCell();
   return def ? def->GetFontObject() : nullptr;
 }
 
+CTextCell::SRareParts& CTextCell::RareParts() {
+  if (!m_rare) m_rare = std::make_unique<SRareParts>();
+  return *m_rare;
+}
+
 BOOL CTextCell::BeginEdit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
-  if (m_editing && m_editor) {
-    m_editor->SendMessage(WM_CHAR, ch);
+  SRareParts& rare = RareParts();
+  if (rare.editing && rare.editor) {
+    rare.editor->SendMessage(WM_CHAR, ch);
     return TRUE;
   }
-  m_editing = TRUE;
-  m_editor = OpenCellEditor(m_grid, rect, GetFormat(), id, row, col, GetText(), ch);
-  if (!m_editor) {
-    m_editing = FALSE;
+  rare.editing = TRUE;
+  rare.editor = OpenCellEditor(m_grid, rect, GetFormat(), id, row, col, GetText(), ch);
+  if (!rare.editor) {
+    rare.editing = FALSE;
     return FALSE;
   }
   return TRUE;
 }
 
 void CTextCell::StopEdit() {
-  if (m_editor && !EndCellEditor(m_editor)) OnEditEnded();
+  if (m_rare && m_rare->editor && !EndCellEditor(m_rare->editor)) OnEditEnded();
 }
 
 void CTextCell::OnEditEnded() {
-  m_editing = FALSE;
-  m_editor = nullptr;
+  if (!m_rare) return;
+  m_rare->editing = FALSE;
+  m_rare->editor = nullptr;
 }
 
 void CTextCell::Reset() {
@@ -89,18 +104,20 @@ void CTextCell::Reset() {
   m_backColor = 0xFFFFFF;
   m_altTextColor = 0;
   m_altBackColor = 0xFFFFFF;
-  m_font.reset();
+  if (m_rare) {
+    m_rare->font.reset();
+    m_rare->editing = FALSE;
+    m_rare->editor = nullptr;
+  }
   m_margin = UINT(-1);
-  m_editing = FALSE;
   m_grid = nullptr;
-  m_editor = nullptr;
   m_drawSelected = 1;
   m_frameFocus = 1;
 }
 
 BOOL CTextCell::GetSubAreaAt(int x, int y, CRect& rect, CString& title, CString& text) {
-  if (!m_subAreas) return FALSE;
-  const std::vector<SSubArea>& areas = *m_subAreas;
+  if (!m_rare || !m_rare->subAreas) return FALSE;
+  const std::vector<SSubArea>& areas = *m_rare->subAreas;
   if (areas.size() == 1 && areas[0].rect.IsRectEmpty()) {
     int width = -1;
     int height = -1;
@@ -125,13 +142,14 @@ BOOL CTextCell::GetSubAreaAt(int x, int y, CRect& rect, CString& title, CString&
 }
 
 BOOL CTextCell::AddSubArea(LPCRECT rect, LPCTSTR title, LPCTSTR text) {
-  if (!m_subAreas) m_subAreas = std::make_unique<std::vector<SSubArea>>();
-  m_subAreas->push_back({rect ? CRect(*rect) : CRect(0, 0, 0, 0), title ? CString(title) : CString(),
-                        text ? CString(text) : CString()});
+  std::unique_ptr<std::vector<SSubArea>>& subAreas = RareParts().subAreas;
+  if (!subAreas) subAreas = std::make_unique<std::vector<SSubArea>>();
+  subAreas->push_back({rect ? CRect(*rect) : CRect(0, 0, 0, 0), title ? CString(title) : CString(),
+                       text ? CString(text) : CString()});
   return TRUE;
 }
 
 BOOL CTextCell::ClearSubAreas() {
-  m_subAreas.reset();
+  if (m_rare) m_rare->subAreas.reset();
   return TRUE;
 }

@@ -34,10 +34,15 @@ class CTextCell : public CCellBase {
   void SetFrameFocus(BOOL on) override { m_frameFocus = on ? 1 : 0; }
 
   CString GetText() const override { return m_text; }
-  CString GetCopyText() const override { return m_copyText ? *m_copyText : GetText(); }
+  CString GetCopyText() const override { return m_copyText ? CString(m_copyText.get()) : GetText(); }
   // Appends the stored copy text, else the stored text, without a copy of either. A derived
   // cell that makes its text or copy text (overrides GetText or GetCopyText) overrides this too.
-  void AppendCopyText(CString& text) const override { text += m_copyText ? *m_copyText : m_text; }
+  void AppendCopyText(CString& text) const override {
+    if (m_copyText)
+      text += m_copyText.get();
+    else
+      text += m_text;
+  }
   int GetImage() const override { return m_image; }
   LPARAM GetData() const override { return m_data; }
   DWORD GetFormat() const override;
@@ -48,12 +53,12 @@ class CTextCell : public CCellBase {
   const LOGFONT* GetFont() const override;
   CFont* GetFontObject() const override;
   CCellGrid* GetGrid() const override { return m_grid; }
-  CWnd* GetEditor() const override { return m_editor; }
+  CWnd* GetEditor() const override { return m_rare ? m_rare->editor : nullptr; }
   UINT GetMargin() const override;
   BOOL GetDrawSelected() const override { return m_drawSelected; }
   BOOL GetFrameFocus() const override { return m_frameFocus; }
-  BOOL UsesDefaultFont() const override { return m_font == nullptr; }
-  BOOL IsEditing() const override { return m_editing; }
+  BOOL UsesDefaultFont() const override { return !m_rare || !m_rare->font; }
+  BOOL IsEditing() const override { return m_rare && m_rare->editing; }
 
   // Opens the in-place editor over the rectangle, or hands the character to the one open.
   BOOL BeginEdit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
@@ -71,19 +76,36 @@ class CTextCell : public CCellBase {
 
  protected:
   // The copy text as set, or an empty text when none is.
-  CString GetStoredCopyText() const { return m_copyText ? *m_copyText : CString(); }
+  CString GetStoredCopyText() const { return m_copyText ? CString(m_copyText.get()) : CString(); }
 
-  // A grid of many thousand rows holds a cell per place, so what most cells lack (a copy text,
-  // hover areas, a font of their own) is held apart and only by the cells that have it.
-  CString m_text;
-  std::unique_ptr<CString> m_copyText;
   // A hover area of the cell with the tip it shows.
   struct SSubArea {
     CRect rect;
     CString title;
     CString text;
   };
-  std::unique_ptr<std::vector<SSubArea>> m_subAreas;
+  // The cell's own font with the font object made from it.
+  struct SOwnFont {
+    LOGFONT logFont;
+    CFont object;
+  };
+  // What few cells have: hover areas, a font of their own, an open editor.
+  struct SRareParts {
+    std::unique_ptr<std::vector<SSubArea>> subAreas;
+    std::unique_ptr<SOwnFont> font;
+    CWnd* editor = nullptr;
+    BOOL editing = FALSE;
+  };
+  // The rare parts, made at the first use of one.
+  SRareParts& RareParts();
+
+  // A grid of many thousand rows holds a cell per place, and each pass over them reads every
+  // cell: what most cells lack (a copy text, the rare parts) is held apart and only by the cells
+  // that have it.
+  CString m_text;
+  // The copy text with its closing zero, in one block: every cell of a header row has one.
+  std::unique_ptr<char16_t[]> m_copyText;
+  std::unique_ptr<SRareParts> m_rare;
   LPARAM m_data = 0;
   int m_image = -1;
   DWORD m_format = DWORD(-1);
@@ -91,18 +113,10 @@ class CTextCell : public CCellBase {
   COLORREF m_backColor = 0xFFFFFF;
   COLORREF m_altTextColor = 0;
   COLORREF m_altBackColor = 0xFFFFFF;
-  // The cell's own font with the font object made from it.
-  struct SOwnFont {
-    LOGFONT logFont;
-    CFont object;
-  };
-  std::unique_ptr<SOwnFont> m_font;
   UINT m_margin = UINT(-1);
-  BOOL m_editing = FALSE;
-  CCellGrid* m_grid = nullptr;
-  CWnd* m_editor = nullptr;
   BYTE m_drawSelected = 1;
   BYTE m_frameFocus = 1;
+  CCellGrid* m_grid = nullptr;
   int m_col = -1;
   int m_row = -1;
 };

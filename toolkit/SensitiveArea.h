@@ -33,10 +33,15 @@ class CSensitiveArea {
 
  private:
   // One entry per region, indexed alike.
-  std::vector<std::unique_ptr<RECT>> m_rects;
-  std::vector<int> m_priorities;
-  std::vector<int> m_data;
-  std::vector<int> m_ids;
-  std::vector<std::unique_ptr<CString>> m_tooltips;
-  std::vector<bool> m_used;
+  struct SEntries {
+    std::vector<std::unique_ptr<RECT>> rects;
+    std::vector<int> priorities;
+    std::vector<int> data;
+    std::vector<int> ids;
+    std::vector<std::unique_ptr<CString>> tooltips;
+    std::vector<bool> used;
+  };
+  // Made at the first region added: a grid holds one set per cell of a detail row, most of
+  // which never draw, so an empty set is one pointer.
+  std::unique_ptr<SEntries> m_entries;
 };

@@ -121,19 +121,21 @@ class CSeriesCell : public CTextCell {
   // Runs the menu or dialog of a clicked area at the popup point (screen coordinates).
   void EditArea(int area, CPoint popup, const CRect& cell);
 
+  // The flags lie together, so that the cell, of which a detail row holds one per column, takes
+  // no padding.
   CZedoDoc* m_pDoc = nullptr;
+  CSensitiveArea m_clickAreas;
   int m_nMeasIndex = -1;
   int m_nCurrentHeight = 0;
   int m_nTargetHeight = 0;
   // How far right the panels of the last drawing reached.
   int m_nContentWidth = 0;
+  int m_nMargin = 10;
+  COLORREF m_linkColor = RGB(0, 111, 127);
+  int m_nHoveredArea = AREA_NONE;
   bool m_bExpanded = false;
   bool m_bCollapsing = false;
   bool m_bExpanding = false;
-  int m_nMargin = 10;
-  COLORREF m_linkColor = RGB(0, 111, 127);
-  CSensitiveArea m_clickAreas;
   // A drawing has registered the click areas.
   bool m_bLaidOut = false;
-  int m_nHoveredArea = AREA_NONE;
 };

@@ -57,15 +57,6 @@ CString JoinValue(const CString& value, const CString& unit) {
   return text;
 }
 
-// The text a cell copies: its text closed by a tab.
-CString TabClosed(const CString& text) {
-  CString copy;
-  copy.Reserve(text.GetLength() + 1);
-  copy += text;
-  copy += u'\t';
-  return copy;
-}
-
 }  // namespace
 
 // clang-format off
@@ -300,12 +291,16 @@ void CTabGrid::FillHeaderRow(int index) {
   texts[7] = JoinValue(value, unit);
   texts[8] = m_pDoc->GetUnitName(index);
   FillBarCell(index);
+  // The text a cell copies is its text closed by a tab; one buffer serves the row.
+  CString copy;
   for (int col = 1; col < kColumnCount; ++col) {
     CCellBase* cell = m_Grid.GetCell(row, col);
     cell->SetBackColor(kCellBack);
     if (col != kIdColumn) cell->SetState(cell->GetState() | GCS_READONLY);
     cell->SetText(texts[col]);
-    cell->SetCopyText(TabClosed(texts[col]));
+    copy = texts[col];
+    copy += u'\t';
+    cell->SetCopyText(copy);
   }
 }
 
