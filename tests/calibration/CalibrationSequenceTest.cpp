@@ -14,6 +14,9 @@ namespace {
 // calibration 0xDEADBEEF) read at connection time.
 class CalibrationSequence : public LiveFixture {
  protected:
+  // A time-out of the clock, which lasts its length in real time up to two seconds.
+  static constexpr int kQuietMs = 2000;
+
   void SetUp() override {
     LiveFixture::SetUp();
     ASSERT_TRUE(m_logWindow.Create());
@@ -33,8 +36,23 @@ class CalibrationSequence : public LiveFixture {
     return std::string(bytes.begin(), bytes.end());
   }
 
-  // Each part is received, after the one before it.
+  static bool HoldsInOrder(const std::string& received, const std::vector<std::string>& parts) {
+    size_t from = 0;
+    for (const std::string& part : parts) {
+      const size_t at = received.find(part, from);
+      if (at == std::string::npos) return false;
+      from = at + part.size();
+    }
+    return true;
+  }
+
+  // Each part is received, after the one before it. The last command may be one that no answer
+  // follows, still on its way when the call returned: the parts are awaited until the
+  // instrument has received nothing more for two seconds of real time.
   void ExpectInOrder(const std::vector<std::string>& parts) const {
+    while (!HoldsInOrder(Received(), parts) &&
+           m_peer->WaitForTranscript(m_peer->Transcript().size() + 1, kQuietMs)) {
+    }
     const std::string received = Received();
     size_t from = 0;
     for (const std::string& part : parts) {
@@ -128,14 +146,16 @@ TEST_P(CalibrationSequence, ALifetimeCounterThatGrewWithTheCalUsageFlagFailsTheF
   ConnectDocument();
   MeasureCycles();
   ASSERT_EQ(m_doc.WriteCalibration(800, false), 0);
-  const std::vector<BYTE> memory = m_zd2.InfoMemory();
-  EXPECT_EQ(std::vector<BYTE>(memory.begin() + 0x80, memory.begin() + 0x84),
-            (std::vector<BYTE>{0x79, 0x56, 0x34, 0x12}))
-      << "0x12345678 + 1 after the cal-usage flag came on";
   // The read of segment 3 compares the lifetime words with the counter read at connection time.
   EXPECT_FALSE(m_doc.FinishCalibration(m_log, u"AB12"));
   EXPECT_NE(m_log.GetWindowTextString().Find(u"ERROR: Failed to read back parameters."), -1)
       << m_log.GetWindowTextString().ToUtf8();
+  // No answer follows the cal-usage flag, so the instrument is sure to have taken it only once it
+  // has answered the reads that came after it.
+  const std::vector<BYTE> memory = m_zd2.InfoMemory();
+  EXPECT_EQ(std::vector<BYTE>(memory.begin() + 0x80, memory.begin() + 0x84),
+            (std::vector<BYTE>{0x79, 0x56, 0x34, 0x12}))
+      << "0x12345678 + 1 after the cal-usage flag came on";
 }
 
 TEST_P(CalibrationSequence, ARefusedOverwriteLeavesTheLastUsedCopyFailed) {

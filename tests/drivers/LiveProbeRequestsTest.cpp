@@ -91,10 +91,11 @@ const SStatusCase kStatusCases[] = {
     {{2, 0x40, 0x00}, true}, {{2, 0xBF, 0xFF}, false}, {{1, 0x40}, false}, {{3, 0x40, 0, 0}, false}};
 
 TEST_F(LiveProbeRequests, StatusBitNeedsExactlyTwoBytes) {
-  // The request waits only 50 ms: on the real clock, so that the pseudo-terminal keeps up.
-  timeScale.Set(1);
   Instrument(21);
   Connect();
+  // The request waits only 50 ms for its answer, which a busy machine may hold back longer: the
+  // clock runs forty times slower, so that the wait lasts two seconds of real time.
+  timeScale.Set(1.0 / 40);
   for (const SStatusCase& status : kStatusCases) {
     m_instrument->SetFunctionReply(201, 52, status.reply);
     EXPECT_EQ(Uci().ReadStatusBit(), status.set) << int(status.reply[1]);
@@ -136,6 +137,9 @@ TEST_F(LiveProbeRequests, UciFramesAreTakenByTheirHeader) {
   Instrument(21).SetTextAnswer("OPM_ON", "ok");
   m_instrument->SetFrames({{0xC3, 1, 2, 3, 4}, {0xC5, 9, 8, 7, 6, 5, 0xC1}});
   Connect();
+  // A frame's header is awaited for 256 ms, which a busy machine may hold the frames back
+  // longer: the clock runs eight times slower, so that the wait lasts two seconds of real time.
+  timeScale.Set(1.0 / 8);
   ASSERT_TRUE(Uci().SetOpmMode(true));
   BYTE frame[16] = {};
   EXPECT_EQ(Uci().ReadFrame(frame, int(sizeof frame), 500), 4);

@@ -14,6 +14,20 @@ using Sim::SFault;
 
 namespace {
 
+// A time-out of the clock lasts its length in real time up to two seconds, as long as a busy
+// machine may hold back the peer's answer.
+constexpr int kAnswerTimeoutMs = 2000;
+
+// Waits (two seconds of real time at most) until `count` bytes have come and wait to be read.
+bool AwaitBytesOnTheLink(StreamIO::CIoStream& stream, int count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (stream.GetBytesWaiting() < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 struct SReplyCase {
   const char* name;
   Bytes reply;
@@ -32,7 +46,7 @@ Bytes Extended(BYTE kind, const Bytes& data, const Bytes& check) {
 TEST_F(CommandsTest, RequestFrameCarriesLengthCodeAndPayload) {
   ServeOverSocket(CScript().Expect({0xC3, 0x10, 0x01, 0x02, 0x03}).Reply({0x00}));
   BYTE buffer[8] = {0x01, 0x02, 0x03};
-  EXPECT_EQ(Commands().Request(0x10, 3, buffer, sizeof buffer, 1000), 0);
+  EXPECT_EQ(Commands().Request(0x10, 3, buffer, sizeof buffer, kAnswerTimeoutMs), 0);
   EXPECT_EQ(Received(), (Bytes{0xC3, 0x10, 0x01, 0x02, 0x03}));
   EXPECT_PEER_OK();
 }
@@ -42,7 +56,7 @@ TEST_F(CommandsTest, RequestWithTheLargestPayloadHasHeaderEF) {
   for (int i = 0; i < 47; ++i) payload[size_t(i)] = BYTE(i);
   ServeOverSocket(CScript().Expect(Bytes{0xEF, 0x20} + payload).Reply({0x00}));
   Bytes buffer = payload;
-  EXPECT_EQ(Commands().Request(0x20, 47, buffer.data(), int(buffer.size()), 1000), 0);
+  EXPECT_EQ(Commands().Request(0x20, 47, buffer.data(), int(buffer.size()), kAnswerTimeoutMs), 0);
   EXPECT_PEER_OK();
 }
 
@@ -103,7 +117,7 @@ TEST_F(CommandsTest, RequestReturnsEveryReplyKindAsThePeerPlaysIt) {
     ServeOverSocket(CScript().Expect({0xC1, 0x30, 0x5A}).Reply(c.reply, c.fault));
     Bytes buffer(size_t(c.bufferSize) + 8, 0xCC);
     buffer[0] = 0x5A;
-    EXPECT_EQ(Commands().Request(0x30, 1, buffer.data(), c.bufferSize, 1000), c.result);
+    EXPECT_EQ(Commands().Request(0x30, 1, buffer.data(), c.bufferSize, kAnswerTimeoutMs), c.result);
     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + long(c.data.size())), c.data);
     EXPECT_EQ(buffer[size_t(c.bufferSize)], 0xCC) << "written beyond the buffer";
     EXPECT_PEER_OK();
@@ -124,9 +138,9 @@ TEST_F(CommandsTest, ReplyLargerThanTheBufferIsDrainedAndFails) {
     SCOPED_TRACE(c.name);
     ServeOverSocket(CScript().Expect({0xC0, 0x31}).Reply(c.reply).Expect({0xC0, 0x32}).Reply({0x01, 0x7E}));
     Bytes buffer(8, 0xCC);
-    EXPECT_EQ(Commands().Request(0x31, 0, buffer.data(), 3, 500), 252);
+    EXPECT_EQ(Commands().Request(0x31, 0, buffer.data(), 3, kAnswerTimeoutMs), 252);
     EXPECT_EQ(buffer[3], 0xCC) << "written beyond the buffer";
-    EXPECT_EQ(Commands().Request(0x32, 0, buffer.data(), 3, 1000), 1);
+    EXPECT_EQ(Commands().Request(0x32, 0, buffer.data(), 3, kAnswerTimeoutMs), 1);
     EXPECT_EQ(buffer[0], 0x7E);
     EXPECT_PEER_OK();
     m_peer->Stop();
@@ -172,7 +186,7 @@ TEST_F(CommandsTest, RequestOverSerialPortOnPseudoTerminal) {
 
 // A loaded machine may hold a process back for a good part of a second. At twenty times the
 // pace the 300 ms that the instrument's answer is held up here are 6 s of the clock, yet the
-// request's 1 s time-out passes in real time and still takes the answer.
+// request's 2 s time-out passes in real time and still takes the answer.
 TEST_F(CommandsTest, AnAnswerHeldUpByABusyMachineComesWithinItsTimeOutOnAFastClock) {
   timeScale.Set(20);
   const CScript heldUp = CScript().Expect({0xC0, 0xF1}).Then([](Sim::CPeer&) {
@@ -188,7 +202,7 @@ TEST_F(CommandsTest, AnAnswerHeldUpByABusyMachineComesWithinItsTimeOutOnAFastClo
       ServeOverSocket(script);
     }
     BYTE reply[4];
-    EXPECT_EQ(Commands().Request(0xF1, 0, reply, sizeof reply, 1000), 4);
+    EXPECT_EQ(Commands().Request(0xF1, 0, reply, sizeof reply, kAnswerTimeoutMs), 4);
     EXPECT_PEER_OK();
     m_peer->Stop();
   }
@@ -203,16 +217,17 @@ TEST_F(CommandsTest, RequestWithProgressReadsALongReplyInPieces) {
   timeScale.Set(10);
   Bytes data(3000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = BYTE(i * 7);
-  // 3009 bytes at 500 bytes per second take six seconds, six tenths of a second of real time:
-  // reads of 200 ms each, time-outs that last their length in real time, end early.
+  // 3009 bytes at 100 bytes per second take thirty seconds, three seconds of real time; a read
+  // ends at its time-out of two seconds, which lasts its length in real time, so that the reply
+  // comes in at least two pieces whatever the load, and a busy machine's delays stay within it.
   ServeOverSocket(
       CScript().Expect({0xC1, 0xD2, 0x12}).Reply(Extended(0x04, data, Le32(ReferenceInvertedCrc32(data)))),
-      500);
+      100);
   CProgressLog progress;
   Bytes buffer(4000);
   buffer[0] = 0x12;
   int count = -1;
-  EXPECT_EQ(Commands().RequestWithProgress(0xD2, buffer.data(), 1, count, int(buffer.size()), 200, 80000,
+  EXPECT_EQ(Commands().RequestWithProgress(0xD2, buffer.data(), 1, count, int(buffer.size()), 2000, 80000,
                                            &progress),
             0);
   EXPECT_EQ(count, 3000);
@@ -273,16 +288,17 @@ TEST_F(CommandsTest, RequestWithProgressRefusesBadArgumentsWithoutSending) {
 TEST_F(CommandsTest, RequestWithProgressStopsWhenTheBudgetRunsOut) {
   timeScale.Set(4);
   Bytes data(4000, 0x55);
-  // 4000 bytes at 250 bytes per second would take 16 s; the budget is 1 s, a time-out that
-  // lasts its length in real time: 4 s of the clock.
+  // 4000 bytes at 250 bytes per second would take 16 s, four seconds of real time. The budget of
+  // 4 s is a time-out, whose first two seconds pass in real time: two and a half seconds. The
+  // first read waits out its time-out of two seconds, after which less than a time-out is left.
   ServeOverSocket(CScript().Expect({0xC0, 0xD2}).Reply(Extended(0x00, data, {})), 250);
   Bytes buffer(5000);
   int count = -1;
   const DWORD start = GetTickCount();
-  EXPECT_EQ(
-      Commands().RequestWithProgress(0xD2, buffer.data(), 0, count, int(buffer.size()), 300, 1000, nullptr),
-      6);
-  EXPECT_LT(GetTickCount() - start, TimeoutSpan(1000) + TimeoutSpan(300));
+  EXPECT_EQ(Commands().RequestWithProgress(0xD2, buffer.data(), 0, count, int(buffer.size()),
+                                           kAnswerTimeoutMs, 4000, nullptr),
+            6);
+  EXPECT_LT(GetTickCount() - start, TimeoutSpan(4000) + TimeoutSpan(kAnswerTimeoutMs));
   EXPECT_GT(count, 0);
   EXPECT_LT(count, 4000);
 }
@@ -290,7 +306,7 @@ TEST_F(CommandsTest, RequestWithProgressStopsWhenTheBudgetRunsOut) {
 TEST_F(CommandsTest, ShortRequestReadsTheAnnouncedLength) {
   ServeOverSocket(CScript().Expect({0xC2, 0xF8, 0x04, 0x09}).Reply({0x03, 0x10, 0x27, 0x00}));
   BYTE buffer[3] = {0x04, 0x09};
-  EXPECT_EQ(Commands().ShortRequest(0xF8, 2, buffer, 3, 1000), 3);
+  EXPECT_EQ(Commands().ShortRequest(0xF8, 2, buffer, 3, kAnswerTimeoutMs), 3);
   EXPECT_EQ(Bytes(buffer, buffer + 3), (Bytes{0x10, 0x27, 0x00}));
   EXPECT_PEER_OK();
 }
@@ -306,8 +322,9 @@ TEST_F(CommandsTest, ShortRequestFailures) {
       {"other length than expected", {0x02, 0x01, 0x02}, {}, -1},
       {"instrument status", {0xF4}, {}, -1},
       {"silence", {0x03, 1, 2, 3}, SFault::Silence(), -1},
-      // After the first data byte only 50 ms may pass between bytes.
-      {"gap within the reply", {0x03, 1, 2, 3}, SFault::Stall(2, 500), 1},
+      // After the first data byte only 50 ms may pass between bytes; the stall lasts two seconds
+      // of real time, so that a busy machine's delays cannot close the gap.
+      {"gap within the reply", {0x03, 1, 2, 3}, SFault::Stall(2, 2000), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,10 +340,10 @@ TEST_F(CommandsTest, ShortRequestWithoutReplyReadsNothingAndRefusesLongPayloads)
       CScript().Expect({0xC1, 0x41, 0x07}).Reply({0xF5}).Expect({0xC1, 0x42, 0x08}).Reply({0x01, 0x33}));
   BYTE buffer[40] = {0x07};
   EXPECT_EQ(Commands().ShortRequest(0x41, 1, buffer, 0, 1000), 0);
-  // The F5 that the peer sent to the first request is purged before the second one.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The F5 that the peer sent to the first request has come, and is purged before the second one.
+  ASSERT_TRUE(AwaitBytesOnTheLink(Stream(), 1));
   buffer[0] = 0x08;
-  EXPECT_EQ(Commands().ShortRequest(0x42, 1, buffer, 1, 1000), 1);
+  EXPECT_EQ(Commands().ShortRequest(0x42, 1, buffer, 1, kAnswerTimeoutMs), 1);
   EXPECT_EQ(buffer[0], 0x33);
   EXPECT_EQ(Commands().ShortRequest(0x43, 31, buffer, 1, 1000), -1);
   EXPECT_EQ(Commands().ShortRequest(0x43, 1, buffer, 240, 1000), -1);

@@ -57,7 +57,10 @@ TEST_F(DeviceThreadTest, SerialReconnectionFindsTheZd2WhenItsPortAppears) {
 TEST_F(DeviceThreadTest, ReconnectionPassesOverAnotherSerialNumberUntilTheWaitIsSpent) {
   const std::string address = HoldAddress();
   StartZd2AtAddress(address, "ZD-2;2;VN02-999-0000;0C000102;1.6.2");
-  const Device::SSearchRequest request = Reconnection(address, 3000);
+  // The wait's first two seconds pass in real time, the rest twenty times faster: four seconds of
+  // real time, so that a pass whose identity query a busy machine held up to its two-second
+  // time-out still leaves time for the next one.
+  const Device::SSearchRequest request = Reconnection(address, 42000);
   ASSERT_TRUE(Device::AddSearchJob(&m_callback, &request));
   ASSERT_TRUE(m_callback.WaitForLine("end"));
 

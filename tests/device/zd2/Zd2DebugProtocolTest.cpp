@@ -84,7 +84,8 @@ TEST_P(Zd2DebugProtocol, DriveAndTestParameterCommands) {
   EXPECT_TRUE(Device().SetReadAddresses());
   EXPECT_TRUE(Device().SetContinuousMode(true));
   EXPECT_TRUE(Device().SetContinuousMode(false));
-  EXPECT_EQ(Received(), "<C1><D2><04>0002g0096i3E80f0001u0000z1111a1110b1113c1112d0000s0001s");
+  const std::string expected = "<C1><D2><04>0002g0096i3E80f0001u0000z1111a1110b1113c1112d0000s0001s";
+  EXPECT_EQ(AwaitReceived(expected), expected);
 }
 
 TEST_P(Zd2DebugProtocol, LeavingIsOnlySentWhenNeededOrForced) {

@@ -14,6 +14,10 @@ namespace {
 // This test program's own loopback address and COM number.
 constexpr char kAddress[] = "127.0.0.42";
 constexpr int kComNumber = 9;
+// A time-out of the clock, which lasts its length in real time up to two seconds.
+constexpr int kQuietMs = 2000;
+// The command that leaves the debug protocol with a restart, which no answer follows.
+constexpr char kRestart[] = "C0C1r";
 
 }  // namespace
 
@@ -101,8 +105,23 @@ void Zd2Test::Attach() {
 
 std::string Zd2Test::Received() { return Printable(m_peer->Transcript()); }
 
+void Zd2Test::AwaitTranscript(const std::function<bool(const std::string&)>& complete) {
+  for (;;) {
+    const Bytes transcript = m_peer->Transcript();
+    if (complete(Printable(transcript))) return;
+    if (!m_peer->WaitForTranscript(transcript.size() + 1, kQuietMs)) return;
+  }
+}
+
+std::string Zd2Test::AwaitReceived(const std::string& expected) {
+  AwaitTranscript([&](const std::string& received) { return received.size() >= expected.size(); });
+  return Received();
+}
+
 std::string Zd2Test::ReceivedAfterClose() {
+  const bool restarts = m_device->IsInDebugProtocol();
   m_device.reset();
+  if (restarts) AwaitTranscript([](const std::string& received) { return received.ends_with(kRestart); });
   m_peer->Stop();
   return Printable(m_peer->Transcript());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ class Zd2Test : public ::testing::TestWithParam<ELink> {
   void ConnectScript(const Sim::CScript& script);
   // What the instrument received so far, after the client's last exchange.
   std::string Received();
-  // Ends the device (which leaves the debug protocol with a restart) and gives everything the
-  // instrument received.
+  // What the instrument received, once as much came as `expected` shows: the client's last
+  // command may be one that no answer follows, still on its way when the call returned.
+  std::string AwaitReceived(const std::string& expected);
+  // Ends the device (which leaves the debug protocol with a restart, awaited by the instrument
+  // before it stops) and gives everything the instrument received.
   std::string ReceivedAfterClose();
 
   Device::CVexalonDevice& Device() { return *m_device; }
@@ -50,6 +54,9 @@ class Zd2Test : public ::testing::TestWithParam<ELink> {
  private:
   void MakePeer();
   void Attach();
+  // Waits until the transcript, as text, is complete, or the instrument has received nothing
+  // more for two seconds of real time.
+  void AwaitTranscript(const std::function<bool(const std::string&)>& complete);
 };
 
 // Both links, named for the test output.

@@ -45,5 +45,8 @@ bool TypeKeyStrokes(std::vector<SKeyStroke> strokes) {
     if (std::chrono::steady_clock::now() > end) return false;
     PumpMessages(10);
   }
+  // The menu that the last stroke closed may have posted its command only after the handling
+  // of events that ran the menu had passed the posted messages by.
+  PumpMessages();
   return true;
 }

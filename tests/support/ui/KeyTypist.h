@@ -19,5 +19,6 @@ struct SKeyStroke {
 inline SKeyStroke KeyStroke(UINT key, UINT modifiers = 0) { return {key, modifiers, nullptr}; }
 
 // Types the strokes (SimulateKeyStroke) and handles events until every stroke has had its turn
-// and no popup menu is open; false when that has not come after five seconds.
+// and no popup menu is open, then the messages they posted (a command chosen from a menu);
+// false when that has not come after five seconds.
 bool TypeKeyStrokes(std::vector<SKeyStroke> strokes);
