@@ -1,5 +1,8 @@
 #include "tests/device/commands/CommandsFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "device/streamio/IpStream.h"
 #include "device/streamio/Rs232Stream.h"
 #include "tests/sim/PtyLink.h"
@@ -10,6 +13,9 @@ namespace {
 
 // This test program's own loopback address, so that it never meets another program's peer.
 constexpr char kAddress[] = "127.0.0.41";
+// The byte a test sends after the client's last write, known to the peer as the last byte it
+// received, whatever its value.
+constexpr BYTE kMark = 0xA5;
 
 }  // namespace
 
@@ -57,6 +63,31 @@ void CommandsTest::Play(const Sim::CScript& script) { m_peer->Start(script); }
 Bytes CommandsTest::Received() {
   m_peer->WaitSessionEnd(5000);
   return m_peer->Transcript();
+}
+
+Bytes CommandsTest::ReceivedBeforeMark() {
+  const BYTE mark = kMark;
+  EXPECT_EQ(m_stream->Write(&mark, 1), 1);
+  for (;;) {
+    Bytes received = m_peer->Transcript();
+    if (!received.empty() && received.back() == kMark) {
+      received.pop_back();
+      return received;
+    }
+    if (!m_peer->WaitForTranscript(received.size() + 1, kAnswerTimeoutMs)) {
+      ADD_FAILURE() << "the mark did not come";
+      return received;
+    }
+  }
+}
+
+bool CommandsTest::AwaitBytesOnTheLink(int count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (m_stream->GetBytesWaiting() < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 std::string CommandsTest::PeerFailures() const {

@@ -27,6 +27,10 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
 
 inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+// A time-out for answers a test expects: a time-out of the clock lasts its length in real time
+// up to two seconds, as long as a busy machine may hold back the peer's answer.
+constexpr int kAnswerTimeoutMs = 2000;
+
 // The start of every text command: DLE, answered by an acknowledgement byte of the
 // instrument's choice.
 inline Sim::CScript Opened() { return Sim::CScript().Expect({0x10}).Reply({0x06}); }
@@ -81,6 +85,14 @@ class CommandsTest : public ::testing::Test {
 
   // Waits until the script has run, then gives everything the peer received.
   Bytes Received();
+  // What the peer received before a mark byte that the test sends after the client's last
+  // write. Bytes keep their order on the link, so once the mark has come (within two seconds of
+  // real time) the peer holds everything the client sent: a test sees that nothing went out
+  // without waiting for a silence.
+  Bytes ReceivedBeforeMark();
+  // Waits (two seconds of real time at most) until `count` bytes have come from the peer and
+  // wait to be read.
+  bool AwaitBytesOnTheLink(int count);
   // What went wrong on the peer's side, as one text.
   std::string PeerFailures() const;
 

@@ -1,9 +1,6 @@
 // The instrument file commands: paths with doubled backslashes, contents behind a 4-byte
 // length, the answers and the length limits.
 
-#include <chrono>
-#include <thread>
-
 #include "platform/base/Clock.h"
 #include "tests/device/commands/CommandsFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -72,8 +69,7 @@ TEST_F(CommandsTest, SaveLengthLimitsFailBeforeAnythingIsSent) {
   EXPECT_FALSE(Commands().SaveDeviceFile(u"a", closed.get()));
   auto fine = RamFile("fine", Text("x"));
   EXPECT_FALSE(Commands().SaveDeviceFile(u"", fine.get()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(Peer().Transcript().empty());
+  EXPECT_EQ(ReceivedBeforeMark(), Bytes{});
 }
 
 // The clock runs only four times fast: the transfer takes what the machine needs, and the

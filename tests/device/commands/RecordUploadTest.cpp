@@ -1,8 +1,5 @@
 // Record uploads: service records in checked packets, S-records and echoed strings.
 
-#include <chrono>
-#include <thread>
-
 #include "platform/base/Clock.h"
 #include "tests/device/commands/CommandsFixture.h"
 
@@ -129,8 +126,7 @@ TEST_F(CommandsTest, ServiceRecordTextsThatDoNotParseSendNothing) {
     auto source = SourceText(text);
     EXPECT_EQ(Commands().ServiceRecordDownload(source.get(), int(text.size()), nullptr), 0) << text;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(Peer().Transcript().empty());
+  EXPECT_EQ(ReceivedBeforeMark(), Bytes{});
 }
 
 TEST_F(CommandsTest, SRecordsAreAcknowledgedOneByOne) {
@@ -174,8 +170,8 @@ TEST_F(CommandsTest, EchoedStringsCheckTheirOneCharacterAnswer) {
   const Bytes silent = Text("SI030000FC\r\n");
   EXPECT_TRUE(Commands().SendWithEcho(silent.data(), int(silent.size()), 0));
   EXPECT_FALSE(Commands().SendWithEcho(nullptr, 12, 'G'));
-  // The echo to the silent string was not read: it is still waiting on the link.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The echo to the silent string was not read: it has come and is still waiting on the link.
+  ASSERT_TRUE(AwaitBytesOnTheLink(1));
   EXPECT_EQ(Stream().GetBytesWaiting(), 1);
   EXPECT_PEER_OK();
 }

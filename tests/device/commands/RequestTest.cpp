@@ -14,20 +14,6 @@ using Sim::SFault;
 
 namespace {
 
-// A time-out of the clock lasts its length in real time up to two seconds, as long as a busy
-// machine may hold back the peer's answer.
-constexpr int kAnswerTimeoutMs = 2000;
-
-// Waits (two seconds of real time at most) until `count` bytes have come and wait to be read.
-bool AwaitBytesOnTheLink(StreamIO::CIoStream& stream, int count) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (stream.GetBytesWaiting() < count) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 struct SReplyCase {
   const char* name;
   Bytes reply;
@@ -67,8 +53,7 @@ TEST_F(CommandsTest, RequestTooLongOrWithNegativeTimeOutSendsNothing) {
   EXPECT_EQ(Commands().Request(0x20, 1, buffer.data(), 64, -1), 254);
   // The payload is taken from the buffer, so it cannot be longer than the buffer.
   EXPECT_EQ(Commands().Request(0x20, 8, buffer.data(), 4, 1000), 254);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(Peer().Transcript().empty());
+  EXPECT_EQ(ReceivedBeforeMark(), Bytes{});
 }
 
 TEST_F(CommandsTest, RequestReturnsEveryReplyKindAsThePeerPlaysIt) {
@@ -281,8 +266,7 @@ TEST_F(CommandsTest, RequestWithProgressRefusesBadArgumentsWithoutSending) {
   EXPECT_EQ(Commands().RequestWithProgress(0xD2, buffer.data(), 1, count, 64, -1, 0, nullptr), 1);
   EXPECT_EQ(Commands().RequestWithProgress(0xD2, nullptr, 0, count, 64, 500, 0, nullptr), 1);
   EXPECT_EQ(Commands().RequestWithProgress(0xD2, buffer.data(), 8, count, 4, 500, 0, nullptr), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(Peer().Transcript().empty());
+  EXPECT_EQ(ReceivedBeforeMark(), Bytes{});
 }
 
 TEST_F(CommandsTest, RequestWithProgressStopsWhenTheBudgetRunsOut) {
@@ -341,7 +325,7 @@ TEST_F(CommandsTest, ShortRequestWithoutReplyReadsNothingAndRefusesLongPayloads)
   BYTE buffer[40] = {0x07};
   EXPECT_EQ(Commands().ShortRequest(0x41, 1, buffer, 0, 1000), 0);
   // The F5 that the peer sent to the first request has come, and is purged before the second one.
-  ASSERT_TRUE(AwaitBytesOnTheLink(Stream(), 1));
+  ASSERT_TRUE(AwaitBytesOnTheLink(1));
   buffer[0] = 0x08;
   EXPECT_EQ(Commands().ShortRequest(0x42, 1, buffer, 1, kAnswerTimeoutMs), 1);
   EXPECT_EQ(buffer[0], 0x33);

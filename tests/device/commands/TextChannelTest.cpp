@@ -48,7 +48,7 @@ TEST_F(CommandsTest, IdentitySkipsEmptyFieldsAndNeedsThreeTexts) {
 TEST_F(CommandsTest, QuestionMarkIsTheInstrumentsRefusal) {
   ServeOverSocket(Opened().ExpectText("@XX@\r").ReplyText("?\r"));
   Commands().SetTextMode(false, false);
-  EXPECT_FALSE(Commands().SendCommand(u"@XX@", 1000));
+  EXPECT_FALSE(Commands().SendCommand(u"@XX@", kAnswerTimeoutMs));
   EXPECT_STREQ(Commands().GetReply(), "?");
   EXPECT_PEER_OK();
 }
@@ -73,7 +73,7 @@ TEST_F(CommandsTest, CommandAnswerTextsByLineForm) {
     SCOPED_TRACE(c.name);
     ServeOverSocket(Opened().ExpectText("GPOW\r").ReplyText(c.line));
     Commands().SetTextMode(c.echo, false);
-    EXPECT_EQ(Commands().SendCommand(u"GPOW", 500), c.result);
+    EXPECT_EQ(Commands().SendCommand(u"GPOW", kAnswerTimeoutMs), c.result);
     EXPECT_STREQ(Commands().GetReply(), c.reply);
     EXPECT_PEER_OK();
     m_peer->Stop();
@@ -101,12 +101,12 @@ TEST_F(CommandsTest, TextCommandCopiesWhatFitsAndReturnsTheFullLength) {
                       .ReplyText("@CD@\n"));
   Commands().SetTextMode(false, false);
   char buffer[5];
-  EXPECT_EQ(Commands().TextCommand(u"@EN@", buffer, sizeof buffer, 1000), 10);
+  EXPECT_EQ(Commands().TextCommand(u"@EN@", buffer, sizeof buffer, kAnswerTimeoutMs), 10);
   EXPECT_STREQ(buffer, "ABCD");
-  EXPECT_EQ(Commands().TextCommand(u"", buffer, sizeof buffer, 1000), 1);
+  EXPECT_EQ(Commands().TextCommand(u"", buffer, sizeof buffer, kAnswerTimeoutMs), 1);
   EXPECT_STREQ(buffer, "?");
-  EXPECT_EQ(Commands().TextCommand(u"@CD@", buffer, sizeof buffer, 1000), 0);
-  EXPECT_EQ(Commands().TextCommand(u"@CD@", buffer, 1, 1000), 0);
+  EXPECT_EQ(Commands().TextCommand(u"@CD@", buffer, sizeof buffer, kAnswerTimeoutMs), 0);
+  EXPECT_EQ(Commands().TextCommand(u"@CD@", buffer, 1, kAnswerTimeoutMs), 0);
   EXPECT_PEER_OK();
 }
 

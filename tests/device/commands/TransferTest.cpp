@@ -2,7 +2,6 @@
 // data blocks with their checks, repeats and retries, the abort test and a slow serial line.
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "device/streamio/RamStream.h"
@@ -211,8 +210,7 @@ TEST_F(CommandsTest, BlockTransferNeedsAnOpenSourceWithData) {
   EXPECT_EQ(Commands().WriteDataBlock(source.get(), 0, 0, 0, nullptr), 0);
   source->Close();
   EXPECT_EQ(Commands().WriteDataBlock(source.get(), 9, 0, 0, nullptr), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(Peer().Transcript().empty());
+  EXPECT_EQ(ReceivedBeforeMark(), Bytes{});
 }
 
 namespace {
