@@ -92,11 +92,14 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
   std::condition_variable changed;
   bool entered = false;
   bool released = false;
+  bool left = false;
   stuck.SetStatusHook([&](const std::string&) {
     std::unique_lock lock(mutex);
     entered = true;
     changed.notify_all();
     changed.wait(lock, [&] { return released; });
+    left = true;
+    changed.notify_all();
   });
   const std::string address = HoldAddress();
   const Device::SSearchRequest blocked = IpRequest(address);
@@ -114,11 +117,14 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
   EXPECT_EQ(Device::GetDeviceThreadExitCode(), STILL_ACTIVE);
 
   {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     released = true;
+    changed.notify_all();
+    // The hook touches this test's lock until it has left: only then may the test end.
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(2), [&] { return left; }));
   }
-  changed.notify_all();
-  // The given-up worker ends its job without further reports.
+  // The given-up worker ends its job without further reports; the time it is given for them
+  // is only a guess, since nothing shows the end of a worker that was given up.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   stuck.SetStatusHook(nullptr);
   EXPECT_EQ(stuck.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "..."}));

@@ -90,6 +90,33 @@ int CFakeUsbDevice::Transfer(int device, int endpoint, BYTE* buffer, int count, 
   done = 0;
   if (device != kDevice) return ERROR_INVALID_HANDLE;
   CWakeSignal::CWaitScope scope(wake);
+  const bool reading = endpoint == kInEndpoint;
+  if (reading) {
+    std::lock_guard lock(m_lock);
+    ++m_readsInProgress;
+  }
+  const int result = Exchange(endpoint, buffer, count, timeoutMs, wake, done);
+  if (reading) {
+    std::lock_guard lock(m_lock);
+    --m_readsInProgress;
+  }
+  return result;
+}
+
+bool CFakeUsbDevice::AwaitWaitingRead() {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    {
+      std::lock_guard lock(m_lock);
+      if (m_readsInProgress > 0 && m_packets.empty()) return true;
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int CFakeUsbDevice::Exchange(int endpoint, BYTE* buffer, int count, int timeoutMs, CWakeSignal& wake,
+                             int& done) {
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {

@@ -23,6 +23,9 @@ class CFakeUsbDevice : public CUsbBackend {
   std::vector<BYTE> Written();
   int OpenDevices();
   int OpenPipes();
+  // Waits (two seconds of real time at most) until a read transfer is in progress with no packet
+  // to hand out, so that a raise of its wake signal reaches it.
+  bool AwaitWaitingRead();
 
   int List(WORD vendorId, WORD productId, std::vector<std::string>& paths) override;
   int Open(const std::string& path, int& device) override;
@@ -33,10 +36,15 @@ class CFakeUsbDevice : public CUsbBackend {
                int& done) override;
 
  private:
+  // The loop of a transfer: hands out or takes the data once there is some, until the time-out
+  // or a raise of the wake signal.
+  int Exchange(int endpoint, BYTE* buffer, int count, int timeoutMs, CWakeSignal& wake, int& done);
+
   std::mutex m_lock;
   std::deque<std::vector<BYTE>> m_packets;
   std::vector<BYTE> m_written;
   bool m_stalled = false;
   int m_devices = 0;
   int m_pipes = 0;
+  int m_readsInProgress = 0;
 };

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "platform/io/SocketErrors.h"
 #include "tests/device/streamio_transports/Elapsed.h"
 #include "tests/device/streamio_transports/PeerSockets.h"
+#include "tests/support/BlockedThread.h"
 
 using namespace StreamIO;
 using namespace PeerSockets;
@@ -88,7 +90,7 @@ TEST_F(LoopbackServer, WritingToAResetPeerThatIsGoneReportsTheReset) {
   close(m_listener);
   m_listener = -1;
   Reset(peer);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(AwaitNoConnectionTo(m_port)) << "the client did not take the reset";
   const auto data = Pattern(100);
   int written = 0;
   for (int i = 0; i < 3 && stream.IsOpen(); ++i) written += stream.Write(data.data(), int(data.size()));
@@ -113,7 +115,9 @@ TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   int peer = Accept(m_listener, 2000);
   ASSERT_TRUE(stream.SetTimeouts(-1, -1));
   int caught = 0;
+  std::atomic<int> readerId{0};
   std::thread reader([&] {
+    readerId = CurrentThreadId();
     BYTE buffer[4];
     try {
       stream.Read(buffer, sizeof buffer);
@@ -121,7 +125,9 @@ TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
       caught = e.m_lOsError;
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // A cancel reaches only a wait in progress: it comes once the read waits.
+  while (readerId == 0) std::this_thread::yield();
+  EXPECT_TRUE(AwaitThreadBlocked(readerId)) << "the read did not wait";
   auto cancelled = SteadyClock::now();
   EXPECT_TRUE(stream.Cancel());
   reader.join();

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace PeerSockets {
 
@@ -17,6 +20,25 @@ sockaddr_in Loopback(int port) {
   address.sin_port = htons(uint16_t(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return address;
+}
+
+// Whether the kernel's table of TCP sockets holds an established connection to
+// 127.0.0.1:port. Its lines read "slot: local remote state ...", addresses as hexadecimal
+// "0100007F:PORT" and the state 01 for an established connection.
+bool HasConnectionTo(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    const size_t colon = remote.find(':');
+    if (colon == std::string::npos || state != "01") continue;
+    if (remote.substr(0, colon) == "0100007F" && std::stoi(remote.substr(colon + 1), nullptr, 16) == port)
+      return true;
+  }
+  return false;
 }
 
 int BoundPort(int fd) {
@@ -74,6 +96,15 @@ void Reset(int fd) {
   linger hard{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
   close(fd);
+}
+
+bool AwaitNoConnectionTo(int port) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (HasConnectionTo(port)) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 std::vector<unsigned char> ReadExactly(int fd, size_t count, int ms) {

@@ -19,6 +19,9 @@ int Connect(int port);
 int Accept(int listener, int ms);
 // Closes a connection with a reset instead of an orderly end.
 void Reset(int fd);
+// Waits (two seconds of real time at most) until no connection to 127.0.0.1:port is established
+// any more, as when the client has taken its peer's reset; false when one still is.
+bool AwaitNoConnectionTo(int port);
 // Reads exactly `count` bytes within `ms`; fewer when the time ran out or the peer left.
 std::vector<unsigned char> ReadExactly(int fd, size_t count, int ms);
 bool WriteAll(int fd, const void* data, size_t count);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "tests/device/streamio_transports/Elapsed.h"
 #include "tests/device/streamio_transports/PeerSockets.h"
 #include "tests/device/streamio_transports/PseudoTerminal.h"
+#include "tests/support/BlockedThread.h"
 
 using namespace StreamIO;
 
@@ -82,24 +84,24 @@ TEST_F(SerialOnPty, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   CRs232Stream stream(5, OPEN_READ | OPEN_WRITE, nullptr);
   ASSERT_TRUE(stream.SetTimeouts(-1, -1));
   int caught = 0;
-  long elapsed = 0;
+  std::atomic<int> readerId{0};
   std::thread reader([&] {
+    readerId = CurrentThreadId();
     BYTE buffer[4];
-    auto start = SteadyClock::now();
     try {
       stream.Read(buffer, sizeof buffer);
     } catch (const CFileException& e) {
       caught = e.m_lOsError;
     }
-    elapsed = ElapsedMs(start);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // A cancel reaches only a wait in progress: it comes once the read waits.
+  while (readerId == 0) std::this_thread::yield();
+  EXPECT_TRUE(AwaitThreadBlocked(readerId)) << "the read did not wait";
   auto cancelled = SteadyClock::now();
   EXPECT_TRUE(stream.Cancel());
   reader.join();
   EXPECT_EQ(caught, ERROR_OPERATION_ABORTED);
   EXPECT_LT(ElapsedMs(cancelled), 100);
-  EXPECT_GE(elapsed, 100);
 
   // The cancel reached only that read: the next one waits for its data as usual.
   ASSERT_TRUE(stream.SetTimeouts(300, 100));

@@ -50,7 +50,8 @@ TEST_F(UsbHost, CancelEndsAReadThatWaitsForever) {
     BYTE buffer[8];
     m_stream.Read(buffer, 8);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A cancel reaches only a wait in progress: it comes once the read waits.
+  EXPECT_TRUE(m_device.AwaitWaitingRead()) << "the read did not wait";
   auto cancelled = SteadyClock::now();
   m_stream.Cancel();
   reader.join();

@@ -4,9 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
 #include "platform/io/Socket.h"
 
 namespace {
@@ -42,7 +39,8 @@ TEST(Socket, SendingToAResetPeerIsAnErrorAndNoSignal) {
   setsockopt(peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
   close(peer);
   close(listener);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The reset has come once the socket reports an error.
+  ASSERT_EQ(socket.WaitReadable(2000, wake), 0);
 
   // The first send meets the reset, the next ones a broken connection: each is the same error.
   const char data[16] = {};

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/kernel/Event.h"
 #include "platform/kernel/Thread.h"
-#include "platform/ui/UiApplication.h"
 #include "platform/ui/SimulatedInput.h"
+#include "platform/ui/UiApplication.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/Wnd.h"
+#include "tests/support/BlockedThread.h"
 
 namespace {
 
@@ -79,15 +79,17 @@ TEST(UiThreadTest, EndOfApplicationReleasesAWaitingWorker) {
   CEvent calling(false, true);
   std::atomic<int> result{-1};
   std::atomic<bool> ran{false};
+  std::atomic<int> workerId{0};
   CThread worker;
   worker.Start([&] {
+    workerId = CurrentThreadId();
     calling.SetEvent();
     result = RunOnUiThreadAndWait([&] { ran = true; }) ? 1 : 0;
     return DWORD(0);
   });
-  // Wait without serving events, so that the call stays queued.
+  // Wait without serving events, so that the call stays queued, until the worker waits for it.
   while (!calling.IsSet()) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(AwaitThreadBlocked(workerId)) << "the worker did not wait for its call";
   application.reset();
   ASSERT_EQ(WaitForSingleObject(worker, 10000), WAIT_OBJECT_0);
   EXPECT_EQ(result.load(), 0);
