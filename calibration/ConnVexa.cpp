@@ -5,6 +5,8 @@
 #include "appbase/BoxCaption.h"
 #include "calibration/LiveFrameAssembler.h"
 #include "calibration/VexalonDoc.h"
+#include "device/CancelableStream.h"
+#include "device/DeviceAbort.h"
 #include "device/Stopwatch.h"
 #include "device/Version.h"
 #include "device/VexalonDevice.h"
@@ -33,7 +35,20 @@ bool CConnVexa::OnConnected() {
   CVexalonDoc* document = GetDocument();
   auto* device = dynamic_cast<Device::CVexalonDevice*>(GetDevice());
   document->m_device = device;
-  document->ReadDeviceIdentity();
+  StreamIO::CIoStream* stream = device ? device->GetStream() : nullptr;
+  {
+    // These reads are still the search job's: a withdrawal of the search cancels them, so that
+    // it ends within its wait even when the instrument has fallen silent. Unregistered before
+    // anything below can delete the device.
+    Device::CCancelableStream cancelable(stream);
+    document->ReadDeviceIdentity();
+  }
+  // A search withdrawn or aborted meanwhile has cut the identity read short: its owner is
+  // letting the connection go and has no use for a complaint about the firmware.
+  if (Device::IsDeviceThreadAborted()) {
+    Disconnect();
+    return false;
+  }
   if (CVersion(document->m_firmwareVersion) < CVersion(CString(kMinimumFirmware))) {
     CString text;
     text.Format(
@@ -44,7 +59,10 @@ bool CConnVexa::OnConnected() {
     Disconnect();
     return false;
   }
-  if (device) m_batteryVoltage = device->ReadBatteryVoltage();
+  if (device) {
+    Device::CCancelableStream cancelable(stream);
+    m_batteryVoltage = device->ReadBatteryVoltage();
+  }
   return IsAutoStart() ? StartReadThread() : true;
 }
 

@@ -108,7 +108,10 @@ void CTestStepDlg::DisconnectOnce() {
   KillTimer(kConnectingTimer);
   KillTimer(kProcessTimer);
   KillTimer(kLiveLoadTimer);
-  if (m_connection && m_doc->m_device) ReturnHome();
+  // The document holds the device from the moment the search thread starts deciding the
+  // connection; until the connection holds it, that thread still talks to the instrument and
+  // may delete the device, and the instrument has not been driven.
+  if (m_connection && m_connection->IsConnected() && m_doc->m_device) ReturnHome();
   ReleaseConnection();
   m_statusStatic.SetWindowText(u"");
   ShowConnection(IDS_LIVE_NOT_CONNECTED, kNotConnectedColor);

@@ -2,7 +2,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -661,6 +664,59 @@ TEST_F(CalibrationDialog, ExitWhileTheSearchRunsGivesItUp) {
   CTestStepDlg(false, false, &m_doc, nullptr).DoModal();
   // The search thread has nothing left to report to.
   PumpMessages(200);
+  EXPECT_EQ(m_doc.m_device, nullptr);
+  EXPECT_TRUE(answers.GetMessageBoxTexts().empty());
+}
+
+// The instrument stops answering as the connection's identity read after the search sends its
+// "@ID@", so that the search thread is still deciding the connection, its identity read waiting
+// for two seconds and more, when Exit is pressed. Exit drives nothing home on an instrument
+// the connection does not hold, and the identity read that the withdrawal cuts short brings
+// no firmware complaint.
+TEST_F(CalibrationDialog, ExitWhileTheFoundInstrumentIsIdentifiedLeavesItAlone) {
+  // The simulator's thread may call the sink until the fixture stops it: the sink owns its state.
+  struct SHold {
+    std::mutex mutex;
+    std::condition_variable released;
+    std::string tail;
+    int identityQueries = 0;
+    std::atomic<bool> holding{false};
+    bool release = false;
+  };
+  auto hold = std::make_shared<SHold>();
+  m_zd2.SetReceiveSink([hold](const BYTE* bytes, int count) {
+    std::unique_lock lock(hold->mutex);
+    hold->tail.append(reinterpret_cast<const char*>(bytes), size_t(count));
+    if (hold->tail.size() > 4) hold->tail.erase(0, hold->tail.size() - 4);
+    // The search's probe sends the first.
+    if (hold->tail != "@ID@" || ++hold->identityQueries != 2) return;
+    hold->holding = true;
+    hold->released.wait_for(lock, std::chrono::seconds(90), [&] { return hold->release; });
+  });
+  StartSimulator();
+  const std::string mirror = TestPath("exit.log");
+  std::FILE* file = nullptr;
+  answers.AddModalDialogScript([&](CWnd& shown) {
+    auto& dialog = static_cast<CTestStepDlg&>(shown);
+    dialog.SetDlgItemText(IDC_TESTSTEP_PORT, kCom63);
+    Click(dialog, IDC_TESTSTEP_CONNECT);
+    ASSERT_TRUE(PumpUntil([&] { return hold->holding.load(); })) << LogOf(dialog).ToUtf8();
+    file = std::fopen(mirror.c_str(), "w");
+    dialog.GetLog().m_pMirrorFile = file;
+    Click(dialog, IDCANCEL);
+  });
+  CTestStepDlg(false, false, &m_doc, nullptr).DoModal();
+  {
+    std::lock_guard lock(hold->mutex);
+    hold->release = true;
+  }
+  hold->released.notify_all();
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  PumpMessages(200);
+  std::ifstream exitLog(mirror);
+  const std::string lines((std::istreambuf_iterator<char>(exitLog)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, "1) ...Not connected\n");
   EXPECT_EQ(m_doc.m_device, nullptr);
   EXPECT_TRUE(answers.GetMessageBoxTexts().empty());
 }
