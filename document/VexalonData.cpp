@@ -307,6 +307,11 @@ double CVexalonData::GetPeakLoad(int index, BYTE& unit, CString& valueText, CStr
   return ConvertForce(newtons, m->Word(MeasRaw::kArea), recordUnit);
 }
 
+double CVexalonData::GetPeakLoadNewtons(int index) const {
+  const zd_meas_t* m = Find(index);
+  return m ? m->Word(MeasRaw::kPeakLoad) : 0;
+}
+
 double CVexalonData::GetLoadLimit(int index, bool convert) const {
   const zd_meas_t* m = Find(index);
   if (!m) return 0;

@@ -66,6 +66,8 @@ class CVexalonData {
   double GetLoadText(int index, CString& valueText, CString& unitText) const;
   // unit on entry: non-zero asks for the record unit (and receives its code), zero for N.
   double GetPeakLoad(int index, BYTE& unit, CString& valueText, CString& unitText) const;
+  // The peak load in N, without its texts.
+  double GetPeakLoadNewtons(int index) const;
   double GetLoadLimit(int index, bool convert) const;
   double GetPeakLoadTimeText(int index, CString& valueText, CString& unitText) const;
   double GetTearOffTimeText(int index, CString& valueText, CString& unitText) const;

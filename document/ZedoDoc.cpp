@@ -155,6 +155,10 @@ double CZedoDoc::GetPeakLoad(int index, BYTE& unit, CString& valueText, CString&
   return Forward<&CVexalonData::GetPeakLoad>(*this, index, unit, valueText, unitText);
 }
 
+double CZedoDoc::GetPeakLoadNewtons(int index) const {
+  return Forward<&CVexalonData::GetPeakLoadNewtons>(*this, index);
+}
+
 double CZedoDoc::GetLoadLimit(int index, bool convert) const {
   return Forward<&CVexalonData::GetLoadLimit>(*this, index, convert);
 }

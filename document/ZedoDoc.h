@@ -84,6 +84,7 @@ class CZedoDoc {
   double GetEffectiveLoadRateText(int index, CString& valueText, CString& unitText) const;
   double GetLoadText(int index, CString& valueText, CString& unitText) const;
   double GetPeakLoad(int index, BYTE& unit, CString& valueText, CString& unitText) const;
+  double GetPeakLoadNewtons(int index) const;
   double GetLoadLimit(int index, bool convert) const;
   double GetPeakLoadTimeText(int index, CString& valueText, CString& unitText) const;
   double GetTearOffTimeText(int index, CString& valueText, CString& unitText) const;

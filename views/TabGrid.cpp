@@ -310,9 +310,7 @@ void CTabGrid::FillBarCell(int index) {
   m_Grid.SetCellType(row, kValueColumn, RUNTIME_CLASS(CBarRangeCell));
   auto* bar = static_cast<CBarRangeCell*>(m_Grid.GetCell(row, kValueColumn));
   const double limit = m_pDoc->GetLoadLimit(index, false);
-  CString value, unit;
-  BYTE newtons = 0;
-  const double peak = m_pDoc->GetPeakLoad(index, newtons, value, unit);
+  const double peak = m_pDoc->GetPeakLoadNewtons(index);
   bar->SetMinValue(0.0);
   bar->SetMaxValue(limit + kBarHeadroom);
   bar->SetRangeBLow(0.0);

@@ -118,6 +118,9 @@ TEST_F(VexalonDataTest, ForceTextsUseRecordUnitAndModelLoadLimitDecimals) {
   EXPECT_EQ(unit, u"lbf");
   list.GetPeakLoad(3, asked, value, unit);
   EXPECT_EQ(value, u"0.00") << "no infinity for a disc without area";
+  EXPECT_EQ(list.GetPeakLoadNewtons(2), 1234.0) << "newtons whatever the record unit";
+  EXPECT_EQ(list.GetPeakLoadNewtons(3), 1000.0) << "newtons for a disc without area";
+  EXPECT_EQ(list.GetPeakLoadNewtons(4), 0.0) << "outside the list";
 
   EXPECT_EQ(list.GetLoadText(0, value, unit), 6000.0);
   EXPECT_EQ(value, u"6.000");
