@@ -127,6 +127,11 @@ std::int64_t CZedoDoc::GetDateTimeText(int index, CString& text) const {
   return Forward<&CVexalonData::GetDateTimeText>(*this, index, text);
 }
 
+std::int64_t CZedoDoc::GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures,
+                                                 CString& text) const {
+  return Forward<&CVexalonData::GetDateTimeTextInPictures>(*this, index, pictures, text);
+}
+
 std::int64_t CZedoDoc::GetLastCalibrationDate(int index, CString& text) const {
   return Forward<&CVexalonData::GetLastCalibrationDate>(*this, index, text);
 }

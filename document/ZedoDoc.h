@@ -77,6 +77,7 @@ class CZedoDoc {
   BYTE GetUnit(int index) const;
   CString GetUnitName(int index) const;
   std::int64_t GetDateTimeText(int index, CString& text) const;
+  std::int64_t GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures, CString& text) const;
   std::int64_t GetLastCalibrationDate(int index, CString& text) const;
   double GetAreaText(int index, CString& valueText, CString& unitText) const;
   double GetDiameterText(int index, CString& valueText, CString& unitText) const;
