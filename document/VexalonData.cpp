@@ -61,14 +61,15 @@ int LeadingInteger(const CString& text) {
   return negative ? -value : value;
 }
 
-CString FormatDateTime(std::int64_t stamp, bool withTime) {
+// The date in the date picture, followed by the time when a time picture is given.
+CString FormatDateTime(std::int64_t stamp, const CString& datePicture, const CString* timePicture) {
   SLocalTime local;
   if (!StampToLocalTime(stamp, local)) return CString();
   // Each picture's text is cut to 31 characters; both are joined in place.
-  CString text = FormatDatePicture(GetDateFormatString(), local);
+  CString text = FormatDatePicture(datePicture, local);
   if (text.GetLength() > 31) text.Delete(31, text.GetLength() - 31);
-  if (!withTime) return text;
-  const CString time = FormatTimePicture(GetTimeFormatString(), local);
+  if (!timePicture) return text;
+  const CString time = FormatTimePicture(*timePicture, local);
   text.Reserve(text.GetLength() + 1 + std::min(time.GetLength(), 31));
   text += u' ';
   text.Append(time.GetString(), std::min(time.GetLength(), 31));
@@ -238,9 +239,14 @@ CString CVexalonData::GetUnitName(int index) const {
 }
 
 std::int64_t CVexalonData::GetDateTimeText(int index, CString& text) const {
+  return GetDateTimeTextInPictures(index, SDateTimePictures::Load(), text);
+}
+
+std::int64_t CVexalonData::GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures,
+                                                     CString& text) const {
   const zd_meas_t* m = Find(index);
   if (!m) return 1;
-  text = FormatDateTime(m->timeStamp, true);
+  text = FormatDateTime(m->timeStamp, pictures.date, &pictures.time);
   return m->timeStamp;
 }
 
@@ -255,7 +261,7 @@ std::int64_t CVexalonData::GetLastCalibrationDate(int index, CString& text) cons
   SLocalTime local{year > 1999 ? year : 2000, month > 0 ? std::min(month, 12) : 1,
                    day > 0 ? std::min(day, 31) : 1};
   const std::int64_t stamp = LocalTimeToStamp(local);
-  text = FormatDateTime(stamp, false);
+  text = FormatDateTime(stamp, GetDateFormatString(), nullptr);
   return stamp;
 }
 
@@ -305,6 +311,11 @@ double CVexalonData::GetPeakLoad(int index, BYTE& unit, CString& valueText, CStr
   unit = recordUnit;
   unitText = UnitName(recordUnit);
   return ConvertForce(newtons, m->Word(MeasRaw::kArea), recordUnit);
+}
+
+double CVexalonData::GetPeakLoadNewtons(int index) const {
+  const zd_meas_t* m = Find(index);
+  return m ? m->Word(MeasRaw::kPeakLoad) : 0;
 }
 
 double CVexalonData::GetLoadLimit(int index, bool convert) const {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/DateTimePictures.h"
 #include "document/MeasRecord.h"
 
 class CZedoDoc;
@@ -57,6 +58,8 @@ class CVexalonData {
   CString GetUnitName(int index) const;
   // The time stamp; the text is the local date and time in the user's pictures.
   std::int64_t GetDateTimeText(int index, CString& text) const;
+  // The same in the pictures given, for a run of texts that loads them once.
+  std::int64_t GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures, CString& text) const;
   std::int64_t GetLastCalibrationDate(int index, CString& text) const;
   double GetAreaText(int index, CString& valueText, CString& unitText) const;
   double GetDiameterText(int index, CString& valueText, CString& unitText) const;
@@ -66,6 +69,8 @@ class CVexalonData {
   double GetLoadText(int index, CString& valueText, CString& unitText) const;
   // unit on entry: non-zero asks for the record unit (and receives its code), zero for N.
   double GetPeakLoad(int index, BYTE& unit, CString& valueText, CString& unitText) const;
+  // The peak load in N, without its texts.
+  double GetPeakLoadNewtons(int index) const;
   double GetLoadLimit(int index, bool convert) const;
   double GetPeakLoadTimeText(int index, CString& valueText, CString& unitText) const;
   double GetTearOffTimeText(int index, CString& valueText, CString& unitText) const;

@@ -127,6 +127,11 @@ std::int64_t CZedoDoc::GetDateTimeText(int index, CString& text) const {
   return Forward<&CVexalonData::GetDateTimeText>(*this, index, text);
 }
 
+std::int64_t CZedoDoc::GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures,
+                                                 CString& text) const {
+  return Forward<&CVexalonData::GetDateTimeTextInPictures>(*this, index, pictures, text);
+}
+
 std::int64_t CZedoDoc::GetLastCalibrationDate(int index, CString& text) const {
   return Forward<&CVexalonData::GetLastCalibrationDate>(*this, index, text);
 }
@@ -153,6 +158,10 @@ double CZedoDoc::GetLoadText(int index, CString& valueText, CString& unitText) c
 
 double CZedoDoc::GetPeakLoad(int index, BYTE& unit, CString& valueText, CString& unitText) const {
   return Forward<&CVexalonData::GetPeakLoad>(*this, index, unit, valueText, unitText);
+}
+
+double CZedoDoc::GetPeakLoadNewtons(int index) const {
+  return Forward<&CVexalonData::GetPeakLoadNewtons>(*this, index);
 }
 
 double CZedoDoc::GetLoadLimit(int index, bool convert) const {

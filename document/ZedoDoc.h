@@ -77,6 +77,7 @@ class CZedoDoc {
   BYTE GetUnit(int index) const;
   CString GetUnitName(int index) const;
   std::int64_t GetDateTimeText(int index, CString& text) const;
+  std::int64_t GetDateTimeTextInPictures(int index, const SDateTimePictures& pictures, CString& text) const;
   std::int64_t GetLastCalibrationDate(int index, CString& text) const;
   double GetAreaText(int index, CString& valueText, CString& unitText) const;
   double GetDiameterText(int index, CString& valueText, CString& unitText) const;
@@ -84,6 +85,7 @@ class CZedoDoc {
   double GetEffectiveLoadRateText(int index, CString& valueText, CString& unitText) const;
   double GetLoadText(int index, CString& valueText, CString& unitText) const;
   double GetPeakLoad(int index, BYTE& unit, CString& valueText, CString& unitText) const;
+  double GetPeakLoadNewtons(int index) const;
   double GetLoadLimit(int index, bool convert) const;
   double GetPeakLoadTimeText(int index, CString& valueText, CString& unitText) const;
   double GetTearOffTimeText(int index, CString& valueText, CString& unitText) const;

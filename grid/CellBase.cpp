@@ -297,9 +297,14 @@ CSize CCellBase::MeasureText(LPCTSTR text, CDC* dc) {
                          escapement);
 }
 
+const CString& CCellBase::TextToMeasure(CString& made) const {
+  made = GetText();
+  return made;
+}
+
 CSize CCellBase::GetCellExtent(CDC* dc) {
-  const CString text = GetText();
-  const CSize textSize = MeasureText(text, dc);
+  CString made;
+  const CSize textSize = MeasureText(TextToMeasure(made), dc);
   CCellGrid* grid = GetGrid();
   CSize imageSize;
   const bool hasImage = grid && GetCellImageSize(grid->GetImageList(), GetImage(), imageSize);

@@ -137,6 +137,9 @@ class CCellBase : public CObject {
   }
 
  protected:
+  // The text GetCellExtent measures: GetText, made into `made`. A cell that holds its text hands
+  // it out in place instead, so that measuring every cell of a long grid copies no text.
+  virtual const CString& TextToMeasure(CString& made) const;
   // The text stage with the colour already chosen: fits, aligns and draws the text.
   void FitText(CDC* dc, const CString& text, int width);
   // Forgets the fitted text, so that the next drawing fits and measures again.

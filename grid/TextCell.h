@@ -75,6 +75,9 @@ class CTextCell : public CCellBase {
   int GetColumn() const { return m_col; }
 
  protected:
+  // The stored text, in place. A derived cell that makes its text (overrides GetText) overrides
+  // this too.
+  const CString& TextToMeasure(CString&) const override { return m_text; }
   // The copy text as set, or an empty text when none is.
   CString GetStoredCopyText() const { return m_copyText ? CString(m_copyText.get()) : CString(); }
 

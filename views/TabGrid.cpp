@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appbase/LoadStringOrPlaceholder.h"
+#include "document/DateTimePictures.h"
 #include "document/MeasurementId.h"
 #include "document/ZedoDoc.h"
 #include "grid/BarRangeCell.h"
@@ -195,6 +196,7 @@ void CTabGrid::FillGrid(int index) {
     m_Grid.SetRedraw(FALSE);
   }
   const CString progressTitle = LoadStringOrPlaceholder(IDS_UPDATING);
+  const SDateTimePictures pictures = SDateTimePictures::Load();
   for (int i = first; i <= last; ++i) {
     if (full) {
       if (i % kProgressStep == 0) {
@@ -209,7 +211,7 @@ void CTabGrid::FillGrid(int index) {
       SeriesCellOf(i)->Expand(true);
     }
     GripperOf(i)->SetSelected(m_pDoc->IsSelected(i));
-    FillHeaderRow(i);
+    FillHeaderRow(i, pictures);
   }
   // Drawing comes back before the widths: setting them fits the scroll bars, and the value
   // column takes the width that the bars leave.
@@ -273,12 +275,12 @@ void CTabGrid::CreateMeasurementCells(int index) {
   gripper->SetFrameFocus(FALSE);
 }
 
-void CTabGrid::FillHeaderRow(int index) {
+void CTabGrid::FillHeaderRow(int index, const SDateTimePictures& pictures) {
   const int row = 2 * index + 1;
   CString texts[kColumnCount];
   texts[1].AppendInteger(m_pDoc->GetSlotId(index));
   texts[2] = FormatMeasurementId(m_pDoc->GetId(index));
-  m_pDoc->GetDateTimeText(index, texts[3]);
+  m_pDoc->GetDateTimeTextInPictures(index, pictures, texts[3]);
   CString value, unit;
   BYTE displayUnit = 1;
   m_pDoc->GetPeakLoad(index, displayUnit, value, unit);
@@ -310,9 +312,7 @@ void CTabGrid::FillBarCell(int index) {
   m_Grid.SetCellType(row, kValueColumn, RUNTIME_CLASS(CBarRangeCell));
   auto* bar = static_cast<CBarRangeCell*>(m_Grid.GetCell(row, kValueColumn));
   const double limit = m_pDoc->GetLoadLimit(index, false);
-  CString value, unit;
-  BYTE newtons = 0;
-  const double peak = m_pDoc->GetPeakLoad(index, newtons, value, unit);
+  const double peak = m_pDoc->GetPeakLoadNewtons(index);
   bar->SetMinValue(0.0);
   bar->SetMaxValue(limit + kBarHeadroom);
   bar->SetRangeBLow(0.0);

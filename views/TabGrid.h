@@ -26,6 +26,7 @@ class CDetailGripperCell;
 class CExportProgress;
 class CImageObj;
 class CSeriesCell;
+struct SDateTimePictures;
 
 class CTabGrid : public CPropertyPage {
   DECLARE_MESSAGE_MAP()
@@ -126,7 +127,7 @@ class CTabGrid : public CPropertyPage {
 
   // TabGrid.cpp
   void CreateMeasurementCells(int index);
-  void FillHeaderRow(int index);
+  void FillHeaderRow(int index, const SDateTimePictures& pictures);
   void FillBarCell(int index);
   // The grid no longer holds the rows of the measurement (a notice that came before the
   // refill after a deletion, a paste or a download).

@@ -73,6 +73,18 @@ TEST_F(VexalonDataTest, TimeStampsFollowBerlinWinterAndSummerTime) {
   EXPECT_EQ(text, u"07/15/2021 12:00 PM");
 }
 
+TEST_F(VexalonDataTest, DateTimeTextInPicturesLoadedOnceFollowsThosePictures) {
+  ASSERT_TRUE(Parse(CRawRecord().Date(2021, 7, 15, 12, 0, 0).Bytes()));
+  const SDateTimePictures loaded = SDateTimePictures::Load();
+  SetDateTimeFormatSetting(0x0000);
+  CString text;
+  EXPECT_EQ(list.GetDateTimeTextInPictures(0, loaded, text), 1626343200);
+  EXPECT_EQ(text, u"15.07.2021 12:00") << "the pictures loaded before the setting changed";
+  EXPECT_EQ(list.GetDateTimeTextInPictures(0, SDateTimePictures::Load(), text), 1626343200);
+  EXPECT_EQ(text, u"07/15/2021 12:00 PM");
+  EXPECT_EQ(list.GetDateTimeTextInPictures(1, loaded, text), 1) << "outside the list";
+}
+
 TEST_F(VexalonDataTest, DiameterUsesSinglePrecisionPi) {
   ASSERT_TRUE(Parse(CRawRecord().Area(1963).Bytes()));
   // sqrt(1963 * 4 / 3.1415927410125732); with the double pi it would be 49.9936918652256.
@@ -118,6 +130,9 @@ TEST_F(VexalonDataTest, ForceTextsUseRecordUnitAndModelLoadLimitDecimals) {
   EXPECT_EQ(unit, u"lbf");
   list.GetPeakLoad(3, asked, value, unit);
   EXPECT_EQ(value, u"0.00") << "no infinity for a disc without area";
+  EXPECT_EQ(list.GetPeakLoadNewtons(2), 1234.0) << "newtons whatever the record unit";
+  EXPECT_EQ(list.GetPeakLoadNewtons(3), 1000.0) << "newtons for a disc without area";
+  EXPECT_EQ(list.GetPeakLoadNewtons(4), 0.0) << "outside the list";
 
   EXPECT_EQ(list.GetLoadText(0, value, unit), 6000.0);
   EXPECT_EQ(value, u"6.000");

@@ -1,0 +1,5 @@
+#include "document/DateTimePictures.h"
+
+#include "document/Units.h"
+
+SDateTimePictures SDateTimePictures::Load() { return {GetDateFormatString(), GetTimeFormatString()}; }
