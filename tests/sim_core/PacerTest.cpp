@@ -14,11 +14,12 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-// 2000 bytes at 4000 bytes per second: half a second of line in 50 chunks of 10 ms, the last
-// of which passes at the start of its 10 ms.
+// 16000 bytes at 4000 bytes per second: four seconds of line in 400 chunks of 10 ms, the last
+// of which passes at the start of its 10 ms. Long enough that a hold-up of three seconds, and
+// what tells a caught-up line from a charged one, stay well apart on a busy machine.
 constexpr int kRate = 4000;
-constexpr int kBytes = 2000;
-constexpr double kLineMs = 500;
+constexpr int kBytes = 16000;
+constexpr double kLineMs = 4000;
 
 class PacedLine : public ::testing::Test {
  protected:
@@ -53,11 +54,11 @@ TEST_F(PacedLine, IdleTimeEarnsNoCredit) {
 }
 
 TEST_F(PacedLine, AWaitHeldUpByTheMachineIsCaughtUp) {
-  constexpr int kHeldMs = 600;
+  constexpr int kHeldMs = 3000;
   const double elapsedMs = Transfer(5, kHeldMs);
   EXPECT_GE(elapsedMs, kLineMs - 15);
-  // Caught up, the line ends with the hold-up, at 650 ms; charged to the line, at 1100 ms.
-  EXPECT_LT(elapsedMs, 900) << "the line lost the time its pacer was held up";
+  // Caught up, the line ends on time, at 4000 ms; charged to the line, at about 7000 ms.
+  EXPECT_LT(elapsedMs, 5500) << "the line lost the time its pacer was held up";
 }
 
 }  // namespace

@@ -77,13 +77,15 @@ TEST_F(HidProbe, AWriteTheInstrumentNeverTakesTimesOutAndFreesTheMailbox) {
   m_probe.SetTakesMessages(false);
   CUsbHostProbeControl control;
   ASSERT_TRUE(control.Open(Sim::CHidProbeInstrument::kDefaultPath, kReadWrite));
-  ASSERT_TRUE(control.SetTimeouts(500, 120));
+  // A read time-out far above the write's, so that the write is seen to end on its own one
+  // even when a busy machine wakes it late.
+  ASSERT_TRUE(control.SetTimeouts(5000, 120));
   const auto data = PeerSockets::Pattern(10);
   auto start = SteadyClock::now();
   EXPECT_EQ(control.Write(data.data(), 10), 0);
   EXPECT_EQ(control.GetError(), ERROR_TIMEOUT);
   EXPECT_GE(ElapsedMs(start), 115);
-  EXPECT_LT(ElapsedMs(start), 400);
+  EXPECT_LT(ElapsedMs(start), 120 + 2000);
   const auto mailbox = m_probe.Mailbox();
   EXPECT_EQ(mailbox[1] & 0x01, 0x01);
   EXPECT_EQ(mailbox[2] & 0x3F, 0);

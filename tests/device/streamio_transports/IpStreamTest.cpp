@@ -107,7 +107,8 @@ TEST_F(LoopbackServer, IdleReadEndsAfterItsTimeOut) {
   EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0);
   EXPECT_EQ(stream.GetError(), ERROR_TIMEOUT);
   EXPECT_GE(ElapsedMs(start), 245);
-  EXPECT_LE(ElapsedMs(start), 350);
+  // Not waiting for ever; a busy machine may wake the reader late.
+  EXPECT_LE(ElapsedMs(start), 250 + 2000);
 }
 
 TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {

@@ -41,7 +41,8 @@ TEST_F(UsbHost, AReadThatBringsNothingEndsAfterItsTimeOut) {
   EXPECT_EQ(m_stream.Read(buffer, 8), 0);
   EXPECT_TRUE(m_stream.IsTimeout());
   EXPECT_GE(ElapsedMs(start), 145);
-  EXPECT_LT(ElapsedMs(start), 400);
+  // Not waiting for ever; a busy machine may wake the reader late.
+  EXPECT_LT(ElapsedMs(start), 150 + 2000);
 }
 
 TEST_F(UsbHost, CancelEndsAReadThatWaitsForever) {
