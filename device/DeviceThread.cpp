@@ -205,7 +205,9 @@ bool StartDeviceThread() {
   state.events->stop.ResetEvent();
   state.events->jobReady.ResetEvent();
   state.events->idle.SetEvent();
-  return EnsureWorkerLocked();
+  // The worker starts with the first job: the program's start need not wait for a thread that
+  // has nothing to do yet.
+  return true;
 }
 
 bool StopDeviceThread() {

@@ -12,8 +12,8 @@
 
 namespace Device {
 
-// Empties the queue, makes the stop, job-ready and idle events and starts the worker; called
-// once at start-up.
+// Empties the queue and makes the stop, job-ready and idle events; called once at start-up.
+// The worker starts with the first job.
 bool StartDeviceThread();
 // Stops the worker (2000 ms of grace) and closes the events; called at exit.
 bool StopDeviceThread();
