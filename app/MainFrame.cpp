@@ -136,7 +136,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   TheConnection().SetNotify(this, WM_NEW_FIRMWARE_VERSION, 0);
   const CVexaZedoApp* app = GetZedoApp();
   m_pAutoUpdate = std::make_unique<CAutoUpdate>(this, app ? app->GetProgramFolder() : CString());
-  PostMessage(kStartUpdateCheckMessage);
   if (app && !app->GetCommandLine().empty()) m_doc.OnFileOpen(app->GetCommandLine().front());
   return 0;
 }
@@ -175,6 +174,8 @@ void CMainFrame::CreateToolBarImages() {
     m_wndToolBar.SetButtonImage(i, image++);
   }
 }
+
+void CMainFrame::StartUpdateCheckLater() { PostMessage(kStartUpdateCheckMessage); }
 
 LRESULT CMainFrame::OnStartUpdateCheck(WPARAM, LPARAM) {
   // The window may have closed meanwhile, which ends the wizard.

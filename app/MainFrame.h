@@ -57,9 +57,11 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   // WM_USER+201's work on the calibration document's texts: the external calibration report
   // in the temporary log folder. Returns the report text, which the document keeps.
   CString WriteExternCalReport(const SExternCalTexts& texts);
-  // The program-update wizard, made with the window, which starts its check once the messages
-  // queued by then are handled; none once the window closes.
+  // The program-update wizard, made with the window; none once the window closes.
   CAutoUpdate* GetAutoUpdate() const { return m_pAutoUpdate.get(); }
+  // Has the wizard start its check once the messages queued by now are handled: called when
+  // the window has been shown and painted.
+  void StartUpdateCheckLater();
 
   // The download thread's entry: connects, downloads every stored test into the project and
   // reports progress to the frame; returns 0.

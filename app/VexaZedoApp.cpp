@@ -127,6 +127,7 @@ bool CVexaZedoApp::StartUp() {
   SetDiagnosticMode(m_bDiagnostic);
   m_mainFrame->ShowWindow(SW_SHOW);
   m_mainFrame->UpdateWindow();
+  m_mainFrame->StartUpdateCheckLater();
   return true;
 }
 
