@@ -16,7 +16,7 @@ std::filesystem::path PathOf(const CString& text) { return std::filesystem::u8pa
 
 }  // namespace
 
-CInstallerTransfer::CInstallerTransfer() : m_piece(kPieceSize) {}
+CInstallerTransfer::CInstallerTransfer() = default;
 
 CInstallerTransfer::~CInstallerTransfer() {
   CloseServerFile();
@@ -56,6 +56,9 @@ bool CInstallerTransfer::Copy(ULONGLONG size, const std::atomic<bool>& stop,
 // after the listed size fails the copy as the data ending early does.
 bool CInstallerTransfer::CopyPieces(ULONGLONG size, const std::atomic<bool>& stop,
                                     const std::function<void()>& onProgress) {
+  // The buffer is made by the first copy: the wizard exists from the program's start, while
+  // few runs ever download an installer.
+  m_piece.resize(kPieceSize);
   ULONGLONG copied = 0;
   while (copied < size) {
     if (stop.load(std::memory_order_relaxed)) return false;
