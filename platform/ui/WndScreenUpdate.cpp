@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/gdi/ImageMemory.h"
 #include "platform/ui/WndWidget.h"
 
 namespace {
@@ -63,6 +64,9 @@ void WndWidget::ShowOnScreenNow(const QRegion& area) {
   if (store->size() != top->size()) store->resize(top->size());
   store->beginPaint(onTop);
   if (QPaintDevice* device = store->paintDevice()) {
+    // The window's first picture is all new memory, which is asked for in one step.
+    if (whole && device->devType() == QInternal::Image)
+      PrefaultImageRows(*static_cast<QImage*>(device), onTop.top(), onTop.bottom());
     QPainter painter(device);
     drawn->render(&painter, onTop.topLeft(), QRegion(),
                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
