@@ -153,7 +153,10 @@ Store Load(const std::string& file) {
   return store;
 }
 
-bool Save(const std::string& file, const Store& store) {
+// A version that replaces an older one reaches the disk before it takes the file's name, so that
+// a crash leaves one whole version or the other. The first version has no older one to lose: it
+// is renamed at once, which spares a program's first start the wait for the disk.
+bool Save(const std::string& file, const Store& store, bool replacesOlderVersion) {
   std::ostringstream text;
   text << "; ZD-Zedo per-user settings\n";
   for (const SKey& key : store) {
@@ -181,7 +184,7 @@ bool Save(const std::string& file, const Store& store) {
     if (n <= 0) break;
     done += size_t(n);
   }
-  bool ok = done == data.size() && ::fsync(fd) == 0;
+  bool ok = done == data.size() && (!replacesOlderVersion || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
   if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
   ::unlink(temp.c_str());
@@ -314,9 +317,10 @@ bool Change(F&& change) {
   if (!MakeDirs(dir)) return false;
   CStoreFileLock lock(dir);
   const std::string file = dir + "/registry.txt";
-  Store store = CacheHolds(file, StampOf(file)) ? Cache().store : Load(file);
+  const SStoreFileStamp before = StampOf(file);
+  Store store = CacheHolds(file, before) ? Cache().store : Load(file);
   if (!change(store)) return false;
-  if (!Save(file, store)) return false;
+  if (!Save(file, store, before.exists)) return false;
   Remember(file, StampOf(file), std::move(store));
   return true;
 }
