@@ -97,9 +97,7 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
     : m_pView(std::make_unique<CChildView>(m_doc)),
-      m_pWindowPos(std::make_unique<CWindowPos>(u"MainFrm", this)) {
-  m_progressDlg.Create(IDD_PROGRESS);
-}
+      m_pWindowPos(std::make_unique<CWindowPos>(u"MainFrm", this)) {}
 
 CMainFrame::~CMainFrame() {
   StopDownload();
@@ -235,15 +233,22 @@ LRESULT CMainFrame::OnNewFirmwareVersion(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+CProgressDlg& CMainFrame::GetProgressDlg() {
+  // The dialog stays hidden until a download: it is not made before the window's first frame.
+  if (!m_progressDlg.IsWindow()) m_progressDlg.Create(IDD_PROGRESS);
+  return m_progressDlg;
+}
+
 LRESULT CMainFrame::OnDownloadProgress(WPARAM wParam, LPARAM lParam) {
-  if (!m_progressDlg.IsWindow()) return 0;
+  CProgressDlg& progress = GetProgressDlg();
+  if (!progress.IsWindow()) return 0;
   if (lParam == kShowProgress) {
-    m_progressDlg.ShowWindow(SW_SHOW);
+    progress.ShowWindow(SW_SHOW);
   } else if (lParam == kHideProgress) {
-    m_progressDlg.ShowWindow(SW_HIDE);
+    progress.ShowWindow(SW_HIDE);
   } else {
     // The device reports every block of the transfer, faster than the screen shows pictures.
-    m_progressDlg.SetPosPaced(int(wParam));
+    progress.SetPosPaced(int(wParam));
   }
   return 0;
 }

@@ -48,7 +48,8 @@ class CMainFrame : public CFrameWnd, public Device::CCallback {
   // What the calibration procedures know about the instrument they calibrate.
   CVexalonDoc& GetCalibrationDocument() { return m_calibrationDoc; }
   CChildView* GetChildView() const { return m_pView.get(); }
-  CProgressDlg& GetProgressDlg() { return m_progressDlg; }
+  // The download's progress dialog, made when it is first asked for.
+  CProgressDlg& GetProgressDlg();
   CToolBarExt& GetToolBar() { return m_wndToolBar; }
   CLogo& GetLogo() { return m_wndLogo; }
   const CVersion& GetNewestProgramVersion() const { return m_newestProgram; }
