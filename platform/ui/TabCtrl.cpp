@@ -1,5 +1,9 @@
 #include "platform/ui/TabCtrl.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -8,6 +12,30 @@
 #include "platform/ui/WndWidget.h"
 
 namespace {
+
+// The raster engine hands a blend of many spans (a tall line, a fill beside a child window) to
+// its thread pool and waits for it; the first such blend also starts the pool's thread. The
+// pane's frame, drawn by the style as usual but clipped to bands of this many rows, stays on the
+// UI thread with the same pixels.
+constexpr int kPaneBandRows = 32;
+
+class TabPaneWidget : public QTabWidget {
+ public:
+  using QTabWidget::QTabWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
+    const QRect area = event->rect();
+    QPainter painter(this);
+    for (int top = area.top(); top <= area.bottom(); top += kPaneBandRows) {
+      painter.setClipRect(QRect(area.left(), top, area.width(), kPaneBandRows));
+      style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+    }
+  }
+};
 
 QTabWidget* Tabs(const CWnd* wnd) { return static_cast<QTabWidget*>(QtWidgetOf(wnd)); }
 
@@ -25,7 +53,7 @@ BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 
 std::unique_ptr<WndWidget> CTabCtrl::CreateWidget(CWnd* parent) {
   QWidget* parentWidget = QtWidgetOf(parent);
-  auto widget = std::make_unique<WndWidgetOf<QTabWidget>>(*this, parentWidget);
+  auto widget = std::make_unique<WndWidgetOf<TabPaneWidget>>(*this, parentWidget);
   // The control paints all of its area, beside the tabs too, as the platform's tab control does:
   // its parent then neither paints nor shows anything beneath it.
   widget->setAutoFillBackground(true);

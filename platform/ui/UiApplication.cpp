@@ -14,7 +14,6 @@
 #include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/ProgramFonts.h"
 #include "platform/gdi/QtString.h"
-#include "platform/ui/BandedStyle.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UiThreadDispatch.h"
 
@@ -93,7 +92,6 @@ CUiApplication::CUiApplication(int& argc, char** argv) : m_impl(std::make_unique
   UseProgramFonts();
   m_impl->application = std::make_unique<QApplication>(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
-  UseBandedStyle();
   FollowPrimaryScreen();
   // The toolkit hands large fills to its global thread pool, a thread per core. The program's
   // windows are small: starting and waking those threads costs more than they save, most of all
