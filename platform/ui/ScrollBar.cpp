@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/ui/BandedScrollBarStyle.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/WndEventScope.h"
 #include "platform/ui/WndWidget.h"
@@ -42,6 +43,7 @@ BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 std::unique_ptr<WndWidget> CScrollBar::CreateWidget(CWnd* parent) {
   QWidget* parentWidget = QtWidgetOf(parent);
   auto widget = std::make_unique<WndWidgetOf<QScrollBar>>(*this, parentWidget);
+  widget->setStyle(BandedScrollBarStyle());
   widget->setOrientation((GetStyle() & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
   widget->setRange(0, 0);
   QObject::connect(widget.get(), &QAbstractSlider::actionTriggered, [this](int action) { OnAction(action); });

@@ -18,6 +18,7 @@
 #include "platform/gdi/QtString.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/kernel/ThreadHandOver.h"
+#include "platform/ui/BandedScrollBarStyle.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ToolTipCtrl.h"
 
@@ -580,6 +581,7 @@ void WndWidget::EnsureScrollBar(int bar) {
   const int index = bar == SB_VERT ? 1 : 0;
   if (m_scrollBars[index]) return;
   auto* scrollBar = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, Widget());
+  scrollBar->setStyle(BandedScrollBarStyle());
   scrollBar->hide();
   QObject::connect(scrollBar, &QAbstractSlider::actionTriggered,
                    [this, bar](int action) { OnScrollAction(bar, action); });
