@@ -89,6 +89,8 @@ BOOL CMenuBarWnd::Create(CWnd* frame) {
   if (!CWnd::Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, kMenuBarHeight), frame, 0))
     return FALSE;
   m_backgroundColor = COLOR_MENU;
+  const LOGFONT menuFont = GetMenuLogFont();
+  m_font.CreateFontIndirect(&menuFont);
   return TRUE;
 }
 
@@ -116,6 +118,7 @@ void CMenuBarWnd::Refresh() {
 void CMenuBarWnd::LayoutItems() const {
   if (!m_items.empty() || !IsMenu(m_menu)) return;
   CClientDC dc(const_cast<CMenuBarWnd*>(this));
+  dc.SelectObject(&m_font);
   int x = 0;
   for (int i = 0; i < GetMenuItemCount(m_menu); ++i) {
     CRect measured(0, 0, 0, 0);
@@ -261,6 +264,7 @@ void CMenuBarWnd::OnPaint() {
   GetClientRect(client);
   dc.FillSolidRect(client, GetSysColor(COLOR_MENU));
   if (!IsMenu(m_menu)) return;
+  dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
   for (int i = 0; i < GetMenuItemCount(m_menu); ++i) {
     CRect item = GetItemRect(i);

@@ -63,6 +63,8 @@ class CMenuBarWnd : public CWnd {
   void Track(int position, bool byKeyboard);
 
   HMENU m_menu = nullptr;
+  // The menu font, which the titles are measured and drawn in, as the pop-up menus' entries are.
+  mutable CFont m_font;
   mutable std::vector<CRect> m_items;
   int m_highlighted = -1;
   bool m_selected = false;
