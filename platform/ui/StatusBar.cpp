@@ -37,6 +37,10 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
                     id))
     return FALSE;
   m_backgroundColor = COLOR_BTNFACE;
+  NONCLIENTMETRICS metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    m_font.CreateFontIndirect(&metrics.lfStatusFont);
   return TRUE;
 }
 
@@ -79,6 +83,7 @@ void CStatusBar::MeasurePanes() const {
   if (m_bMeasured) return;
   m_bMeasured = true;
   CClientDC dc(const_cast<CStatusBar*>(this));
+  if (m_font.GetSafeHandle()) dc.SelectObject(&m_font);
   for (SPane& pane : m_panes)
     if (pane.id != ID_SEPARATOR) pane.width = dc.GetTextExtent(ResString(pane.id)).cx + kPanePadding;
 }
@@ -117,6 +122,7 @@ void CStatusBar::OnPaint() {
   CRect client;
   GetClientRect(client);
   dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+  if (m_font.GetSafeHandle()) dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
   for (int i = 0; i < GetCount(); ++i) {

@@ -40,6 +40,8 @@ class CStatusBar : public CControlBar {
   void OnPaint();
   void MeasurePanes() const;
 
+  // The status font, which the panes are measured and drawn in.
+  mutable CFont m_font;
   mutable std::vector<SPane> m_panes;
   mutable bool m_bMeasured = false;
 };
