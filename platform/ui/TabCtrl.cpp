@@ -13,10 +13,11 @@
 
 namespace {
 
-// The raster engine hands a blend of many spans (a tall line, a fill beside a child window) to
-// its thread pool and waits for it; the first such blend also starts the pool's thread. The
-// pane's frame, drawn by the style as usual but clipped to bands of this many rows, stays on the
-// UI thread with the same pixels.
+// The raster engine hands a blend of many spans (a fill beside a child window) to its thread
+// pool and waits for it; the first such blend also starts the pool's thread. Where the area to
+// paint is more than one rectangle, the pane's frame, drawn by the style as usual but clipped to
+// bands of this many rows, stays on the UI thread with the same pixels. Over one rectangle the
+// style fills whole rectangles, which the engine does itself: the frame is drawn once.
 constexpr int kPaneBandRows = 32;
 
 class TabPaneWidget : public QTabWidget {
@@ -29,9 +30,10 @@ class TabPaneWidget : public QTabWidget {
     initStyleOption(&option);
     option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &option, this);
     const QRect area = event->rect();
+    const int bandRows = event->region().rectCount() > 1 ? kPaneBandRows : area.height();
     QPainter painter(this);
-    for (int top = area.top(); top <= area.bottom(); top += kPaneBandRows) {
-      painter.setClipRect(QRect(area.left(), top, area.width(), kPaneBandRows));
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+      painter.setClipRect(QRect(area.left(), top, area.width(), bandRows));
       style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
     }
   }
