@@ -25,7 +25,10 @@ class CBandedScrollBarStyle : public QProxyStyle {
     const QRect area = option->rect;
     const bool tall = area.height() > area.width();
     const int length = tall ? area.height() : area.width();
-    if (length <= kBandPixels) {
+    // A picture of the bar's pixels stands in for the bar only where a pixel is a pixel.
+    const bool plain = painter->device() && painter->device()->devicePixelRatio() == 1.0 &&
+                       painter->transform().type() <= QTransform::TxTranslate;
+    if (length <= kBandPixels || !plain) {
       QProxyStyle::drawComplexControl(control, option, painter, widget);
       return;
     }
