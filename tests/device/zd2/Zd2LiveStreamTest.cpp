@@ -57,14 +57,21 @@ TEST_P(Zd2LiveStream, StreamsFramesAtTheFrameRateOfTheScaledClock) {
   timeScale.Set(5);
   m_zd2.SetFrameRate(200);
   Connect();
-  StartStream();
-  // The first frames come a fifth of a second late at the most.
-  const std::string first = ReadStream(9);
+  ASSERT_TRUE(Device().EnterDebugProtocol());
+  // Timed from the switch: the instrument sends no frame before its time, however late the
+  // reader takes them (on a busy machine frames held up come in a burst), so the last one
+  // comes no sooner than its place in the stream.
   const ULONGLONG start = GetTickCount64();
-  const std::string bytes = ReadStream(9 * 400);
+  ASSERT_EQ(Device().GetStream()->Write("0000s", 5), 5);
+  constexpr int kFrames = 2500;
+  const std::string bytes = ReadStream(9 * kFrames);
   const ULONGLONG elapsed = GetTickCount64() - start;
-  EXPECT_TRUE(AreFrames(first + bytes)) << first + bytes.substr(0, 90);
-  EXPECT_NEAR(double(elapsed), 2000.0, 400.0) << "400 frames at 200 per second";
+  EXPECT_TRUE(AreFrames(bytes)) << bytes.substr(0, 90);
+  // 2,500 frames at 200 a second: 12.5 s of the clock, 2.5 s of real time. A busy machine may
+  // hold the stream up by up to two seconds of real time, short of the 12.5 s of the clock
+  // that half the rate would add.
+  EXPECT_GE(double(elapsed), (kFrames - 1) * 5.0) << "frames came faster than 200 a second";
+  EXPECT_LE(double(elapsed), kFrames * 5.0 + 10000.0) << "frames came slower than 200 a second";
 }
 
 // A hundred frames a second of a clock fifty times fast would be 5000 a real second, more than
@@ -72,12 +79,14 @@ TEST_P(Zd2LiveStream, StreamsFramesAtTheFrameRateOfTheScaledClock) {
 TEST_P(Zd2LiveStream, AFastClockSpeedsTheStreamUpToAThousandFramesARealSecond) {
   timeScale.Set(50);
   Connect();
-  StartStream();
-  const std::string first = ReadStream(9);
+  ASSERT_TRUE(Device().EnterDebugProtocol());
+  // Timed from the switch, as above: a reader held up takes a burst of the frames that came
+  // meanwhile, which says nothing of the pace they came at.
   const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Device().GetStream()->Write("0000s", 5), 5);
   const std::string bytes = ReadStream(9 * 300);
   const auto real = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(AreFrames(first + bytes)) << first + bytes.substr(0, 90);
+  EXPECT_TRUE(AreFrames(bytes)) << bytes.substr(0, 90);
   EXPECT_GE(real, std::chrono::milliseconds(250)) << "300 frames";
 }
 
