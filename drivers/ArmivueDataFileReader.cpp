@@ -291,8 +291,10 @@ CArmivueDataFileReader::ERow CArmivueDataFileReader::ReadRow(BYTE regional, size
     reading.rawDiameter = 0;
     return ERow::kRead;
   }
+  // A row that has begun as a reading is one: dropping it, and the rows after it, would lose
+  // readings while the read said success.
   int rawDiameter = 0;
-  if (!ReadInteger(raw, CArmivueBarTable::kLargestRaw, rawDiameter)) return ERow::kEnd;
+  if (!ReadInteger(raw, CArmivueBarTable::kLargestRaw, rawDiameter)) return ERow::kBad;
   reading.rawDiameter = BYTE(rawDiameter);
   return ERow::kRead;
 }

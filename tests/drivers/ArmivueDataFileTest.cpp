@@ -364,12 +364,14 @@ TEST_F(ArmivueDataFileText, OnlyVersionOneIsRead) {
   EXPECT_EQ(Read(Replaced(Text(0), u";;;'1.0", u";;;'1.7")).version, CVersion(u"1.7"));
 }
 
-TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumberOrDiameter) {
+// The number column tells where the table ends; a row numbered as a reading is one, and a raw
+// diameter beyond the bar tables in it refuses the file rather than ending the table there.
+TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumberAndRefusesABadDiameter) {
   const CString text = Text(0);
   EXPECT_EQ(Read(Replaced(text, u"\r\n 5    ", u"\r\n120    ")).readings.size(), 4u);
   EXPECT_EQ(Read(Replaced(text, u"\r\n 3    ", u"\r\n-3    ")).readings.size(), 2u);
-  EXPECT_EQ(Read(Replaced(text, u";24\r\n", u";61\r\n")).readings.size(), 2u);
   EXPECT_EQ(Read(text.Left(text.GetLength() - 10)).readings.size(), 4u);
+  Read(Replaced(text, u";24\r\n", u";61\r\n"), false);
 }
 
 // A value that is no number of its kind is never read as another number: it gives what the

@@ -20,8 +20,8 @@ CString ArmivueFileOfFiveReadings(BYTE regional);
 CString Replaced(CString text, const char16_t* from, const char16_t* to);
 
 // A number of a file of five readings replaced by a text that is no number of its kind, and
-// what reading the file gives: the object number's mark for "no number up to 500", the table
-// ending before the row, or the whole file refused.
+// what reading the file gives: the object number's mark for "no number up to 500", or the whole
+// file refused.
 struct SUnreadableNumber {
   const char* what;
   BYTE regional;
