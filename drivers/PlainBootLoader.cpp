@@ -5,9 +5,6 @@
 #include "device/JvDevice.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
-#include "drivers/DeviceInfoText.h"
-#include "drivers/IdentityReply.h"
-#include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
 #include "drivers/UpdateTiming.h"
@@ -25,35 +22,8 @@ constexpr int kPlainEntryBurst = 5;
 
 }  // namespace
 
-bool CPlainBootLoader::Identify(CJvCommands* commands, BYTE deviceCode, SDeviceIdent& ident) {
-  if (!commands) return false;
-  CString line;
-  if (CIdentityReply::Query(commands, line)) {
-    m_mode = kApplicationMode;
-  } else {
-    if (!QueryBootloaderIdentity(commands, line)) return false;
-    m_mode = kBootLoaderMode;
-  }
-  const CIdentityReply reply(line);
-  if (!reply.ReadLeadingFields(m_info)) return false;
+void CPlainBootLoader::TakeIdentity(const CIdentityReply&) {
   if (m_info.serialNumber == CString(u"-")) m_info.serialNumber = m_defaultSerial;
-  ident = m_info;
-  DWORD signature = 0;
-  if (!CIdentityReply::ReadSignature(m_info.signature, signature)) return false;
-  return CIdentityReply::HasLeadingTexts(m_info) && CIdentityReply::CarriesDeviceCode(signature, deviceCode);
-}
-
-bool CPlainBootLoader::QueryApplicationId(CJvCommands* commands, SDeviceIdent& ident) {
-  if (!commands || !commands->QueryId(ident)) return false;
-  m_mode = kApplicationMode;
-  return true;
-}
-
-CString CPlainBootLoader::InfoText() const { return DeviceInfoText(m_info); }
-
-void CPlainBootLoader::FillFirmwareList(CContents& contents) const {
-  contents.m_entries.clear();
-  contents.m_entries.push_back(InstalledContent(1, 1, m_info.appVersion));
 }
 
 bool CPlainBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& text) {

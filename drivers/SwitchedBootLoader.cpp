@@ -7,9 +7,7 @@
 #include "device/PackageHeader.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
-#include "drivers/DeviceInfoText.h"
 #include "drivers/IdentityReply.h"
-#include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
 #include "drivers/UpdateTiming.h"
@@ -25,38 +23,12 @@ constexpr BYTE kNoStateChange = 0x08;
 
 }  // namespace
 
-bool CSwitchedBootLoader::Identify(CJvCommands* commands, BYTE deviceCode, SDeviceIdent& ident) {
-  if (!commands) return false;
-  CString line;
-  if (CIdentityReply::Query(commands, line)) {
-    if (m_state == kStateOff) m_state = kStateTwo;
-    m_mode = kApplicationMode;
-  } else {
-    if (!QueryBootloaderIdentity(commands, line)) return false;
-    m_mode = kBootLoaderMode;
-  }
-  const CIdentityReply reply(line);
-  if (!reply.ReadLeadingFields(m_info)) return false;
-  if (m_sixthField) m_sixth = reply.Field(CIdentityReply::kSixth);
-  ident = m_info;
-  DWORD signature = 0;
-  if (!CIdentityReply::ReadSignature(m_info.signature, signature)) return false;
-  m_signatureValue = signature;
-  return CIdentityReply::HasLeadingTexts(m_info) && CIdentityReply::CarriesDeviceCode(signature, deviceCode);
-}
-
-bool CSwitchedBootLoader::QueryApplicationId(CJvCommands* commands, SDeviceIdent& ident) {
-  if (!commands || !commands->QueryId(ident)) return false;
+void CSwitchedBootLoader::OnApplicationAnswered() {
   if (m_state == kStateOff) m_state = kStateTwo;
-  m_mode = kApplicationMode;
-  return true;
 }
 
-CString CSwitchedBootLoader::InfoText() const { return DeviceInfoText(m_info); }
-
-void CSwitchedBootLoader::FillFirmwareList(CContents& contents) const {
-  contents.m_entries.clear();
-  contents.m_entries.push_back(InstalledContent(1, 1, m_info.appVersion));
+void CSwitchedBootLoader::TakeIdentity(const CIdentityReply& reply) {
+  if (m_sixthField) m_sixth = reply.Field(CIdentityReply::kSixth);
 }
 
 bool CSwitchedBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& text) {
