@@ -1,17 +1,11 @@
 #include "drivers/PlainBootLoader.h"
 
-#include "device/Callback.h"
 #include "device/JvCommands.h"
-#include "device/JvDevice.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
-#include "drivers/UpdateTiming.h"
-#include "platform/base/Clock.h"
 #include "platform/base/FileException.h"
-#include "platform/res/StringTable.h"
-#include "resources/ResourceIds.h"
 
 namespace Device {
 namespace {
@@ -39,27 +33,11 @@ bool CPlainBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& t
 }
 
 int CPlainBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* callback) {
-  StreamIO::CIoStream* stream = commands ? commands->GetStream() : nullptr;
-  if (!stream) return eUpdateNotAttached;
+  const int started =
+      StartUpdate(device, commands, callback, {kSwitchRequest, true, kSwitchArgument, kPlainEntryBurst});
+  if (started != eUpdateOk) return started;
+  StreamIO::CIoStream* stream = commands->GetStream();
   int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
-  if (m_mode != kBootLoaderMode) {
-    BYTE buffer[1] = {kSwitchArgument};
-    if (device.BinaryRequest(kSwitchRequest, 1, buffer, sizeof buffer, kBootLoaderSwitchTimeoutMs) >=
-        CJvCommands::kFirstStatus)
-      return eUpdateModeChange;
-    for (int i = 0; i < kPlainEntryBurst; ++i) {
-      Sleep(kBootLoaderEntryPauseMs);
-      if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
-        return eUpdateModeChange;
-    }
-    m_mode = kBootLoaderMode;
-  }
-  if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportEraseProgress(callback, 0);
   if (!CServiceStrings::Send(commands, CServiceStrings::kBootLoaderCommand, CServiceStrings::kAccepted))
     return eUpdateCommunication;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;

@@ -3,15 +3,12 @@
 #include "device/Callback.h"
 #include "device/DeviceAbort.h"
 #include "device/JvCommands.h"
-#include "device/JvDevice.h"
 #include "device/PackageHeader.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
 #include "drivers/IdentityReply.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
-#include "drivers/UpdateTiming.h"
-#include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
 
@@ -26,6 +23,8 @@ constexpr BYTE kNoStateChange = 0x08;
 void CSwitchedBootLoader::OnApplicationAnswered() {
   if (m_state == kStateOff) m_state = kStateTwo;
 }
+
+void CSwitchedBootLoader::OnBootLoaderStarted() { m_state = kStateOff; }
 
 void CSwitchedBootLoader::TakeIdentity(const CIdentityReply& reply) {
   if (m_sixthField) m_sixth = reply.Field(CIdentityReply::kSixth);
@@ -57,28 +56,10 @@ bool CSwitchedBootLoader::EnterBootloaderState(CJvCommands* commands) {
 
 int CSwitchedBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* callback,
                               BYTE switchRequest, int eraseTimeoutMs) {
-  StreamIO::CIoStream* stream = commands ? commands->GetStream() : nullptr;
-  if (!stream) return eUpdateNotAttached;
+  const int started = StartUpdate(device, commands, callback, {switchRequest, false, 0, kSwitchedEntryBurst});
+  if (started != eUpdateOk) return started;
+  StreamIO::CIoStream* stream = commands->GetStream();
   int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
-  if (m_mode != kBootLoaderMode) {
-    BYTE reply[1] = {};
-    if (device.BinaryRequest(switchRequest, 0, reply, sizeof reply, kBootLoaderSwitchTimeoutMs) >=
-        CJvCommands::kFirstStatus)
-      return eUpdateModeChange;
-    for (int i = 0; i < kSwitchedEntryBurst; ++i) {
-      Sleep(kBootLoaderEntryPauseMs);
-      if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
-        return eUpdateModeChange;
-    }
-    m_state = kStateOff;
-    m_mode = kBootLoaderMode;
-  }
-  if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportEraseProgress(callback, 0);
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
   if (!EnterBootloaderState(commands)) return eUpdateModeChange;
   if (!stream->SetTimeouts(eraseTimeoutMs, eraseTimeoutMs)) return eUpdateCommunication;

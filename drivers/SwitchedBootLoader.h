@@ -41,6 +41,8 @@ class CSwitchedBootLoader : public CBootLoader {
  protected:
   // The running application has its boot loader's state at two.
   void OnApplicationAnswered() override;
+  // The boot loader starts with its state off.
+  void OnBootLoaderStarted() override;
   void TakeIdentity(const CIdentityReply& reply) override;
 
  private:
