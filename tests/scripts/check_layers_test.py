@@ -80,6 +80,7 @@ VIOLATIONS = [
     ("a header at the root", {"Loose.h": "#pragma once\n", "views/Up.cpp": '#include "Loose.h"\n'},
      "views/Up.cpp:1:"),
     ("a macro", {"views/Up.cpp": "#include ZD_VIEW_HEADER\n"}, "views/Up.cpp:1:"),
+    ("no name", {"views/Up.cpp": "#include <>\n"}, "views/Up.cpp:1:"),
     ("Qt", {"views/Up.cpp": "#include <QWidget>\n"}, "views/Up.cpp:1:"),
     ("Qt, in quotes", {"appbase/Up.cpp": '#include "QString"\n'}, "appbase/Up.cpp:1:"),
     ("Qt, included next", {"views/Up.cpp": "#include_next <QtCore/QString>\n"},
