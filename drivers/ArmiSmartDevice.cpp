@@ -41,7 +41,7 @@ CString TextField(const BYTE* record, STextField field) {
 
 }  // namespace
 
-CArmiSmartDevice::CArmiSmartDevice() : CJvDevice(3, u"Armivue", 1, 6) {
+CArmiSmartDevice::CArmiSmartDevice() : CJvDevice(eTypeArmiSmart, u"Armivue", ePortSerial, eCodeArmiSmart) {
   m_serialSettings.baud = 19200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;

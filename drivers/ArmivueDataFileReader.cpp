@@ -6,7 +6,7 @@
 
 #include "device/DecimalText.h"
 #include "drivers/ArmivueBarTable.h"
-#include "drivers/ArmivueEscaping.h"
+#include "drivers/EscapeMarkup.h"
 #include "platform/base/LocalTime.h"
 
 namespace Device {
@@ -200,7 +200,7 @@ bool CArmivueDataFileReader::QuotedText(int from, CString& text) {
   if (open < 0) return false;
   const int close = m_text.Find(u'"', open + 1);
   if (close < 0) return false;
-  text = CArmivueEscaping::Unescape(m_text.Mid(open + 1, close - open - 1));
+  text = EscapeMarkup(m_text.Mid(open + 1, close - open - 1), false);
   m_cursor = close + 1;
   return true;
 }
@@ -229,7 +229,7 @@ bool CArmivueDataFileReader::ReadObject(SArmivueMeasurement& meas) {
     if (!token.text.IsEmpty() && token.text[0] == u'"' && QuotedText(token.start, name)) {
       meas.objectName = name;
     } else {
-      meas.objectName = CArmivueEscaping::Unescape(token.text);
+      meas.objectName = EscapeMarkup(token.text, false);
       meas.objectName.Remove(u'"');
     }
   }

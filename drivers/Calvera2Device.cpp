@@ -41,7 +41,7 @@ bool ScanSerial(const CString& serial, int numbers[3]) {
 
 }  // namespace
 
-CCalvera2Device::CCalvera2Device() : CJvDevice(5, u"Calvera 3", 2, 8) {}
+CCalvera2Device::CCalvera2Device() : CJvDevice(eTypeCalvera2, u"Calvera 3", ePortUsb, eCodeCalvera2) {}
 
 std::unique_ptr<CJvDevice> CCalvera2Device::Create() const { return std::make_unique<CCalvera2Device>(); }
 

@@ -26,7 +26,7 @@ int JudgeLine(const std::string& line) {
 
 }  // namespace
 
-CHumiloDevice::CHumiloDevice() : CJvDevice(22, u"Humilo", 1, 0) {
+CHumiloDevice::CHumiloDevice() : CJvDevice(eTypeHumilo, u"Humilo", ePortSerial, eCodeHumilo) {
   m_serialSettings.baud = 9600;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;
