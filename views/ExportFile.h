@@ -10,7 +10,8 @@
 
 class CExportFile {
  public:
-  // Opens the temporary file; raises when it cannot be created.
+  // Opens the temporary file; raises when it cannot be created or the target may not be
+  // replaced.
   explicit CExportFile(const CString& path);
   CExportFile(const CExportFile&) = delete;
   CExportFile& operator=(const CExportFile&) = delete;

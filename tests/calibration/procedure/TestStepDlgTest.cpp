@@ -509,31 +509,44 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
 }
 
-// The temporary log on a disk that fills during the run, which a limit on the size of the
-// process's files stands in for: the lines of the run no longer reach the file, and the user is
-// told so with the verdict.
-TEST_F(CalibrationDialog, ATemporaryLogThatCannotBeWrittenIsReported) {
+// The temporary log on a disk that is full from the start or fills during the run, which a
+// limit on the size of the process's files stands in for: the lines of the run no longer reach
+// the file, the user is told so with the verdict, and the file, empty or cut short, goes with
+// the dialog.
+class TemporaryLogOnAFullDisk : public CalibrationDialog, public ::testing::WithParamInterface<rlim_t> {};
+
+TEST_P(TemporaryLogOnAFullDisk, IsReportedAndRemoved) {
+  const rlim_t room = GetParam();
   const std::string folder = TestPath("templog") + "/";
+  const std::string path = folder + "TempLogVerification.txt";
   std::filesystem::create_directory(folder);
   SetTempLogFolder(CString::FromUtf8(folder));
   StartSimulator();
   CFileSizeLimit limit;
+  std::error_code missing;
+  std::uintmax_t sizeAtTheEnd = room + 1;
   Run(false, [&](CTestStepDlg& dialog) {
     dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
-    limit.Set(1024);
+    limit.Set(room);
     Click(dialog, IDC_TESTSTEP_START);
     ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
         << LogOf(dialog).ToUtf8();
     limit.Restore();
+    sizeAtTheEnd = std::filesystem::file_size(path, missing);
   });
   SetTempLogFolder(CString());
+  ASSERT_FALSE(missing) << "the log's file was not made";
+  EXPECT_LE(sizeAtTheEnd, room);
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
   const std::vector<CString> boxes = answers.GetMessageBoxTexts();
   EXPECT_EQ(
-      std::count(boxes.begin(), boxes.end(),
-                 u"Failed to write the file " + CString::FromUtf8(folder) + u"TempLogVerification.txt."),
+      std::count(boxes.begin(), boxes.end(), u"Failed to write the file " + CString::FromUtf8(path) + u"."),
       1);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(Room, TemporaryLogOnAFullDisk, ::testing::Values(rlim_t(0), rlim_t(1024)),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param); });
 
 // Fields whose digits hold no number that fits: Connect refuses such a port as it refuses an
 // empty one, and Exit stores 0 for it, as for an empty field, instead of some other number.
