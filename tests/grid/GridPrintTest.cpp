@@ -49,6 +49,7 @@ class GridPrintTest : public GridOnScreen {
     for (const SPrintedText& text : GetPrintedTexts(printer, page)) texts.push_back(text.text);
     return texts;
   }
+  void Select(int row, int col) { grid->SetCellState(row, col, grid->GetCellState(row, col) | GCS_SELECTED); }
   bool Prints(int page, const char16_t* text) {
     const std::vector<CString> texts = TextsOf(page);
     return std::find(texts.begin(), texts.end(), CString(text)) != texts.end();
@@ -125,8 +126,8 @@ TEST_F(GridPrintTest, ARecordGivesHeaderTextsPageTextAndDateAndTimePictures) {
 TEST_F(GridPrintTest, SelectionOnlyPrintsTheRowsWithAnySelectedCell) {
   MakeRows(6);
   // A block without column 0: rows 2 and 4 are printed all the same.
-  grid->SetCellState(4, 2, grid->GetCellState(4, 2) | GCS_SELECTED);
-  grid->SetCellState(2, 1, grid->GetCellState(2, 1) | GCS_SELECTED);
+  Select(4, 2);
+  Select(2, 1);
   PrintWith(nullptr, 1, true);
   ASSERT_EQ(GetPrintedPageCount(printer), 1);
   EXPECT_TRUE(Prints(0, u"r2"));
@@ -223,14 +224,12 @@ TEST_F(FixedCellsPrintTest, TheFixedColumnTakesThePagesRowsAndTheSelectionRule) 
   EXPECT_FALSE(Prints(1, u"r21"));
   EXPECT_TRUE(Prints(1, u"B0")) << "the fixed rows on every page";
 
-  grid->SetCellState(3, 1, grid->GetCellState(3, 1) | GCS_SELECTED);
-  grid->SetCellState(5, 2, grid->GetCellState(5, 2) | GCS_SELECTED);
+  Select(3, 1);
+  Select(5, 2);
   PrintWith(nullptr, 1, true);
   ASSERT_EQ(GetPrintedPageCount(printer), 1);
-  EXPECT_TRUE(Prints(0, u"r3"));
-  EXPECT_TRUE(Prints(0, u"r5"));
-  EXPECT_FALSE(Prints(0, u"r2"));
-  EXPECT_FALSE(Prints(0, u"r4"));
+  for (const char16_t* row : {u"r3", u"r5"}) EXPECT_TRUE(Prints(0, row));
+  for (const char16_t* row : {u"r2", u"r4"}) EXPECT_FALSE(Prints(0, row));
   EXPECT_NEAR(TextOf(0, u"r5").y, TextOf(0, u"c5.2").y, 1);
 }
 
@@ -267,7 +266,7 @@ TEST_F(GridPrintTest, CancellingTheDialogPrintsNothing) {
 
 TEST_F(GridPrintTest, APassedDialogGivesItsOwnSelectionChoiceAndLosesItsPrinter) {
   MakeRows(4);
-  grid->SetCellState(2, 0, grid->GetCellState(2, 0) | GCS_SELECTED);
+  Select(2, 0);
   CPrintDialog dialog(FALSE);
   answers.AddPrintDialogAnswer(printer, true);
   ASSERT_EQ(dialog.DoModal(), IDOK);
