@@ -105,7 +105,7 @@ bool CCalvera2Device::ReadDataReport(BYTE* buffer, int& status, int timeoutMs) {
   } catch (const CFileException&) {
     return false;
   }
-  status = m_dataChannel.GetSequenceNumber();
+  status = m_dataChannel.GetReportStatus();
   return true;
 }
 

@@ -87,4 +87,6 @@ bool CHumiloDevice::GetDeviceInfo(SDeviceInfo& info) {
   return true;
 }
 
+bool CHumiloDevice::ReservedOperation() { return false; }
+
 }  // namespace Device

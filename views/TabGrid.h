@@ -197,7 +197,10 @@ class CTabGrid : public CPropertyPage {
   // TabGridMouse.cpp
   void OnGridClick(int row, int col);
   void OnGridRightClick(int row, int col);
+  void OnGridSelChanging();
   void OnGridSelChanged(int row, int col);
+  // Only the Delete key does something: it deletes the chosen measurements, after asking.
+  void OnGridKey(UINT key);
   void OnGridEndEdit(int row, int col);
   void OnHeaderClick(int col);
   void OnGripperClick(int row);

@@ -177,7 +177,7 @@ TEST_F(HidProbe, InputReportsCountOncePerSequenceNumber) {
   BYTE received[5] = {};
   ASSERT_EQ(data.Read(received, 5), 5);
   EXPECT_EQ(std::string(received, received + 5), "abcde");
-  EXPECT_EQ(data.GetSequenceNumber(), 2);
+  EXPECT_EQ(data.GetReportStatus(), 2);
   BYTE rest[4] = {};
   EXPECT_EQ(data.Read(rest, 4), 2);
   EXPECT_EQ(std::string(rest, rest + 2), "fg");
