@@ -2,7 +2,9 @@
 // The process clock. Tick counts, sleeps, timed waits and timers all go through it, so that
 // tests can run time faster: with a time scale of 10 a wait of 1000 ms lasts 100 ms of real
 // time, and tick counts advance ten times as fast. The scale is read from the environment
-// variable ZD_TIME_SCALE at first use (shared with the simulated instrument) or set by tests.
+// variable ZD_TIME_SCALE at first use (shared with the simulated instrument) or set by tests. A
+// value that is not a number from 1 to 1000 is ignored with a warning on standard error: the
+// clock then runs at the real pace.
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +26,7 @@ bool QueryPerformanceCounterValue(std::int64_t& value);
 std::int64_t PerformanceCounterFrequency();
 
 double GetTimeScale();
+// For tests; a scale that is not a positive finite number gives 1.
 void SetTimeScale(double scale);
 
 // The real-time duration of a scaled span of milliseconds.
