@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -44,6 +45,37 @@ std::atomic<double>& Scale() {
   return scale;
 }
 
+// The part of a time-out that passes in real time; none while time runs no faster than real time.
+ULONGLONG TimeoutRealPartMs(ULONGLONG milliseconds) {
+  return Scale().load() <= 1 ? 0 : std::min(milliseconds, kTimeoutRealPartMs);
+}
+
+// The time of outer time-outs, brought up to date at each use: since the last update it passed
+// at the real pace until the latest real-time part of a started time-out had passed, and at the
+// clock's pace after that.
+struct SOuterTime {
+  std::mutex mutex;
+  Clock::time_point updated = Start();
+  Clock::time_point realPaceUntil = Start();
+  double ms = 0;
+};
+
+SOuterTime& OuterTime() {
+  static SOuterTime time;
+  return time;
+}
+
+double AdvanceOuterTimeLocked(SOuterTime& time, Clock::time_point now) {
+  if (now > time.updated) {
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const Clock::time_point realEnd = std::clamp(time.realPaceUntil, time.updated, now);
+    time.ms +=
+        Milliseconds(realEnd - time.updated).count() + Milliseconds(now - realEnd).count() * Scale().load();
+    time.updated = now;
+  }
+  return time.ms;
+}
+
 std::int64_t ScaledMicroseconds() {
   auto real = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - Start()).count();
   return std::int64_t(double(real) * Scale().load());
@@ -57,7 +89,7 @@ ULONGLONG GetTickCount64() { return ULONGLONG(ScaledMicroseconds() / 1000); }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(ScaledDuration(milliseconds)); }
 
-void SleepTimeout(DWORD milliseconds) { std::this_thread::sleep_for(TimeoutDuration(milliseconds)); }
+void SleepTimeout(DWORD milliseconds) { std::this_thread::sleep_until(StartTimeout(milliseconds)); }
 
 bool QueryPerformanceCounterValue(std::int64_t& value) {
   value = ScaledMicroseconds() + 1;  // never 0, which callers take as "no counter"
@@ -87,6 +119,24 @@ std::chrono::steady_clock::duration TimeoutDuration(DWORD milliseconds) {
   if (scale <= 1) return ScaledDuration(milliseconds);
   const DWORD realPart = DWORD(std::min<ULONGLONG>(milliseconds, kTimeoutRealPartMs));
   return std::chrono::milliseconds(realPart) + ScaledDuration(milliseconds - realPart);
+}
+
+std::chrono::steady_clock::time_point StartTimeout(DWORD milliseconds) {
+  const Clock::time_point now = Clock::now();
+  const ULONGLONG realPartMs = TimeoutRealPartMs(milliseconds);
+  if (realPartMs > 0) {
+    SOuterTime& time = OuterTime();
+    std::lock_guard lock(time.mutex);
+    AdvanceOuterTimeLocked(time, now);
+    time.realPaceUntil = std::max(time.realPaceUntil, now + std::chrono::milliseconds(realPartMs));
+  }
+  return now + TimeoutDuration(milliseconds);
+}
+
+double OuterTimeMs() {
+  SOuterTime& time = OuterTime();
+  std::lock_guard lock(time.mutex);
+  return AdvanceOuterTimeLocked(time, Clock::now());
 }
 
 DWORD TimeoutLeft(ULONGLONG milliseconds, ULONGLONG elapsedMs) {

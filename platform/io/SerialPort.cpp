@@ -26,7 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 bool TotalDeadline(DWORD multiplier, DWORD constant, DWORD count, SteadyClock::time_point& deadline) {
   if (multiplier == 0 && constant == 0) return false;
   ULONGLONG total = ULONGLONG(multiplier) * count + constant;
-  deadline = SteadyClock::now() + TimeoutDuration(DWORD(total > 0xFFFFFFFEull ? 0xFFFFFFFEull : total));
+  deadline = StartTimeout(DWORD(total > 0xFFFFFFFEull ? 0xFFFFFFFEull : total));
   return true;
 }
 

@@ -36,8 +36,7 @@ void SetThreadWaitPump(WaitPump pump) { t_pump = pump; }
 DWORD WaitForMultipleObjects(DWORD count, CSyncObject* const* objects, bool waitAll, DWORD milliseconds) {
   if (count == 0 || !objects) return WAIT_FAILED;
   const bool forever = milliseconds == INFINITE;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        (forever ? std::chrono::steady_clock::duration{} : TimeoutDuration(milliseconds));
+  const auto deadline = forever ? std::chrono::steady_clock::time_point{} : StartTimeout(milliseconds);
 
   auto ready = [&]() -> int {
     if (waitAll) {

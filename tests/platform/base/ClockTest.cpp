@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/OuterTimeout.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TimeScaleOverride.h"
 
@@ -101,6 +103,24 @@ TEST(ClockTest, AnEnvironmentScaleThatIsNoNumberFromOneToAThousandIsIgnoredWithA
       EXPECT_EXIT(ExitWithTheScaleFound(1), testing::ExitedWithCode(0), testing::Eq(warning));
     }
   }
+}
+
+// Three time-outs of 800 ms inside a time-out of 10 s, while time runs fifty times faster:
+// each passes in real time, 2.4 s in all, where a plain time-out of 10 s lasts 2.16 s. The outer
+// one outlasts them, as at the real pace, and then ends at the clock's pace.
+TEST(ClockTest, AnOuterTimeOutOutlastsTheTimeOutsInsideItWhileTimeRunsFast) {
+  CTimeScaleOverride timeScale{50};
+  const auto start = std::chrono::steady_clock::now();
+  const COuterTimeout outer(10000);
+  for (int i = 0; i < 3; ++i) SleepTimeout(800);
+  ASSERT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
+  EXPECT_FALSE(outer.IsOver());
+  EXPECT_LE(outer.LeftMs(), 7600u) << "each time-out inside took its length";
+  // The rest, 7.6 s of the clock, takes about 152 ms.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!outer.IsOver() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(outer.IsOver()) << "the rest ran at the real pace";
 }
 
 }  // namespace
