@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <thread>
+
+#include "platform/base/TimeoutWait.h"
 
 namespace {
 
@@ -45,37 +46,6 @@ std::atomic<double>& Scale() {
   return scale;
 }
 
-// The part of a time-out that passes in real time; none while time runs no faster than real time.
-ULONGLONG TimeoutRealPartMs(ULONGLONG milliseconds) {
-  return Scale().load() <= 1 ? 0 : std::min(milliseconds, kTimeoutRealPartMs);
-}
-
-// The time of outer time-outs, brought up to date at each use: since the last update it passed
-// at the real pace until the latest real-time part of a started time-out had passed, and at the
-// clock's pace after that.
-struct SOuterTime {
-  std::mutex mutex;
-  Clock::time_point updated = Start();
-  Clock::time_point realPaceUntil = Start();
-  double ms = 0;
-};
-
-SOuterTime& OuterTime() {
-  static SOuterTime time;
-  return time;
-}
-
-double AdvanceOuterTimeLocked(SOuterTime& time, Clock::time_point now) {
-  if (now > time.updated) {
-    using Milliseconds = std::chrono::duration<double, std::milli>;
-    const Clock::time_point realEnd = std::clamp(time.realPaceUntil, time.updated, now);
-    time.ms +=
-        Milliseconds(realEnd - time.updated).count() + Milliseconds(now - realEnd).count() * Scale().load();
-    time.updated = now;
-  }
-  return time.ms;
-}
-
 std::int64_t ScaledMicroseconds() {
   auto real = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - Start()).count();
   return std::int64_t(double(real) * Scale().load());
@@ -89,7 +59,10 @@ ULONGLONG GetTickCount64() { return ULONGLONG(ScaledMicroseconds() / 1000); }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(ScaledDuration(milliseconds)); }
 
-void SleepTimeout(DWORD milliseconds) { std::this_thread::sleep_until(StartTimeout(milliseconds)); }
+void SleepTimeout(DWORD milliseconds) {
+  const CTimeoutWait wait(milliseconds);
+  std::this_thread::sleep_until(wait.Deadline());
+}
 
 bool QueryPerformanceCounterValue(std::int64_t& value) {
   value = ScaledMicroseconds() + 1;  // never 0, which callers take as "no counter"
@@ -114,29 +87,14 @@ ULONGLONG TimeoutSpan(ULONGLONG milliseconds) {
   return ULONGLONG(std::ceil(double(realPart) * scale)) + (milliseconds - realPart);
 }
 
+std::chrono::steady_clock::duration TimeoutRealPart(DWORD milliseconds) {
+  if (Scale().load() <= 1) return {};
+  return std::chrono::milliseconds(std::min<ULONGLONG>(milliseconds, kTimeoutRealPartMs));
+}
+
 std::chrono::steady_clock::duration TimeoutDuration(DWORD milliseconds) {
-  const double scale = Scale().load();
-  if (scale <= 1) return ScaledDuration(milliseconds);
-  const DWORD realPart = DWORD(std::min<ULONGLONG>(milliseconds, kTimeoutRealPartMs));
-  return std::chrono::milliseconds(realPart) + ScaledDuration(milliseconds - realPart);
-}
-
-std::chrono::steady_clock::time_point StartTimeout(DWORD milliseconds) {
-  const Clock::time_point now = Clock::now();
-  const ULONGLONG realPartMs = TimeoutRealPartMs(milliseconds);
-  if (realPartMs > 0) {
-    SOuterTime& time = OuterTime();
-    std::lock_guard lock(time.mutex);
-    AdvanceOuterTimeLocked(time, now);
-    time.realPaceUntil = std::max(time.realPaceUntil, now + std::chrono::milliseconds(realPartMs));
-  }
-  return now + TimeoutDuration(milliseconds);
-}
-
-double OuterTimeMs() {
-  SOuterTime& time = OuterTime();
-  std::lock_guard lock(time.mutex);
-  return AdvanceOuterTimeLocked(time, Clock::now());
+  const auto realPart = std::chrono::duration_cast<std::chrono::milliseconds>(TimeoutRealPart(milliseconds));
+  return realPart + ScaledDuration(milliseconds - DWORD(realPart.count()));
 }
 
 DWORD TimeoutLeft(ULONGLONG milliseconds, ULONGLONG elapsedMs) {

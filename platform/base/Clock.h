@@ -42,13 +42,9 @@ std::chrono::steady_clock::duration ScaledDuration(DWORD milliseconds);
 ULONGLONG TimeoutSpan(ULONGLONG milliseconds);
 // The real-time duration of a time-out.
 std::chrono::steady_clock::duration TimeoutDuration(DWORD milliseconds);
-// The real-time end of a timed wait under a time-out that starts now. Every timed wait of the
-// layer takes its end from here, so that the time of outer time-outs knows of its real-time part.
-std::chrono::steady_clock::time_point StartTimeout(DWORD milliseconds);
+// The part of a time-out that passes in real time: its first two seconds while time runs faster
+// than real time, else none. A timed wait under a time-out is a CTimeoutWait.
+std::chrono::steady_clock::duration TimeoutRealPart(DWORD milliseconds);
 // What is left of a time-out of `milliseconds` after `elapsedMs` scaled ms, as the time-out
 // of a wait that may take only the rest; 0 when it is over.
 DWORD TimeoutLeft(ULONGLONG milliseconds, ULONGLONG elapsedMs);
-
-// The time of outer time-outs (see COuterTimeout), in milliseconds: it passes at the clock's
-// pace, but at the real pace from the start of any time-out until its real-time part has passed.
-double OuterTimeMs();

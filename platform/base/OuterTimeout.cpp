@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/base/Clock.h"
+#include "platform/base/OuterTime.h"
 
-COuterTimeout::COuterTimeout(ULONGLONG milliseconds) : m_milliseconds(milliseconds) {
-  // Its own first two seconds pass in real time, as those of any time-out do.
-  StartTimeout(DWORD(std::min<ULONGLONG>(milliseconds, 0xFFFFFFFEull)));
-  m_startMs = OuterTimeMs();
-}
+COuterTimeout::COuterTimeout(ULONGLONG milliseconds)
+    : m_milliseconds(milliseconds),
+      m_ownRealPart(DWORD(std::min<ULONGLONG>(milliseconds, 0xFFFFFFFEull))),
+      m_startMs(OuterTimeMs()) {}
 
 bool COuterTimeout::IsOver() const { return LeftMs() == 0; }
 
