@@ -763,4 +763,30 @@ TEST_F(CalibrationDialog, ExitDuringARunWaitsForTheRunThread) {
   EXPECT_EQ(m_zd2.DriveState(), Sim::CZd2LiveModel::eStop);
 }
 
+// The lifetime counter was not read at connection ("@CA@" answered no number), so the old
+// calibration cannot be deleted and the run ends early: the instrument is let go and Connect is
+// enabled before the run writes its last line, and the run has ended only after it.
+TEST_F(CalibrationDialog, ARunThatCannotDeleteTheOldCalibrationEndsWithItsTerminationLine) {
+  m_zd2.SetQueryAnswer("@CA@", "ZZZZZZZZ");
+  StartSimulator();
+  answers.AddMessageBoxAnswer(IDYES);
+  const CString log = Run(true, [&](CTestStepDlg& dialog) {
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsProcedureThreadRunning(); })) << LogOf(dialog).ToUtf8();
+    EXPECT_EQ(dialog.GetConnection(), nullptr);
+    EXPECT_TRUE(IsEnabled(dialog, IDC_TESTSTEP_CONNECT));
+    EXPECT_EQ(dialog.GetState(), CTestStepDlg::eTypeChosen) << "an early end leaves the state";
+  });
+  const CString last = u"...Process terminated.\r\n";
+  const int deleting = log.Find(u"...Deleting old calibration ...\r\n");
+  const int released = log.Find(u"...Not connected\r\n", deleting);
+  ASSERT_NE(deleting, -1) << log.ToUtf8();
+  ASSERT_NE(released, -1) << log.ToUtf8();
+  EXPECT_EQ(log.Find(last, released), log.GetLength() - last.GetLength()) << log.ToUtf8();
+  EXPECT_EQ(answers.GetMessageBoxTexts(),
+            std::vector<CString>{u"The testing has not been completed.\nAre you sure you want to abort?"});
+  EXPECT_EQ(m_zd2.InfoMemory()[0], 0xC3) << "the old calibration stays";
+  EXPECT_EQ(m_runsFinished, 0);
+}
+
 }  // namespace
