@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "grid/AlphaBlendBitmap.h"
 #include "grid/BarRangeCell.h"
 #include "grid/GradientCell.h"
@@ -132,6 +134,36 @@ TEST_F(CellPicture, BarWithoutExtentDrawsNoRangeAndNoMarker) {
   ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
   for (int x = 0; x < 100; x += 7) EXPECT_NE(At(x, 10), kGreen) << x;
   EXPECT_EQ(At(50, 0), 0xFFFFFFu);  // no marker wedge at the top
+}
+
+TEST_F(CellPicture, BarOnAScaleNearTheLimitsOfDoublesKeepsItsProportions) {
+  auto& cell = Place<CBarRangeCell>(RUNTIME_CLASS(CBarRangeCell));
+  cell.SetMarkerHidden(TRUE);
+  cell.SetMinValue(0);
+  cell.SetMaxValue(1e308);
+  cell.SetRangeALow(5e307);
+  cell.SetRangeAHigh(1e308);
+  cell.SetRangeAHidden(FALSE);
+  cell.SetOverlapColors(kGreen, kGreen);
+  ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
+  EXPECT_NE(At(49, 10), kGreen);
+  EXPECT_EQ(At(50, 10), kGreen);
+  EXPECT_EQ(At(99, 10), kGreen);
+}
+
+TEST_F(CellPicture, BarValueThatIsNotANumberLiesAtTheMinimum) {
+  auto& cell = Place<CBarRangeCell>(RUNTIME_CLASS(CBarRangeCell));
+  cell.SetMarkerValue(std::nan(""));
+  cell.SetRangeALow(std::nan(""));
+  cell.SetRangeAHigh(50);
+  cell.SetRangeAHidden(FALSE);
+  cell.SetOverlapColors(kGreen, kGreen);
+  ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
+  EXPECT_EQ(At(0, 10), kGreen);
+  EXPECT_EQ(At(49, 10), kGreen);
+  EXPECT_NE(At(50, 10), kGreen);
+  EXPECT_EQ(At(0, 0), 0u) << "the marker's wedge at the left edge";
+  EXPECT_EQ(At(50, 0), 0xFFFFFFu);
 }
 
 TEST_F(CellPicture, OverlapIsTheCommonPartOfBothRanges) {
