@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 from x_server import start_x_server  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
-from zdtest_util import check, measurement_record, run_zdtool  # noqa: E402
+from zdtest_util import check, run_zdtool, three_test_project  # noqa: E402
 
 CMAKE, BUILD, SOURCE, PROGRAM_FOLDER, ZDTOOL = sys.argv[1:6]
 SKIPPED = 77
@@ -71,17 +71,6 @@ def check_no_build_paths(prefix):
             content = installed.read()
         for folder in folders:
             check(folder not in content, "%s names %s" % (name, folder.decode()))
-
-
-def make_project(folder, env):
-    records = os.path.join(folder, "three.bin")
-    with open(records, "wb") as out:
-        out.write(measurement_record(3, (2021, 7, 15, 14, 5, 9), 1001, 1, 8000, 57, 20, [(0, 70), (2, 30), (0, 0)]))
-        out.write(measurement_record(4, (2021, 7, 16, 9, 0, 0), 1002, 1, 6000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
-        out.write(measurement_record(5, (2021, 7, 17, 9, 0, 0), 1003, 1, 4000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
-    project = os.path.join(folder, "three.jvd")
-    run_zdtool(ZDTOOL, env, "project-new", records, project, "--serial", "SN42", "--load-limit", "16000")
-    return project
 
 
 def start_offscreen(program, project, folder, env):
@@ -180,7 +169,7 @@ def main():
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(folder, "config"),
                    XDG_DATA_HOME=os.path.join(folder, "data"), XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
         os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
-        project = make_project(folder, dict(env, QT_QPA_PLATFORM="offscreen"))
+        project = three_test_project(ZDTOOL, dict(env, QT_QPA_PLATFORM="offscreen"), folder)
         program = os.path.join(prefix, "bin", "zd-zedo")
         start_offscreen(program, project, folder, env)
         check(os.path.isdir(os.path.join(prefix, PROGRAM_FOLDER, "TempLog")),
