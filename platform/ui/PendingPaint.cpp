@@ -14,17 +14,18 @@ namespace {
 
 // The window system shows what the program draws into an uncovered area only once it has
 // taken the window that covered it off the screen, and a window manager removes its frame a
-// moment after the window went: an uncovered area is painted again, at most every
-// kRepaintGapMs, until kSettleMs after it was uncovered. Real time, since it is about the
-// window system and not about the program's own clock.
-constexpr qint64 kRepaintGapMs = 100;
-constexpr qint64 kSettleMs = 1000;
+// moment after the window went, later on a busy machine: an uncovered area is painted again,
+// after gaps that double from kFirstGapMs, until it is painted kSettleMs or more after it was
+// uncovered. Real time, since it is about the window system and not about the program's clock.
+constexpr qint64 kFirstGapMs = 50;
+constexpr qint64 kSettleMs = 3000;
 
 struct SUncovered {
   QPointer<QWidget> window;
   QRegion area;  // widget coordinates
   QElapsedTimer since;
   QElapsedTimer painted;  // invalid until painted
+  qint64 gap = kFirstGapMs;
 };
 
 std::vector<SUncovered> g_uncovered;
@@ -36,7 +37,7 @@ SUncovered& EntryOf(QWidget* window) {
   auto entry = std::find_if(g_uncovered.begin(), g_uncovered.end(),
                             [window](const SUncovered& u) { return u.window == window; });
   if (entry != g_uncovered.end()) return *entry;
-  g_uncovered.push_back(SUncovered{window, {}, {}, {}});
+  g_uncovered.push_back(SUncovered{window, {}, {}, {}, kFirstGapMs});
   return g_uncovered.back();
 }
 
@@ -50,6 +51,7 @@ void NoteUncovered(const QWidget* gone) {
     entry.area += area;
     entry.since.start();
     entry.painted.invalidate();
+    entry.gap = kFirstGapMs;
   }
 }
 
@@ -73,11 +75,14 @@ void PaintUncovered() {
   uncovered.swap(g_uncovered);
   for (SUncovered& entry : uncovered) {
     if (!entry.window || !entry.window->isVisible()) continue;
-    if (!entry.painted.isValid() || entry.painted.hasExpired(kRepaintGapMs)) {
+    const bool due = !entry.painted.isValid() || entry.painted.hasExpired(entry.gap);
+    if (due) {
       if (WndWidget* host = HostOf(entry.window)) host->ShowOnScreenNow(entry.area);
+      if (entry.painted.isValid()) entry.gap *= 2;
       entry.painted.start();
     }
-    if (entry.since.hasExpired(kSettleMs) || !entry.window) continue;
+    // Done once painted after the window system has settled.
+    if ((due && entry.since.hasExpired(kSettleMs)) || !entry.window) continue;
     // What the painting uncovered meanwhile is newer and keeps its own times.
     SUncovered& kept = EntryOf(entry.window);
     if (!kept.since.isValid())
