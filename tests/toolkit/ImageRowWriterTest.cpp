@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/EncodedBytes.h"
 #include "toolkit/ImageMemFile.h"
 #include "toolkit/ImageObj.h"
 #include "toolkit/ImageRowWriter.h"
@@ -43,15 +43,6 @@ std::vector<BYTE> Bytes(CImageMemFile& file) {
   return std::vector<BYTE>(data, data + file.GetSize());
 }
 
-std::vector<BYTE> EncodeWhole(CImageObj& image, DWORD type) {
-  BYTE* buffer = nullptr;
-  std::int32_t size = 0;
-  EXPECT_TRUE(image.EncodeToMemory(buffer, size, type)) << image.GetLastError();
-  std::vector<BYTE> bytes(buffer, buffer + (buffer ? size : 0));
-  std::free(buffer);
-  return bytes;
-}
-
 // The picture's attributes: as wide as it, of its depth, quality 90 and 96 dpi.
 void MakeLayout(CImageObj& layout) {
   ASSERT_NE(layout.Create(kWidth, 1, 24, 0), nullptr);
@@ -86,7 +77,7 @@ TEST(ImageRowWriter, StripsAndBlankRowsMakeTheFileOfTheWholePicture) {
     MakeRows(last, 20, top + 2);
     ASSERT_TRUE(writer->WriteRows(last));
     ASSERT_TRUE(writer->End()) << writer->GetLastError();
-    EXPECT_EQ(Bytes(file), EncodeWhole(whole, format.type));
+    EXPECT_EQ(Bytes(file), EncodeToBytes(whole, format.type));
   }
 }
 
@@ -106,7 +97,7 @@ TEST(ImageRowWriter, EndFillsTheRowsNotWrittenWithBlack) {
     ASSERT_TRUE(writer->Begin(&file, layout, kHeight));
     ASSERT_TRUE(writer->WriteRows(strip));
     ASSERT_TRUE(writer->End()) << writer->GetLastError();
-    EXPECT_EQ(Bytes(file), EncodeWhole(whole, format.type));
+    EXPECT_EQ(Bytes(file), EncodeToBytes(whole, format.type));
   }
 }
 
@@ -151,11 +142,7 @@ TEST(ImageRowWriter, APngOfMoreThanAMillionRowsIsWritten) {
   constexpr DWORD kTall = 1000001;
   CImageObj picture;
   ASSERT_NE(picture.Create(1, kTall, 24, 0), nullptr);
-  BYTE* buffer = nullptr;
-  std::int32_t size = 0;
-  ASSERT_TRUE(picture.EncodeToMemory(buffer, size, IMAGE_TYPE_PNG)) << picture.GetLastError();
-  const std::vector<BYTE> png(buffer, buffer + size);
-  std::free(buffer);
+  const std::vector<BYTE> png = EncodeToBytes(picture, IMAGE_TYPE_PNG);
   ASSERT_GT(png.size(), 24u);
   // The IHDR's height, big-endian after the width.
   EXPECT_EQ(DWORD(png[20]) << 24 | DWORD(png[21]) << 16 | DWORD(png[22]) << 8 | png[23], kTall);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/ui/Clipboard.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/toolkit/EncodedBytes.h"
 #include "tests/views/GridPageFixture.h"
 #include "tests/views/PngSize.h"
 #include "toolkit/ImageObj.h"
@@ -146,11 +146,7 @@ TEST_F(PictureExportTest, OneFileHoldsTheWholeGridPictureEncodedAtOnce) {
     ASSERT_TRUE(whole.CreateFromHBITMAP(grid));
     DeleteObject(grid);
     whole.SetJpegQuality(90);
-    BYTE* encoded = nullptr;
-    std::int32_t size = 0;
-    ASSERT_TRUE(whole.EncodeToMemory(encoded, size, c.type)) << whole.GetLastError();
-    const std::vector<BYTE> expected(encoded, encoded + size);
-    std::free(encoded);
+    const std::vector<BYTE> expected = EncodeToBytes(whole, c.type);
     const std::vector<BYTE> written = ReadFileBytes(Out(c.name));
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected) << "the file differs from the whole picture's encoding";
