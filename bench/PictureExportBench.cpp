@@ -6,7 +6,7 @@
 //
 // Beside it the export of 200 and of 2,000 tests with their details into one PNG file, with how
 // far each raises the process's peak memory above its resident memory. The picture of 2,000 is
-// 1,267 x 674,026 pixels, 2.5 GB as a bitmap; the goals: the export of 2,000 grows the peak by
+// 1,263 x 674,026 pixels, 2.5 GB as a bitmap; the goals: the export of 2,000 grows the peak by
 // at most 64 MB, and by no more than 16 MB over the export of 200.
 
 #include <benchmark/benchmark.h>
