@@ -44,7 +44,7 @@ SUncovered& EntryOf(QWidget* window) {
 void NoteUncovered(const QWidget* gone) {
   const QRect rect = gone->frameGeometry();
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top == gone || !top->isVisible() || !HostOf(top)) continue;
+    if (top == gone || !top->isVisible() || !WndWidget::WndOf(top)) continue;
     const QRegion area = QRegion(rect.translated(-top->geometry().topLeft())) & top->rect();
     if (area.isEmpty()) continue;
     SUncovered& entry = EntryOf(top);
@@ -74,10 +74,10 @@ void PaintUncovered() {
   std::vector<SUncovered> uncovered;
   uncovered.swap(g_uncovered);
   for (SUncovered& entry : uncovered) {
-    if (!entry.window || !entry.window->isVisible()) continue;
+    if (!entry.window || !entry.window->isVisible() || !WndWidget::WndOf(entry.window)) continue;
     const bool due = !entry.painted.isValid() || entry.painted.hasExpired(entry.gap);
     if (due) {
-      if (WndWidget* host = HostOf(entry.window)) host->ShowOnScreenNow(entry.area);
+      HostOf(entry.window)->ShowOnScreenNow(entry.area);
       if (entry.painted.isValid()) entry.gap *= 2;
       entry.painted.start();
     }
@@ -101,8 +101,10 @@ void PaintInvalidated() {
       if (child->isVisible()) shown.emplace_back(child);
   }
   for (const QPointer<QWidget>& widget : shown) {
-    WndWidget* host = widget ? HostOf(widget) : nullptr;
-    if (host && !host->IsToolkitControl() && !host->InvalidRegion().isEmpty()) host->UpdateNow();
+    // The paint of a window before may have destroyed or hidden this one.
+    if (!widget || !widget->isVisible() || !WndWidget::WndOf(widget)) continue;
+    WndWidget* host = HostOf(widget);
+    if (!host->IsToolkitControl() && !host->InvalidRegion().isEmpty()) host->UpdateNow();
   }
 }
 
