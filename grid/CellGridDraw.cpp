@@ -22,6 +22,10 @@ void ClipTo(CDC* dc, const CRect& rect) {
 
 void CCellGrid::OnPaint() {
   CPaintDC dc(this);
+  // While drawing is off the window keeps the picture it has: the back DC, filled with the
+  // background, would be copied over it with nothing drawn. Work that holds drawing off while
+  // it changes the rows (an export) may have its windows painted meanwhile.
+  if (!m_allowDraw) return;
   if (m_doubleBuffering) {
     const CRect client = GetGridClientRect();
     CGridBackDC memory(&dc, &client);

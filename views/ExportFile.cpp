@@ -27,6 +27,16 @@ void CExportFile::Write(const void* data, int count) {
   AsTarget(m_replacement.GetTarget(), [&] { m_file.Write(data, count); });
 }
 
+int CExportFile::GetPosition() {
+  int position = 0;
+  AsTarget(m_replacement.GetTarget(), [&] { position = m_file.GetPosition(); });
+  return position;
+}
+
+void CExportFile::SeekTo(int position) {
+  AsTarget(m_replacement.GetTarget(), [&] { m_file.SeekTo(position); });
+}
+
 void CExportFile::Commit() {
   AsTarget(m_replacement.GetTarget(), [this] { m_file.Close(); });
   if (const int error = m_replacement.Commit()) ThrowFileException(error, m_replacement.GetTarget());

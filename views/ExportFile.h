@@ -17,6 +17,9 @@ class CExportFile {
   CExportFile& operator=(const CExportFile&) = delete;
 
   void Write(const void* data, int count);
+  int GetPosition();
+  // Moves to the byte at the position; past the end, the gap reads as zeros.
+  void SeekTo(int position);
   // Closes the file and puts it in the target's place.
   void Commit();
 
