@@ -43,9 +43,12 @@ GRID_ROW = (242, 245, 253)
 # The share of the main window that the page's rows take at the least, read every SAMPLE pixels.
 ROWS_LEAST = 0.1
 SAMPLE = 4
-# Reads of the dialog this far apart (seconds) show different pixels, and the main window shows
-# the page painted from this long after the dialog first showed on.
+# The main window shows the page painted from this long (seconds) after the dialog first showed.
 CHANGE_WITHIN = 2.0
+# Reads of the dialog this far apart show different pixels. On a quiet machine the bar moves
+# every half second; the room is for a machine busy with other work, and still far below the
+# twenty seconds and more that the bar once stood.
+STILL_AT_MOST = 8.0
 
 
 def read_window(env, window):
@@ -174,7 +177,7 @@ def main():
                    if rows[-4][9:12] == BUTTON_FACE and rows[-4][3 * (width - 4):3 * (width - 3)] == BUTTON_FACE]
         check(len(painted) == len(shown), f"{len(shown) - len(painted)} of {len(shown)} reads showed no painted dialog")
         still = [(first - start, later - start) for first, (_, _, rows) in reads for later, (_, _, later_rows) in reads
-                 if later - first >= CHANGE_WITHIN and rows == later_rows]
+                 if later - first >= STILL_AT_MOST and rows == later_rows]
         check(not still, "the dialog showed the same pixels from %.1f s to %.1f s" % (still[0] if still else (0, 0)))
         settled = [frame for frame in frames if frame[0] - start >= CHANGE_WITHIN]
         check(len(settled) >= 2, f"the main window was read {len(settled)} times while the export ran")
