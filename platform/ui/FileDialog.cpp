@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UserAnswers.h"
@@ -65,6 +66,7 @@ INT_PTR CFileDialog::DoModal() {
     const QString filter = ToQString(FileDialogFilterText(request.filter));
     const QString title = ToQString(request.title);
     QFileDialog::Options options;
+    const CActivationReturn activationReturn;
     if (!(request.flags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
     const QString chosen =
         request.open

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 
@@ -59,6 +60,8 @@ class CInteractiveAnswers : public CUserAnswerSink {
     }
     CString text = request.text;
     text.Replace(u"\r\n", u"\n");
+    // Made before the box, it outlives it: the activation goes back once the box is gone.
+    const CActivationReturn activationReturn;
     QMessageBox box(IconOf(request.type), ToQString(request.caption), ToQString(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);

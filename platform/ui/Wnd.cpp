@@ -206,6 +206,8 @@ void CWnd::DestroyChildren() {
 BOOL CWnd::DestroyWindow() {
   if (!IsUiThread()) return CallOnUiThread([this] { return DestroyWindow(); });
   if (!m_hWnd) return FALSE;
+  // As on the platform, the activation moves on as the window goes, before it hears of it.
+  if (m_widget && m_widget->Widget()->isWindow()) m_widget->HandBackActivation();
   auto alive = m_alive;
   SendMessage(WM_DESTROY);
   if (!*alive || !m_hWnd) return TRUE;
@@ -649,10 +651,7 @@ CWnd* CWnd::SetFocus() {
   if (m_widget) {
     CallOnUiThread([this] {
       QWidget* w = m_widget->Widget();
-      if (!w->window()->isActiveWindow()) {
-        AllowActivation(w->window(), true);
-        w->window()->activateWindow();
-      }
+      if (!w->window()->isActiveWindow()) ActivateTopLevel(w->window());
       w->setFocus(Qt::OtherFocusReason);
     });
   }

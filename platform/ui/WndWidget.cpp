@@ -399,6 +399,9 @@ bool WndWidget::HandleEvent(QEvent* event) {
     case QEvent::Resize:
       if (!m_detached) ReportClientSize();
       return false;
+    case QEvent::WindowActivate:
+      if (Widget()->isWindow()) m_awaitingActivation = false;
+      return false;
     case QEvent::WindowDeactivate:
       // A window that loses the activation loses the mouse too.
       if (CWnd::GetCapture() == &m_wnd) ReleaseCapture();
@@ -489,10 +492,7 @@ bool WndWidget::OfferActivation(UINT message) {
   const LRESULT answer =
       m_wnd.SendMessage(WM_MOUSEACTIVATE, WPARAM(topWnd), MAKELPARAM(WORD(HTCLIENT), WORD(message)));
   if (m_detached) return false;
-  if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
-    AllowActivation(top, true);
-    top->activateWindow();
-  }
+  if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) ActivateTopLevel(top);
   return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
