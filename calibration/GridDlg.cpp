@@ -6,6 +6,7 @@
 #include "appbase/Registry.h"
 #include "calibration/ForceText.h"
 #include "calibration/LoadUnitName.h"
+#include "calibration/PlaceBeside.h"
 #include "grid/org/TextCellOrg.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ResourceIcons.h"
@@ -75,18 +76,29 @@ BOOL CGridDlg::OnInitDialog() {
   m_infoStatic.SetTextColor(kInfoColor);
   m_unitStatic.SetTextColor(kUnitColor);
   SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_TITLE : IDS_GRID_RESULTS_TITLE));
-  m_infoStatic.SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_INFO : IDS_GRID_RESULTS_INFO));
+  m_infoStatic.SetWindowText(
+      LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_INFO : IDS_GRID_RESULTS_INFO));
   m_actionButton.SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_CALIBRATE : IDS_GRID_COPY_DATA));
   CString unit;
   unit.Format(u"%s: %s", LoadStringOrPlaceholder(IDS_GRID_LOAD_UNIT), LoadUnitName(m_loadUnit));
   m_unitStatic.SetWindowText(unit);
-  m_gridFont.CreateFont(kGridFontHeight, 0, 0, 0, kBold, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
+  m_gridFont.CreateFont(kGridFontHeight, 0, 0, 0, kBold, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                        u"Arial");
   m_grid.SetFont(&m_gridFont);
   m_grid.GetDefaultCell(FALSE, FALSE)->SetBackColor(m_calMode ? kReferenceCellColor : kResultsCellColor);
   FillGrid();
   m_grid.SetSortCallback(&CCellGridOrg::CompareCellsText);
   m_windowPos.Restore(kSettingsKey);
-  SetWindowPos(nullptr, m_windowPos.m_left, m_windowPos.m_top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CRect placed;
+  GetWindowRect(placed);
+  placed.MoveToXY(m_windowPos.m_left, m_windowPos.m_top);
+  // Over the procedure dialog the grid would hide its Stop button and log: it opens beside it.
+  if (m_owner && m_owner->GetSafeHwnd()) {
+    CRect procedure;
+    m_owner->GetTopLevelParent()->GetWindowRect(procedure);
+    placed = PlaceBeside(placed, procedure);
+  }
+  SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   return TRUE;
 }
 
@@ -126,7 +138,8 @@ void CGridDlg::FillGrid() {
         continue;
       }
       const bool reached = int(values.size()) >= row;
-      m_grid.SetCellText(row, col, reached ? FormatForce(values[std::size_t(row - 1)], m_loadUnit, false) : CString());
+      m_grid.SetCellText(row, col,
+                         reached ? FormatForce(values[std::size_t(row - 1)], m_loadUnit, false) : CString());
       m_grid.SetCellState(row, col, m_grid.GetCellState(row, col) | kReadOnlyState);
     }
   }

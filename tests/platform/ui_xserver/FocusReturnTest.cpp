@@ -73,7 +73,8 @@ class KeyboardBackOnXServer : public ::testing::Test {
 // away from the pointer.
 TEST_F(KeyboardBackOnXServer, AWindowThatShowedWithTheKeyboardGivesItBackWhenHidden) {
   CWnd progress;
-  ASSERT_TRUE(progress.Create(nullptr, u"Working", WS_POPUP | WS_CAPTION, CRect(440, 60, 620, 140), nullptr, 0));
+  ASSERT_TRUE(
+      progress.Create(nullptr, u"Working", WS_POPUP | WS_CAPTION, CRect(440, 60, 620, 140), nullptr, 0));
   progress.ShowWindow(SW_SHOW);
   ASSERT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &progress; }));
   progress.ShowWindow(SW_HIDE);
