@@ -227,8 +227,11 @@ void CTabGrid::FillGrid(int index) {
     } else {
       m_Grid.AutoSizeColumns();
       m_fittedValueWidth = -1;
-      FitColumns();
     }
+    // The widths were saved at another width of the page, or the new rows brought or took the
+    // scroll bar: the columns fit the area as after a resize, or an open detail row would be
+    // cut at the grid's edge.
+    FitColumns();
   }
   // The closing texts may redraw the status bar at once as well; the finished grid is drawn
   // once, after them.
