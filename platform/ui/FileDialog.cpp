@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UserAnswers.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
 
@@ -64,7 +65,7 @@ INT_PTR CFileDialog::DoModal() {
       start =
           start.isEmpty() ? ToQString(request.fileName) : start + QChar('/') + ToQString(request.fileName);
     const QString filter = ToQString(FileDialogFilterText(request.filter));
-    const QString title = ToQString(request.title);
+    const QString title = ToWindowTitle(request.title);
     QFileDialog::Options options;
     const CActivationReturn activationReturn;
     if (!(request.flags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;

@@ -13,9 +13,9 @@
 
 #include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/ProgramFonts.h"
-#include "platform/gdi/QtString.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UiThreadDispatch.h"
+#include "platform/ui/WindowTitle.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ CUiApplication::~CUiApplication() {
 
 void CUiApplication::ShowMainWindow(const CString& title) {
   if (!m_impl->mainWindow) m_impl->mainWindow = std::make_unique<QWidget>();
-  m_impl->mainWindow->setWindowTitle(ToQString(title));
+  m_impl->mainWindow->setWindowTitle(ToWindowTitle(title));
   m_impl->mainWindow->resize(1024, 768);
   m_impl->mainWindow->show();
 }

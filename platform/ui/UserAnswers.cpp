@@ -11,6 +11,7 @@
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/WindowTitle.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ class CInteractiveAnswers : public CUserAnswerSink {
     text.Replace(u"\r\n", u"\n");
     // Made before the box, it outlives it: the activation goes back once the box is gone.
     const CActivationReturn activationReturn;
-    QMessageBox box(IconOf(request.type), ToQString(request.caption), ToQString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(IconOf(request.type), ToWindowTitle(request.caption), ToQString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> answers;
     const int defaultAnswer = DefaultMessageBoxAnswer(request.type);

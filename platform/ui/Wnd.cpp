@@ -10,13 +10,13 @@
 
 #include "platform/base/FileException.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/QtString.h"
 #include "platform/kernel/ThreadHandOver.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageTap.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/ui/WndDispatch.h"
 #include "platform/ui/WndWidget.h"
 
@@ -131,7 +131,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   QWidget* widget = m_widget->Widget();
   if (!child) {
     widget->setWindowFlags(TopLevelWindowFlags(style, exStyle));
-    widget->setWindowTitle(ToQString(m_text));
+    widget->setWindowTitle(ToWindowTitle(m_text));
     ShowWindowIcon();
   }
   // Hidden until shown, also when the parent is shown later.
@@ -617,7 +617,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
     m_text = value;
     if (!m_widget) return;
     if (!m_widget->SetControlText(value)) {
-      if (m_widget->Widget()->isWindow()) m_widget->Widget()->setWindowTitle(ToQString(value));
+      if (m_widget->Widget()->isWindow()) m_widget->Widget()->setWindowTitle(ToWindowTitle(value));
       Invalidate();
     }
   });

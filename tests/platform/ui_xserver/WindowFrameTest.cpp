@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/Wnd.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
@@ -52,7 +55,8 @@ TEST_F(WindowFrame, AMovedWindowReadsBackTheRectangleItWasMovedTo) {
   EXPECT_TRUE(WaitFor([&] {
     window.GetWindowRect(placed);
     return placed == target;
-  })) << placed.left << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
+  })) << placed.left
+      << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
   EXPECT_GT(ClientCorner(window).y, target.top);
 }
 
@@ -63,7 +67,8 @@ TEST_F(WindowFrame, AnOwnedWindowAtTheCornerKeepsItsFrameOnTheScreen) {
   const CRect corner(0, 0, 200, 120);
   ASSERT_TRUE(owned.CreateEx(0, nullptr, u"owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, corner, &window, 0));
   ASSERT_TRUE(WaitFor([&] { return ClientCorner(owned).y > 0; }))
-      << "the owned window's client area is at " << ClientCorner(owned).y << ", its title bar above the screen";
+      << "the owned window's client area is at " << ClientCorner(owned).y
+      << ", its title bar above the screen";
   CRect placed;
   owned.GetWindowRect(placed);
   EXPECT_EQ(placed.TopLeft(), CPoint(0, 0));
@@ -75,7 +80,8 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
   CreateFramed(CRect(40, 30, 340, 230));
   for (CWnd* owner : {static_cast<CWnd*>(nullptr), &window}) {
     CWnd hidden;
-    ASSERT_TRUE(hidden.CreateEx(0, nullptr, u"hidden", WS_OVERLAPPEDWINDOW, CRect(300, 200, 500, 320), owner, 0));
+    ASSERT_TRUE(
+        hidden.CreateEx(0, nullptr, u"hidden", WS_OVERLAPPEDWINDOW, CRect(300, 200, 500, 320), owner, 0));
     hidden.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     hidden.ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([&] { return ClientCorner(hidden).y > 0 && ClientCorner(hidden).y < 60; }))
@@ -89,9 +95,25 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
     hidden.SetWindowPos(nullptr, 20, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     hidden.ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([&] { return ClientCorner(hidden).x > 20 && ClientCorner(hidden).y > 0; }))
-        << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at " << ClientCorner(hidden).x
-        << "," << ClientCorner(hidden).y;
+        << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at "
+        << ClientCorner(hidden).x << "," << ClientCorner(hidden).y;
   }
+}
+
+// A title from the string table may end in a line end: the window keeps its text, and the window
+// system, which would draw the line end as a glyph, gets the title without it, at creation as
+// when the text is set later.
+TEST_F(WindowFrame, ATitleEndingInALineEndReachesTheWindowSystemWithoutIt) {
+  auto named = [](const std::string& pattern) {
+    return std::system(("xdotool search --onlyvisible --name '" + pattern + "' > /dev/null").c_str()) == 0;
+  };
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"Load Measurements of ZD-2 Device\n",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 340, 230), nullptr, 0));
+  EXPECT_EQ(window.GetWindowTextString(), u"Load Measurements of ZD-2 Device\n");
+  EXPECT_TRUE(WaitFor([&] { return named("^Load Measurements of ZD-2 Device$"); }));
+  window.SetWindowText(u"Run #2\r\n\t");
+  EXPECT_EQ(window.GetWindowTextString(), u"Run #2\r\n\t");
+  EXPECT_TRUE(WaitFor([&] { return named("^Run #2$"); }));
 }
 
 }  // namespace
