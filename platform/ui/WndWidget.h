@@ -72,7 +72,7 @@ class WndWidget {
   static Qt::KeyboardModifiers HeldModifiers();
   static Qt::MouseButtons HeldButtons();
   // Whether the key's release follows its press with no other key or mouse button between:
-  // Alt or F10 pressed and released alone. Asking forgets the press.
+  // Alt, or F10 without Shift and Ctrl, pressed and released alone. Asking forgets the press.
   static bool TakeLoneMenuKey(UINT virtualKey);
 
   // Client area: the widget minus its sunken edge and its visible scroll bars.
