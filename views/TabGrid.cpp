@@ -64,6 +64,7 @@ CString JoinValue(const CString& value, const CString& unit) {
 BEGIN_MESSAGE_MAP(CTabGrid, CPropertyPage)
   .OnSize(&CTabGrid::OnSize)
   .OnEraseBkgnd(&CTabGrid::OnEraseBkgnd)
+  .OnContextMenu(&CTabGrid::OnContextMenu)
   .OnMessage(WM_ZEDO_DOC_CHANGED, &CTabGrid::OnDocumentChanged)
   .OnMessage(WM_PAGE_REFILL, &CTabGrid::OnRefill)
   .OnMessage(WM_PAGE_PRINT, &CTabGrid::OnPrint)
