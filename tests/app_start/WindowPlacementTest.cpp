@@ -61,21 +61,31 @@ CRect FrameOf(const CWnd& window) {
                CPoint(corner.x + client.Width() + border, corner.y + client.Height() + border));
 }
 
+bool OnTheScreen(const CRect& frame) {
+  const RECT screen = GetScreenRect();
+  return frame.left >= screen.left && frame.top >= screen.top && frame.right <= screen.right &&
+         frame.bottom <= screen.bottom;
+}
+
 // Waits until the window manager has framed the window, a title bar above its client area, and
-// checks that the frame lies wholly on the screen; returns the frame.
+// its frame lies wholly on the screen, and checks that it does; returns the frame. The toolkit
+// learns the frame's borders as the window manager takes the window, and where the client area
+// went only with the window manager's next message: read between the two, the frame pairs the
+// new borders with the client area's place before the framing, a title bar too high.
 CRect ExpectFramedOnTheScreen(const CWnd& window, const std::string& what) {
   CRect rect;
-  const bool framed = WaitFor([&] {
+  bool framed = false;
+  WaitFor([&] {
     window.GetWindowRect(rect);
-    return ClientCorner(window).y > rect.top;
+    framed = ClientCorner(window).y > rect.top;
+    return framed && OnTheScreen(FrameOf(window));
   });
   EXPECT_TRUE(framed) << what << ": no title bar above the client area at " << ClientCorner(window).y;
   const CRect frame = FrameOf(window);
   const RECT screen = GetScreenRect();
-  EXPECT_TRUE(frame.left >= screen.left && frame.top >= screen.top && frame.right <= screen.right &&
-              frame.bottom <= screen.bottom)
-      << what << ": the frame " << frame.left << "," << frame.top << " - " << frame.right << ","
-      << frame.bottom << " leaves the " << screen.right << " x " << screen.bottom << " screen";
+  EXPECT_TRUE(OnTheScreen(frame)) << what << ": the frame " << frame.left << "," << frame.top << " - "
+                                  << frame.right << "," << frame.bottom << " leaves the " << screen.right
+                                  << " x " << screen.bottom << " screen";
   std::printf("%s: frame %d,%d - %d,%d, client at %d,%d\n", what.c_str(), frame.left, frame.top, frame.right,
               frame.bottom, ClientCorner(window).x, ClientCorner(window).y);
   return frame;
