@@ -7,6 +7,7 @@
 #include "platform/gdi/QtString.h"
 #include "platform/gdi/SystemPrinting.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UserAnswers.h"
@@ -40,6 +41,7 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
                               false};
   const SSystemPrinting* printing = SystemPrinting();
   if (!printing) return SPrintDialogChoice{};
+  const CActivationReturn activationReturn;
   const SSystemPrintChoice chosen = printing->showPrintDialog(!(flags & PD_NOSELECTION));
   if (!chosen.accepted) return SPrintDialogChoice{};
   if (chosen.pdfFile) return PdfChoice(chosen);
