@@ -77,7 +77,9 @@ void ApplyShowState(QWidget* widget, int command) {
 void ShowTopLevel(WndWidget& wndWidget, QWidget* owner, int command) {
   QWidget* widget = wndWidget.Widget();
   const bool activate = Activates(command);
-  if (activate && !widget->isVisible() && QApplication::activeWindow() != widget)
+  // A tip window never takes the activation, whatever the command.
+  if (activate && !widget->isVisible() && widget->windowType() != Qt::ToolTip &&
+      QApplication::activeWindow() != widget)
     wndWidget.NoteActivatedFrom(QApplication::activeWindow());
   widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   widget->winId();
