@@ -10,7 +10,6 @@ Exits 77 (skipped) when Xvfb, xdotool or twm is missing.
 download_keys_test.py PROGRAM ZD2SIM"""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,12 +20,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 sys.path.insert(0, os.path.join(HERE, "..", "platform", "ui_xserver"))
 from run_under_x_server import start_window_manager  # noqa: E402
-from x_server import start_x_server  # noqa: E402
+from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
 from zdtest_util import Simulator, measurement_record  # noqa: E402
 
 PROGRAM, ZD2SIM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-SKIPPED = 77
 COM = 46
 WIZARD = "Select and connect the device"
 # Inside the main window, clear of the windows that open over it.
@@ -99,15 +97,9 @@ def download_twice():
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "twm"):
-        if shutil.which(tool) is None:
-            print("%s is not installed" % tool)
-            sys.exit(SKIPPED)
+    skip_without("Xvfb", "xdotool", "twm")
     with tempfile.TemporaryDirectory() as folder:
-        os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-        os.environ["XDG_DATA_HOME"] = os.path.join(folder, "data")
-        os.environ["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
-        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
+        use_folders_in(folder)
         records = os.path.join(folder, "two.bin")
         with open(records, "wb") as out:
             out.write(measurement_record(3, (2021, 7, 15, 14, 5, 9), 1001, 1, 8000, 57, 20, [(0, 70), (2, 30), (0, 0)]))

@@ -189,25 +189,27 @@ TEST_F(GridPageTest, PasteAndDeleteKeepTheColumnsFittedToTheWidenedPage) {
   const std::vector<COLORREF> openRow = RowPicture(Grid(), 2);
   KeepGridPicture(Grid(), "grid-page-open-row-widened.png");
 
+  // After the refill, as before it: the columns' widths and the open row's picture.
+  auto expectAsBefore = [&](const std::string& what) {
+    PumpMessages();
+    SettleRows();
+    EXPECT_EQ(widths(), fitted) << "after the " << what;
+    EXPECT_TRUE(RowPicture(Grid(), 2) == openRow)
+        << "after the " << what << " the open row is drawn as before";
+    KeepGridPicture(Grid(), "grid-page-open-row-after-" + what + ".png");
+  };
+
   ChooseMeasurements({3});
   page.SendMessage(WM_PAGE_COPY);
   page.SendMessage(WM_PAGE_PASTE);
-  PumpMessages();
-  SettleRows();
-  ASSERT_EQ(doc.GetCount(), 25);
-  EXPECT_EQ(widths(), fitted) << "after the paste";
-  EXPECT_TRUE(RowPicture(Grid(), 2) == openRow) << "after the paste the open row is drawn as before";
-  KeepGridPicture(Grid(), "grid-page-open-row-after-paste.png");
+  expectAsBefore("paste");
+  EXPECT_EQ(doc.GetCount(), 25);
 
   ChooseMeasurements({5});
   answers.AddMessageBoxAnswer(IDYES);
   page.SendMessage(WM_PAGE_DELETE);
-  PumpMessages();
-  SettleRows();
-  ASSERT_EQ(doc.GetCount(), 24);
-  EXPECT_EQ(widths(), fitted) << "after the delete";
-  EXPECT_TRUE(RowPicture(Grid(), 2) == openRow) << "after the delete the open row is drawn as before";
-  KeepGridPicture(Grid(), "grid-page-open-row-after-delete.png");
+  expectAsBefore("delete");
+  EXPECT_EQ(doc.GetCount(), 24);
 }
 
 // Ctrl+C and Ctrl+X in the grid go through the document, not the grid's text; Ctrl+A selects
