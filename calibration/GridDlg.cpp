@@ -76,14 +76,12 @@ BOOL CGridDlg::OnInitDialog() {
   m_infoStatic.SetTextColor(kInfoColor);
   m_unitStatic.SetTextColor(kUnitColor);
   SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_TITLE : IDS_GRID_RESULTS_TITLE));
-  m_infoStatic.SetWindowText(
-      LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_INFO : IDS_GRID_RESULTS_INFO));
+  m_infoStatic.SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_REFERENCE_INFO : IDS_GRID_RESULTS_INFO));
   m_actionButton.SetWindowText(LoadStringOrPlaceholder(m_calMode ? IDS_GRID_CALIBRATE : IDS_GRID_COPY_DATA));
   CString unit;
   unit.Format(u"%s: %s", LoadStringOrPlaceholder(IDS_GRID_LOAD_UNIT), LoadUnitName(m_loadUnit));
   m_unitStatic.SetWindowText(unit);
-  m_gridFont.CreateFont(kGridFontHeight, 0, 0, 0, kBold, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                        u"Arial");
+  m_gridFont.CreateFont(kGridFontHeight, 0, 0, 0, kBold, FALSE, FALSE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial");
   m_grid.SetFont(&m_gridFont);
   m_grid.GetDefaultCell(FALSE, FALSE)->SetBackColor(m_calMode ? kReferenceCellColor : kResultsCellColor);
   FillGrid();
@@ -138,8 +136,7 @@ void CGridDlg::FillGrid() {
         continue;
       }
       const bool reached = int(values.size()) >= row;
-      m_grid.SetCellText(row, col,
-                         reached ? FormatForce(values[std::size_t(row - 1)], m_loadUnit, false) : CString());
+      m_grid.SetCellText(row, col, reached ? FormatForce(values[std::size_t(row - 1)], m_loadUnit, false) : CString());
       m_grid.SetCellState(row, col, m_grid.GetCellState(row, col) | kReadOnlyState);
     }
   }

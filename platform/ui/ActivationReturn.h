@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
-// For the toolkit's own modal dialogs (message boxes, file and print dialogs): made before the dialog
-// runs, it notes the active window and its focus; when it goes, after the dialog has ended,
-// that window, when it is still shown and enabled, is activated again and the focus put back.
+// For the toolkit's own modal dialogs (message boxes, file and print dialogs): made before the
+// dialog runs, it notes the active window and its focus; when it goes, after the dialog has
+// ended, that window, when it is still shown and enabled, is activated again and the focus put
+// back.
 class CActivationReturn {
  public:
   CActivationReturn();

@@ -1,8 +1,8 @@
 // The program's top-level windows on a real X server under a window manager (Xvfb at
 // 1280 x 900 with twm): the main frame at its default size, every dialog the program makes from
 // its templates centred on it, and the windows that place themselves (Live View and its plot,
-// the calibration dialog and its step grid beside it, the restore-calibration dialog). Each must open
-// with its whole frame on the screen and its title bar visible: once with nothing stored, once
+// the calibration dialog and its step grid beside it, the restore-calibration dialog). Each must
+// open with its whole frame on the screen and its title bar visible: once with nothing stored, once
 // with every stored window position at (-500, -500). With ZD_WINDOW_PICTURES naming a folder,
 // the screen is kept there as an xwd picture after each window is checked.
 
@@ -31,7 +31,7 @@ namespace {
 constexpr struct {
   const char16_t* name;
   int width, height;
-} kStoredWindows[] = {{u"MainFrm", 640, 600},     {u"MeasDlg", 616, 290},    {u"PlotDlg", 640, 600},
+} kStoredWindows[] = {{u"MainFrm", 640, 600},     {u"MeasDlg", 616, 290},     {u"PlotDlg", 640, 600},
                       {u"TestStepDlg", 510, 474}, {u"CalGridDlg", 630, 425}, {u"RestoreCalDlg", 430, 266}};
 
 CPoint ClientCorner(const CWnd& wnd) {
@@ -57,8 +57,7 @@ CRect FrameOf(const CWnd& window) {
   window.GetClientRect(client);
   const CPoint corner = ClientCorner(window);
   const int border = corner.x - rect.left;
-  return CRect(rect.TopLeft(),
-               CPoint(corner.x + client.Width() + border, corner.y + client.Height() + border));
+  return CRect(rect.TopLeft(), CPoint(corner.x + client.Width() + border, corner.y + client.Height() + border));
 }
 
 bool OnTheScreen(const CRect& frame) {
@@ -124,8 +123,8 @@ class WindowPlacement : public ShellTest, public ::testing::WithParamInterface<b
 
 TEST_P(WindowPlacement, EveryDialogTemplateOpensOnTheScreenCentredOnTheMainFrame) {
   KeepPicture(Name("main-frame"));
-  for (UINT id : {IDD_ABOUTBOX, IDD_APP_SETTINGS, IDD_COMMENT, IDD_DATETIME, IDD_EXPORT_BMP, IDD_EXPORT_CSV,
-                  IDD_MEAS, IDD_MEAS_PLOT, IDD_PROGRESS, IDD_CAL_GRID, IDD_TEST_STEP, IDD_RESTORE_CALIBRATION,
+  for (UINT id : {IDD_ABOUTBOX, IDD_APP_SETTINGS, IDD_COMMENT, IDD_DATETIME, IDD_EXPORT_BMP, IDD_EXPORT_CSV, IDD_MEAS,
+                  IDD_MEAS_PLOT, IDD_PROGRESS, IDD_CAL_GRID, IDD_TEST_STEP, IDD_RESTORE_CALIBRATION,
                   IDD_REMOTE_LOGIN, IDD_SERVER_LOGIN, IDD_UPDATE_WIZARD}) {
     CDialog dialog(id, &Frame());
     CheckModal(dialog, "dialog-" + std::to_string(id));
@@ -178,9 +177,8 @@ TEST_P(WindowPlacement, TheCalibrationDialogsOpenOnTheScreen) {
   CheckModal(restore, "restore-calibration");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, WindowPlacement, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "AtMinus500" : "Nothing";
-                         });
+INSTANTIATE_TEST_SUITE_P(Stored, WindowPlacement, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "AtMinus500" : "Nothing";
+});
 
 }  // namespace

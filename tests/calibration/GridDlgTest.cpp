@@ -92,8 +92,7 @@ TEST_F(StepGrid, ParseLoadCellTakesOneDecimalNumberInTheLoadUnit) {
     CGridDlg unopened(nullptr);
     unopened.Init(false, true, c.unit, 1, 1, 800);
     int load = -7;
-    EXPECT_EQ(unopened.ParseLoadCell(c.text, load), c.accepted)
-        << CString(c.text).ToUtf8() << " unit " << c.unit;
+    EXPECT_EQ(unopened.ParseLoadCell(c.text, load), c.accepted) << CString(c.text).ToUtf8() << " unit " << c.unit;
     if (c.accepted) {
       EXPECT_EQ(load, c.newtons) << CString(c.text).ToUtf8();
     }
@@ -116,8 +115,8 @@ TEST_F(StepGrid, ReferenceGridHasHeadsStepsAndEmptyRunColumns) {
   ASSERT_EQ(cells.GetColumnCount(), 6);
   EXPECT_EQ(cells.GetFixedRowCount(), 1);
   EXPECT_EQ(cells.GetFixedColumnCount(), 3);
-  const char16_t* heads[] = {
-      u"No.", u"Step (%)", u"Nominal Load", u"Reference Load 1", u"Reference Load 2", u"Reference Load 3"};
+  const char16_t* heads[] = {u"No.", u"Step (%)", u"Nominal Load", u"Reference Load 1", u"Reference Load 2",
+                             u"Reference Load 3"};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(cells.GetCellText(0, c), CString(heads[c])) << c;
   EXPECT_EQ(cells.GetCellText(1, 0), CString(u"1"));
   EXPECT_EQ(cells.GetCellText(1, 1), CString(u"5"));

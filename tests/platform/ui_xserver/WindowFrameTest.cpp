@@ -55,8 +55,7 @@ TEST_F(WindowFrame, AMovedWindowReadsBackTheRectangleItWasMovedTo) {
   EXPECT_TRUE(WaitFor([&] {
     window.GetWindowRect(placed);
     return placed == target;
-  })) << placed.left
-      << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
+  })) << placed.left << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
   EXPECT_GT(ClientCorner(window).y, target.top);
 }
 
@@ -67,8 +66,7 @@ TEST_F(WindowFrame, AnOwnedWindowAtTheCornerKeepsItsFrameOnTheScreen) {
   const CRect corner(0, 0, 200, 120);
   ASSERT_TRUE(owned.CreateEx(0, nullptr, u"owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, corner, &window, 0));
   ASSERT_TRUE(WaitFor([&] { return ClientCorner(owned).y > 0; }))
-      << "the owned window's client area is at " << ClientCorner(owned).y
-      << ", its title bar above the screen";
+      << "the owned window's client area is at " << ClientCorner(owned).y << ", its title bar above the screen";
   CRect placed;
   owned.GetWindowRect(placed);
   EXPECT_EQ(placed.TopLeft(), CPoint(0, 0));
@@ -80,8 +78,7 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
   CreateFramed(CRect(40, 30, 340, 230));
   for (CWnd* owner : {static_cast<CWnd*>(nullptr), &window}) {
     CWnd hidden;
-    ASSERT_TRUE(
-        hidden.CreateEx(0, nullptr, u"hidden", WS_OVERLAPPEDWINDOW, CRect(300, 200, 500, 320), owner, 0));
+    ASSERT_TRUE(hidden.CreateEx(0, nullptr, u"hidden", WS_OVERLAPPEDWINDOW, CRect(300, 200, 500, 320), owner, 0));
     hidden.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     hidden.ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([&] { return ClientCorner(hidden).y > 0 && ClientCorner(hidden).y < 60; }))
@@ -95,8 +92,8 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
     hidden.SetWindowPos(nullptr, 20, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     hidden.ShowWindow(SW_SHOW);
     EXPECT_TRUE(WaitFor([&] { return ClientCorner(hidden).x > 20 && ClientCorner(hidden).y > 0; }))
-        << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at "
-        << ClientCorner(hidden).x << "," << ClientCorner(hidden).y;
+        << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at " << ClientCorner(hidden).x
+        << "," << ClientCorner(hidden).y;
   }
 }
 
