@@ -6,6 +6,7 @@
 #include "app/ChildView.h"
 #include "app/VexaZedoApp.h"
 #include "appbase/LoadStringOrPlaceholder.h"
+#include "appbase/ProgramFolder.h"
 #include "appbase/Registry.h"
 #include "appbase/WindowPos.h"
 #include "calibration/DeviceInfoBlock.h"
@@ -339,8 +340,8 @@ void CMainFrame::OnAppAbout() {
 
 CString CMainFrame::WriteExternCalReport(const SExternCalTexts& texts) {
   const CString text = CExternCalReport::BuildText(texts);
-  const CVexaZedoApp* app = GetZedoApp();
-  CExternCalReport::Write(text, texts, app ? app->GetTempLogFolder() : CString());
+  // Where the calibration dialog writes its logs and results too.
+  CExternCalReport::Write(text, texts, ::GetTempLogFolder());
   return text;
 }
 

@@ -27,15 +27,21 @@ constexpr WPARAM kDonePercent = 100;
 constexpr DWORD kDonePauseMs = 1000;
 
 // Whether the instrument may have gone during the download: nothing, a cut header or cut data
-// came, the port failed, or a header counted no tests, which a link that ends right after it
-// must not pass off as an empty instrument. A complete answer, even a wrong one, and data still
-// arriving at the time-out show a link that works.
+// came, the port failed, or the download ended on its header alone. The header is the first
+// four bytes that come, which on a link cut as the download starts may be bytes of something
+// else that the line still carried: a header that counts no tests must not pass off as an
+// empty instrument, nor one with a wrong check size, more data than the buffer holds or no
+// data as the instrument's answer. Complete data, even wrong, and data still arriving at the
+// time-out show a link that works.
 bool MayHaveLostTheLink(int result, int count) {
   switch (result) {
     case Device::kDownloadOk:
       return count <= 0;
     case Device::kDownloadLeaveFailed:
     case Device::kDownloadHeaderShort:
+    case Device::kDownloadBadCheckSize:
+    case Device::kDownloadBufferTooSmall:
+    case Device::kDownloadNoData:
     case Device::kDownloadIncomplete:
     case Device::kDownloadException:
       return true;

@@ -22,6 +22,7 @@
 #include "platform/res/LanguageModule.h"
 #include "platform/res/ResourceLookup.h"
 #include "platform/res/StringTable.h"
+#include "platform/ui/IdleProcessing.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceBitmaps.h"
 #include "platform/ui/ResourceIcons.h"
@@ -81,6 +82,7 @@ CVexaZedoApp::~CVexaZedoApp() {
   m_mainFrame.reset();
   if (g_app == this) {
     g_app = nullptr;
+    SetIdleHandler({});
     SetProgramFolder(CString());
     SetDiagnosticMode(false);
   }
@@ -120,6 +122,7 @@ bool CVexaZedoApp::StartUp() {
 
   m_mainFrame = std::make_unique<CMainFrame>();
   AfxSetMainWnd(m_mainFrame.get());
+  SetIdleHandler([this](LONG count) { return OnIdle(count); });
   if (!m_mainFrame->LoadFrame(IDR_MAINFRAME)) return false;
   m_mainFrame->SetIcon(LoadAppIcon(IDR_MAINFRAME), TRUE);
   m_mainFrame->DragAcceptFiles(TRUE);
@@ -134,18 +137,21 @@ bool CVexaZedoApp::StartUp() {
 void CVexaZedoApp::PrepareTempLogFolder() {
   // The program folder may not be writable for the user; the user's data folder takes the logs
   // then.
-  CString folder = m_strProgramFolder + u"/TempLog/";
-  if (!MakeFolder(folder)) {
+  m_strTempLogPath = m_strProgramFolder + u"/TempLog/";
+  if (!MakeFolder(m_strTempLogPath)) {
     const CString userData = UserDataFolder();
-    folder = userData + u"/ZD-Zedo/TempLog/";
-    if (userData.IsEmpty() || !MakeFolder(folder)) folder.Empty();
+    m_strTempLogPath = userData + u"/ZD-Zedo/TempLog/";
+    if (userData.IsEmpty() || !MakeFolder(m_strTempLogPath)) m_strTempLogPath.Empty();
   }
-  SetTempLogFolder(folder);
+  SetTempLogFolder(m_strTempLogPath);
 }
+
+BOOL CVexaZedoApp::OnIdle(LONG count) { return RunFrameworkIdle(count); }
 
 int CVexaZedoApp::ExitInstance() {
   m_mainFrame.reset();
   AfxSetMainWnd(nullptr);
+  SetIdleHandler({});
   if (m_bDeviceLibraryStarted) {
     Device::StopDeviceThread();
     StreamIO::ExitStreamIO();

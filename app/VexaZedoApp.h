@@ -37,11 +37,14 @@ class CVexaZedoApp {
   bool SaveDateTimeFormat(DWORD value);
   bool SaveLanguageFile(const CString& path);
   void OnAppAbout();
+  // The program's idle handler, which the main frame runs while the program idles: the
+  // framework's idle processing, nothing more.
+  BOOL OnIdle(LONG count);
 
   CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
   const CString& GetProgramPath() const { return m_strProgramPath; }
   const CString& GetProgramFolder() const { return m_strProgramFolder; }
-  const CString& GetTempLogFolder() const { return ::GetTempLogFolder(); }
+  const CString& GetTempLogFolder() const { return m_strTempLogPath; }
   const CString& GetDataFolder() const { return m_strDataFolder; }
   DWORD GetDateTimeFormat() const { return m_dwDateTimeFormat; }
   bool IsDiagnosticMode() const { return m_bDiagnostic; }
@@ -59,6 +62,9 @@ class CVexaZedoApp {
 
   CString m_strProgramPath;
   CString m_strProgramFolder;
+  // Ends with "/"; empty when no folder for the logs could be made. The services below the
+  // application read it through ProgramFolder.h.
+  CString m_strTempLogPath;
   CString m_strLanguageFile;
   CString m_strDataFolder;
   DWORD m_dwDateTimeFormat = 0;

@@ -1,13 +1,11 @@
 #include <vector>
 
 #include "app/VexaZedoApp.h"
-#include "platform/kernel/HeapPages.h"
 #include "platform/ui/ResourceBitmaps.h"
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
 
 int main(int argc, char** argv) {
-  ServeHeapFromLargePages();
   CUiApplication ui(argc, argv);
   RegisterProgramResources(nullptr);
   UseResourceBitmaps();

@@ -1,6 +1,7 @@
 #include "appbase/ProgressDlg.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/PendingPaint.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -36,6 +37,7 @@ void CProgressDlg::SetPos(int percent) {
   m_progress.SetPos(percent);
   m_progress.RedrawWindow();
   m_nPos = percent;
+  PaintWaitingWindows();
 }
 
 void CProgressDlg::SetPosPaced(int percent) {
@@ -67,4 +69,11 @@ void CProgressDlg::SetText(const CString& text) {
   m_strText = text;
   m_text.SetWindowText(text);
   m_text.RedrawWindow();
+  PaintWaitingWindows();
+}
+
+void CProgressDlg::PaintWaitingWindows() {
+  if (!m_waitingPace.IsDue()) return;
+  PaintPendingWindows();
+  m_waitingPace.Redrawn();
 }

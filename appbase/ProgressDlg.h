@@ -1,7 +1,9 @@
 #pragma once
 // The modeless progress dialog of the download and the exports: a bar from 0 to 100 % and a
 // line of text. The main frame makes it once and only shows and hides it; an export makes one
-// for its own duration.
+// for its own duration. Work that shows its progress here may hold up the event loop: each
+// change of the bar or the text also paints, at most once a frame, the program's other windows
+// that wait to be painted (the page under a dialog that closed just before the work began).
 
 #include "appbase/RedrawPace.h"
 #include "platform/ui/Dialog.h"
@@ -33,6 +35,8 @@ class CProgressDlg : public CDialog {
   void OnTimer(UINT_PTR id);
   // The bar at the newest position, the dialog redrawn at once.
   void DrawPos();
+  // The program's windows that wait to be painted, painted at most once a frame.
+  void PaintWaitingWindows();
 
   CProgressCtrl m_progress;
   CStatic m_text;
@@ -40,4 +44,5 @@ class CProgressDlg : public CDialog {
   CString m_strText;
   CRedrawPace m_pace;
   bool m_drawPending = false;
+  CRedrawPace m_waitingPace;
 };

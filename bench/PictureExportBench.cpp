@@ -1,8 +1,13 @@
 // The measurement page's picture export of 1,000 tests, headers only, into one PNG file, as the
 // user runs it (dialog answered at once, the progress dialog's last half second scaled away):
-// one strip rendered per test and stacked into the picture, then encoded and written; against
-// the bare baseline of one RenderToBitmap of the whole grid and a bare libpng encode of that
-// bitmap (goal: at most 3 times as long).
+// one strip rendered per test and encoded into the file; against the bare baseline of one
+// RenderToBitmap of the whole grid and a bare libpng encode of that bitmap (goal: at most 3
+// times as long).
+//
+// Beside it the export of 200 and of 2,000 tests with their details into one PNG file, with how
+// far each raises the process's peak memory above its resident memory. The picture of 2,000 is
+// 1,263 x 674,026 pixels, 2.5 GB as a bitmap; the goals: the export of 2,000 grows the peak by
+// at most 64 MB, and by no more than 16 MB over the export of 200.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "appbase/Registry.h"
+#include "bench/PeakGrowth.h"
 #include "bench/RatioReporter.h"
 #include "bench/TabGridHost.h"
 #include "platform/base/Clock.h"
@@ -33,10 +39,11 @@ std::string OutputPath() {
   return (std::filesystem::temp_directory_path() / "zd-picture-export-bench.png").string();
 }
 
-void BM_PictureExportOf1000(benchmark::State& state) {
-  STabGridHost host(kTests);
+// Exports all of the page's tests into one PNG file, with the content code the dialog stores
+// (0 headers only, 2 headers and details), once per iteration.
+void ExportAll(benchmark::State& state, STabGridHost& host, const char16_t* content) {
   CScriptedAnswers answers;
-  RegSetString(kSettingsKey, u"ImgExpSource", u"0");
+  RegSetString(kSettingsKey, u"ImgExpSource", content);
   RegSetString(kSettingsKey, u"ImgExpTarget", u"5");
   RegSetString(kSettingsKey, u"ImgExpSelection", u"3");
   for (auto _ : state) {
@@ -47,7 +54,25 @@ void BM_PictureExportOf1000(benchmark::State& state) {
   }
   std::filesystem::remove(OutputPath());
 }
+
+void BM_PictureExportOf1000(benchmark::State& state) {
+  STabGridHost host(kTests);
+  ExportAll(state, host, u"0");
+}
 BENCHMARK(BM_PictureExportOf1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void ExportWithDetails(benchmark::State& state, int tests) {
+  STabGridHost host(tests);
+  const CPeakGrowth peak;
+  ExportAll(state, host, u"2");
+  state.counters["peak_growth_MB"] = peak.Megabytes();
+}
+
+void BM_PictureExportWithDetailsOf200(benchmark::State& state) { ExportWithDetails(state, 200); }
+BENCHMARK(BM_PictureExportWithDetailsOf200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PictureExportWithDetailsOf2000(benchmark::State& state) { ExportWithDetails(state, 2000); }
+BENCHMARK(BM_PictureExportWithDetailsOf2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PngAppend(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<std::vector<BYTE>*>(png_get_io_ptr(png));
@@ -106,6 +131,13 @@ int main(int argc, char** argv) {
   const int result = RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
     const double ratio = reporter.Ratio("BM_PictureExportOf1000", "BM_RenderAndPngOf1000");
     if (ratio > 0) reporter.goals.AtMost("picture export / render and PNG encode of 1,000 tests", ratio, 3);
+    double few = 0, many = 0;
+    const bool both = reporter.Counter("BM_PictureExportWithDetailsOf200", "peak_growth_MB", few) &&
+                      reporter.Counter("BM_PictureExportWithDetailsOf2000", "peak_growth_MB", many);
+    if (both) {
+      reporter.goals.AtMost("peak growth of the picture export of 2,000 tests with details, MB", many, 64, 1);
+      reporter.goals.AtMost("peak growth of 2,000 tests over 200, MB", many - few, 16, 1);
+    }
   });
   std::filesystem::remove_all(settings);
   return result;

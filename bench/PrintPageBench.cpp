@@ -11,13 +11,12 @@
 // than 8 MB over the printout of 5 (a page's pixels would be 35 MB).
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/GridBenchPage.h"
+#include "bench/PeakGrowth.h"
 #include "bench/RatioReporter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
@@ -34,31 +33,6 @@ constexpr int kPrintoutDpi = 300;
 constexpr int kPrintoutWidth = 2480;
 constexpr int kPrintoutHeight = 3508;
 constexpr int kTestsPerPage = 62;
-
-// A figure of /proc/self/status in kB: VmRSS (resident now) or VmHWM (the peak).
-long StatusKb(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
-  return 0;
-}
-
-// Tracks the peak from now on: sets it back to the resident memory and keeps that as the base.
-// Memory an earlier run freed and the allocator still holds would count as resident and hide
-// what this run needs: it goes back to the system first.
-class CPeakGrowth {
- public:
-  CPeakGrowth() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    m_baseKb = StatusKb("VmRSS:");
-  }
-  double Megabytes() const { return double(StatusKb("VmHWM:") - m_baseKb) / 1024.0; }
-
- private:
-  long m_baseKb = 0;
-};
 
 // A measurement table: 45 rows of five cells with grid lines, in tenths of millimetres.
 void DrawTable(CDC& dc) {

@@ -18,6 +18,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "platform", "ui_xserver"))
+from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import start_x_server  # noqa: E402
 from zdtest_util import measurement_record  # noqa: E402
 
@@ -75,8 +77,9 @@ def main():
             if framed:
                 if not shutil.which("twm"):
                     raise SystemExit("twm is not installed")
-                manager = subprocess.Popen(["twm"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                time.sleep(1)
+                # twm needs a font set of its own; without one it ends at once.
+                os.environ["DISPLAY"] = display
+                manager = start_window_manager(folder)
             on_server = timed_export(zdtool, env, project, picture, content)
         finally:
             if manager:

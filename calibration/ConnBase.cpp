@@ -5,6 +5,7 @@
 #include "device/JvDevice.h"
 #include "device/streamio/IoStream.h"
 #include "platform/base/Clock.h"
+#include "platform/base/OuterTimeout.h"
 #include "platform/ui/PostedMessages.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Wnd.h"
@@ -123,11 +124,12 @@ void CConnBase::PauseReading() {
 
 bool CConnBase::WaitForReaderAtRest() {
   // Both flags are set by the read thread after its last use of the instrument before it
-  // rests, so that what it did there is over for whoever sees them.
-  const ULONGLONG start = GetTickCount64();
+  // rests, so that what it did there is over for whoever sees them. The wait encloses the
+  // thread's exchanges with their time-outs.
+  const COuterTimeout limit(kReaderRestWaitMs);
   for (;;) {
     if (!m_readThreadHeld.load() || m_pauseSeen.load()) return true;
-    if (GetTickCount64() - start >= TimeoutSpan(kReaderRestWaitMs)) return false;
+    if (limit.IsOver()) return false;
     Sleep(kPauseSeenPollMs);
   }
 }

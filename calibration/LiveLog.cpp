@@ -47,8 +47,7 @@ void CLiveLog::WriteRow(const SSamplingRow& row, int tickCount) {
 
 bool CLiveLog::Close() {
   if (!m_file) return true;
-  bool written = !m_failed && std::fflush(m_file) == 0;
-  if (std::fclose(m_file) != 0) written = false;
+  const bool written = CloseWrittenFile(m_file, m_fileName.ToUtf8().c_str(), !m_failed);
   m_file = nullptr;
   m_failed = false;
   return written;

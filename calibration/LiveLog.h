@@ -4,7 +4,7 @@
 // that its lines end in CR LF. A header line, then one row per sampling period; the file is
 // flushed about every five seconds (every 20, 10 or 5 rows for periods of 250, 500, 1000 ms).
 // A write that fails (a full disk) ends the writing of the file; Close tells whether every line
-// reached it.
+// reached it, and removes a file that misses lines.
 
 #include <atomic>
 #include <cstdio>
@@ -31,7 +31,8 @@ class CLiveLog {
   // Writes the row of the tick (counted from 1); flushes when the tick count is a multiple of
   // the flush interval.
   void WriteRow(const SSamplingRow& row, int tickCount);
-  // Flushes and closes an open log; false when a line or the close failed since it was opened.
+  // Flushes and closes an open log; false, and the file removed, when a line or the close
+  // failed since it was opened.
   bool Close();
   bool IsOpen() const { return m_file != nullptr; }
   const CString& GetFileName() const { return m_fileName; }

@@ -10,6 +10,7 @@
 #include "calibration/VexalonDoc.h"
 #include "calibration/Zd2SearchRequest.h"
 #include "platform/base/Clock.h"
+#include "platform/base/OuterTimeout.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -97,13 +98,10 @@ bool CRestoreCalDlg::Connect() {
   m_portEdit.GetWindowText(text);
   const int port = DecimalTextOr(text, 0);
   m_connection->Connect(Zd2SerialSearch(port));
-  // The search runs on the device thread; this thread only asks how far it got.
-  int waitedMs = 0;
-  const ULONGLONG limitMs = TimeoutSpan(ULONGLONG(std::max(m_connection->GetConnectTimeout(), 0)));
-  while (!m_connection->IsConnected() && ULONGLONG(waitedMs) <= limitMs) {
-    Sleep(kConnectPollMs);
-    waitedMs += int(kConnectPollMs);
-  }
+  // The search runs on the device thread; this thread only asks how far it got. The limit
+  // encloses the search's exchanges with their time-outs.
+  const COuterTimeout limit(ULONGLONG(std::max(m_connection->GetConnectTimeout(), 0)));
+  while (!m_connection->IsConnected() && !limit.IsOver()) Sleep(kConnectPollMs);
   if (!m_connection->IsConnected()) {
     Log(kStatusLine, u"Not connected");
     return false;

@@ -3,8 +3,6 @@
 
 #include "calibration/TestStepDlg.h"
 
-#include <cstdio>
-
 #include "appbase/BoxCaption.h"
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "appbase/Registry.h"
@@ -13,6 +11,7 @@
 #include "calibration/ForceText.h"
 #include "calibration/PortNumberSetting.h"
 #include "calibration/VexalonDoc.h"
+#include "platform/base/TextModeFile.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ResourceIcons.h"
@@ -101,7 +100,8 @@ CTestStepDlg::~CTestStepDlg() {
   m_serialCheck.reset();
   DeleteStepGrids();
   m_log.m_pMirrorFile = nullptr;
-  if (m_tempLog) std::fclose(m_tempLog);
+  // A log that misses lines goes; the user was told with the run's verdict.
+  if (m_tempLog) CloseWrittenFile(m_tempLog, m_tempLogPath.ToUtf8().c_str(), true);
 }
 
 void CTestStepDlg::DoDataExchange(CDataExchange* dx) {

@@ -77,6 +77,9 @@ class CTestStepDlg : public CDialog {
   void AbortRun();
 
   int GetState() const { return m_state.load(); }
+  // Whether the run thread or the process thread has yet to end: a procedure's last lines and
+  // its release of the instrument come from them.
+  bool IsProcedureThreadRunning() const { return m_runThread.IsRunning() || m_processThread.IsRunning(); }
   bool IsCalMode() const { return m_calMode; }
   const SStepPlan& GetStepPlan() const { return m_stepPlan; }
   CConnVexa* GetConnection() const { return m_connection.get(); }

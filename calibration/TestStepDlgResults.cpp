@@ -260,12 +260,10 @@ void CTestStepDlg::SaveVerificationResults() {
     ReportUnsavedResults(path);
     return;
   }
-  bool written =
+  const bool put =
       std::fputs(BuildVerificationResults(*m_doc, m_loadUnit, m_stepSize).ToUtf8().c_str(), file) >= 0;
-  if (std::fclose(file) != 0) written = false;
-  if (!written) {
-    // A results file that misses rows must not pass for the verification's results.
-    std::remove(path.ToUtf8().c_str());
+  // A results file that misses rows must not pass for the verification's results: it goes.
+  if (!CloseWrittenFile(file, path.ToUtf8().c_str(), put)) {
     ReportUnsavedResults(path);
     return;
   }

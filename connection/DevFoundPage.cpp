@@ -161,12 +161,19 @@ void CDevFoundPage::ShowSelectedInfo() {
   SetDlgItemText(IDC_WIZARD_DEVICE_INFO, m_devices[size_t(index)]->GetInfoText().GetString());
 }
 
-bool CDevFoundPage::HandOverSelected() {
+bool CDevFoundPage::CheckLogin() {
   const int index = m_deviceBox.GetCurSel();
   if (index < 0 || size_t(index) >= m_devices.size()) return false;
   CDevSelectSheet& sheet = Sheet();
-  if (!RunLoginCheck(this, *m_devices[size_t(index)], sheet.m_requiredLoginRights, sheet.m_cloudEmail))
-    return false;
+  return RunLoginCheck(this, *m_devices[size_t(index)], sheet.m_requiredLoginRights, sheet.m_cloudEmail);
+}
+
+bool CDevFoundPage::HandOverSelected() {
+  if (!CheckLogin()) return false;
+  // The check's boxes and dialogs run the page's messages meanwhile; the list is read again.
+  const int index = m_deviceBox.GetCurSel();
+  if (index < 0 || size_t(index) >= m_devices.size()) return false;
+  CDevSelectSheet& sheet = Sheet();
   sheet.m_device = std::move(m_devices[size_t(index)]);
   m_devices.erase(m_devices.begin() + index);
   m_deviceBox.DeleteString(UINT(index));

@@ -46,6 +46,9 @@ class CDevFoundPage : public CPropertyPage, public Device::CCallback {
 
   // True from the start of a search until its end has been handled.
   bool IsSearching() const { return m_searching; }
+  // The login check of the selected device with the sheet's required rights; false when no
+  // device is selected or the device does not grant them, and the page stays.
+  bool CheckLogin();
 
  private:
   CDevSelectSheet& Sheet() const;
@@ -57,8 +60,8 @@ class CDevFoundPage : public CPropertyPage, public Device::CCallback {
   void OnDestroy();
   void ClearDevices();
   void ShowSelectedInfo();
-  // Runs the login check for the selected device and moves it to the sheet; false when the
-  // page must stay.
+  // After the login check, moves the selected device to the sheet; false when the page must
+  // stay.
   bool HandOverSelected();
 
   std::vector<std::unique_ptr<Device::CJvDevice>> m_devices;  // in the order of the list

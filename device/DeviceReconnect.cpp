@@ -11,6 +11,7 @@
 #include "device/SearchSupport.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileException.h"
+#include "platform/base/OuterTimeout.h"
 #include "platform/res/StringTable.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ResourceIds.h"
@@ -22,12 +23,6 @@ namespace {
 // until the wait is spent.
 constexpr DWORD kPollIntervalMs = 1000;
 constexpr DWORD kAbortPollMs = 20;
-
-std::int64_t ElapsedMs(std::int64_t start) {
-  std::int64_t now = 0;
-  QueryPerformanceCounterValue(now);
-  return (now - start) * 1000 / PerformanceCounterFrequency();
-}
 
 // Sleeps in short steps so that an abort ends the pause at once.
 void PauseUnlessAborted(DWORD milliseconds) {
@@ -156,18 +151,15 @@ void AwaitReconnection(SJobEntry& job) {
     return;
   }
   CWaitCursorScope waitCursor;
-  std::int64_t start = 0;
-  QueryPerformanceCounterValue(start);
-  // The wait decides that the instrument did not come back: a time-out of the clock.
-  const std::int64_t waitMs =
-      std::int64_t(TimeoutSpan(ULONGLONG(std::max<std::int64_t>(job.request.waitMs, 0))));
+  // The wait decides that the instrument did not come back, and it encloses the rounds'
+  // exchanges with their time-outs.
+  const COuterTimeout limit(ULONGLONG(std::max<std::int64_t>(job.request.waitMs, 0)));
   CReconnection reconnection(job, std::move(device));
   for (;;) {
     ReportStatus(job.callback, ResString(IDS_AWAIT_RECONNECTION));
-    const std::int64_t left = waitMs - ElapsedMs(start);
-    PauseUnlessAborted(DWORD(std::clamp<std::int64_t>(left, 0, kPollIntervalMs)));
+    PauseUnlessAborted(DWORD(std::min<ULONGLONG>(limit.LeftMs(), kPollIntervalMs)));
     if (!IsDeviceThreadAborted() && reconnection.Pass()) return;
-    if (IsDeviceThreadAborted() || ElapsedMs(start) >= waitMs) {
+    if (IsDeviceThreadAborted() || limit.IsOver()) {
       reconnection.GiveUp();
       return;
     }

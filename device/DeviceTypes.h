@@ -1,5 +1,5 @@
 #pragma once
-// Instrument type numbers and port kinds of the device library.
+// Instrument type numbers, device codes and port kinds of the device library.
 
 namespace Device {
 
@@ -24,6 +24,29 @@ enum NTypes : int {
   eTypeUCILive = 21,
   eTypeHumilo = 22,
   eTypeNone = 23,
+};
+
+// The code that an instrument of each type reports for itself, in the top byte of its identity
+// signature; a class's identify compares it. The Humilo reports none and identifies otherwise.
+enum NDeviceCodes : int {
+  eCodeHumilo = 0,
+  eCodeDurimo3Se = 3,
+  eCodeLumovet = 4,
+  eCodeHallek = 5,
+  eCodeArmiSmart = 6,
+  eCodePaperHallek = 7,
+  eCodeCalvera2 = 8,
+  eCodeSondrelLab = 9,
+  eCodeOhmira = 10,
+  eCodeTintara = 11,
+  eCodeVexalon = 12,
+  eCodePlatform = 13,
+  eCodeTestBox = 16,
+  eCodeRockHallek = 17,
+  eCodeDurimoDID = 22,
+  eCodeUsMc = 23,
+  eCodeHallekLive = 26,
+  eCodeUCILive = 27,
 };
 
 // Port kinds; a port mask is an OR of these.

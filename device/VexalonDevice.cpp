@@ -17,8 +17,6 @@
 namespace Device {
 namespace {
 
-constexpr int kType = 9;
-constexpr BYTE kDeviceCode = 12;
 constexpr int kQueryTimeoutMs = 2000;
 constexpr int kTextAnswerSize = 64;
 constexpr int kHexAnswerSize = 10;
@@ -63,7 +61,7 @@ void ShowError(const CString& text) { MessageBox(nullptr, text, CString(u"ZD-Zed
 
 }  // namespace
 
-CVexalonDevice::CVexalonDevice() : CJvDevice(kType, u"ZD-2", ePortSerial, kDeviceCode) {
+CVexalonDevice::CVexalonDevice() : CJvDevice(eTypeVexalon, u"ZD-2", ePortSerial, eCodeVexalon) {
   m_serialSettings.baud = 19200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;
@@ -109,7 +107,7 @@ bool CVexalonDevice::ParseIdentity(const CString& answer, SDeviceIdent& ident) {
   if (m_info.deviceName.IsEmpty() || m_info.appVersion.IsEmpty() || m_info.serialNumber.IsEmpty() ||
       m_info.hardwareRevision.IsEmpty())
     return false;
-  return (LONG(signature) >> 24) == kDeviceCode;
+  return (LONG(signature) >> 24) == eCodeVexalon;
 }
 
 CString CVexalonDevice::GetInfoText() {

@@ -157,6 +157,7 @@ bool CZedoDoc::SaveToPath(const CString& path) {
   // that neither a failed save nor a power cut damages the project already there.
   CFileReplacement replacement(path);
   try {
+    if (const int error = replacement.GetTargetError()) ThrowFileException(error, path);
     StreamIO::CJVArchive archive(replacement.GetTempPath(), 0, kProjectArchiveBuffer);
     WriteProject(archive, nullptr);
     archive.Close();

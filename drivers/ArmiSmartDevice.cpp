@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/JvCommands.h"
+#include "drivers/ArmivueBarTable.h"
 #include "drivers/ArmivueDataFileReader.h"
 #include "drivers/ArmivueDataFileWriter.h"
 #include "drivers/DeviceInfoText.h"
@@ -40,7 +41,7 @@ CString TextField(const BYTE* record, STextField field) {
 
 }  // namespace
 
-CArmiSmartDevice::CArmiSmartDevice() : CJvDevice(3, u"Armivue", 1, 6) {
+CArmiSmartDevice::CArmiSmartDevice() : CJvDevice(eTypeArmiSmart, u"Armivue", ePortSerial, eCodeArmiSmart) {
   m_serialSettings.baud = 19200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;
@@ -105,6 +106,12 @@ bool CArmiSmartDevice::ParseBinaryRecord(TMeas& meas, const BYTE* record) {
   meas.objectNumber = short(record[kObjectNumberOffset] | (record[kObjectNumberOffset + 1] << 8));
   const int count = record[kReadingCountOffset];
   if (count > kMaxReadings) return false;
+  // A raw diameter beyond the bar tables is no bar the data file can carry: its text would end
+  // the table there when read back, losing the readings after it.
+  const BYTE* rawDiameters = record + kRawDiameterOffset;
+  if (std::any_of(rawDiameters, rawDiameters + count,
+                  [](BYTE raw) { return raw > CArmivueBarTable::kLargestRaw; }))
+    return false;
   meas.readings.clear();
   for (int i = 0; i < count; ++i)
     meas.readings.push_back({BYTE(i + 1), record[kCoverOffset + i], record[kRawDiameterOffset + i]});

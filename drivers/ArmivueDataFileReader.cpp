@@ -1,8 +1,12 @@
 #include "drivers/ArmivueDataFileReader.h"
 
-#include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
 
-#include "drivers/ArmivueEscaping.h"
+#include "device/DecimalText.h"
+#include "drivers/ArmivueBarTable.h"
+#include "drivers/EscapeMarkup.h"
 #include "platform/base/LocalTime.h"
 
 namespace Device {
@@ -14,7 +18,6 @@ constexpr const char16_t* kSeparatorLine = u"------------------";
 constexpr int kLabelSemicolons = 3;
 constexpr int kMaxRows = 99;
 constexpr int kMaxRowNumber = 99;
-constexpr int kMaxRawDiameter = 60;
 constexpr int kMaxCover = 255;
 constexpr int kMaxRawDefault = 100;
 constexpr int kMaxCorrection = 150;
@@ -29,16 +32,20 @@ constexpr int kLargestRealCover = 254;
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 
-// A decimal number from 0 to the limit at the token's start; negative numbers are out of range.
+// A token that is a whole number from 0 to the limit.
 bool ReadInteger(const CString& token, int limit, int& value) {
   int read = 0;
-  if (std::sscanf(token.ToUtf8().c_str(), "%d", &read) != 1 || read < 0 || read > limit) return false;
+  if (!ReadFieldCount(token.ToUtf8(), read) || read > limit) return false;
   value = read;
   return true;
 }
 
-bool ReadSingle(const CString& token, float& value) {
-  return std::sscanf(token.ToUtf8().c_str(), "%f", &value) == 1;
+// A token that is a whole decimal from 0 to the limit.
+bool ReadSingle(const CString& token, float limit, float& value) {
+  float read = 0;
+  if (!ReadFieldDecimal(token.ToUtf8(), read) || read > limit) return false;
+  value = read;
+  return true;
 }
 
 bool IsNotAvailable(const CString& token) { return token.Find(u"n/a") >= 0; }
@@ -50,6 +57,22 @@ bool IsCalendarTime(const SLocalTime& local) {
   return local.year >= kFirstYear && local.year <= kLastYear && local.month >= 1 && local.month <= 12 &&
          local.day >= 1 && local.day <= 31 && local.hour >= 0 && local.hour <= 23 && local.minute >= 0 &&
          local.minute <= 59 && local.second >= 0 && local.second <= 59;
+}
+
+// "d.m.y  h:m:s", each number a field of its own between its separators; the date and the
+// time stand apart by blanks.
+bool ReadDateFields(const std::string& text, SLocalTime& local) {
+  int* const fields[] = {&local.day, &local.month, &local.year, &local.hour, &local.minute, &local.second};
+  constexpr char kSeparators[] = {'.', '.', ' ', ':', ':'};
+  size_t start = 0;
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const size_t end = i < std::size(kSeparators) ? text.find(kSeparators[i], start) : text.size();
+    if (end == std::string::npos ||
+        !ReadFieldCount(std::string_view(text).substr(start, end - start), *fields[i]))
+      return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -162,7 +185,7 @@ bool CArmivueDataFileReader::ReadSettings(SArmivueMeasurement& meas) {
     meas.correction = 0;
   } else if (meas.regional == SArmivueMeasurement::kAstmInch) {
     float inches = 0;
-    if (!ReadSingle(correction, inches) || inches < 0 || inches > kMaxInchCorrection) return false;
+    if (!ReadSingle(correction, kMaxInchCorrection, inches)) return false;
     const float millimetres = inches * kCorrectionFactor;
     meas.correction = BYTE(inches < kSmallestInchCorrection ? 0 : int(millimetres));
   } else {
@@ -177,7 +200,7 @@ bool CArmivueDataFileReader::QuotedText(int from, CString& text) {
   if (open < 0) return false;
   const int close = m_text.Find(u'"', open + 1);
   if (close < 0) return false;
-  text = CArmivueEscaping::Unescape(m_text.Mid(open + 1, close - open - 1));
+  text = EscapeMarkup(m_text.Mid(open + 1, close - open - 1), false);
   m_cursor = close + 1;
   return true;
 }
@@ -206,26 +229,23 @@ bool CArmivueDataFileReader::ReadObject(SArmivueMeasurement& meas) {
     if (!token.text.IsEmpty() && token.text[0] == u'"' && QuotedText(token.start, name)) {
       meas.objectName = name;
     } else {
-      meas.objectName = CArmivueEscaping::Unescape(token.text);
+      meas.objectName = EscapeMarkup(token.text, false);
       meas.objectName.Remove(u'"');
     }
   }
-  ReadDate(meas);
-  return true;
+  return ReadDate(meas);
 }
 
-void CArmivueDataFileReader::ReadDate(SArmivueMeasurement& meas) {
+bool CArmivueDataFileReader::ReadDate(SArmivueMeasurement& meas) {
   const int value = FindValue(u"Date");
   if (value < 0) {
     meas.date = 0;
-    return;
+    return true;
   }
   SLocalTime local;
-  if (std::sscanf(m_tokens[size_t(value)].text.ToUtf8().c_str(), "%d.%d.%d  %d:%d:%d", &local.day,
-                  &local.month, &local.year, &local.hour, &local.minute, &local.second) != 6 ||
-      !IsCalendarTime(local))
-    return;
+  if (!ReadDateFields(m_tokens[size_t(value)].text.ToUtf8(), local) || !IsCalendarTime(local)) return false;
   meas.date = LocalTimeToStamp(local);
+  return true;
 }
 
 bool CArmivueDataFileReader::ReadTable(SArmivueMeasurement& meas) {
@@ -257,7 +277,7 @@ CArmivueDataFileReader::ERow CArmivueDataFileReader::ReadRow(BYTE regional, size
     reading.cover = 255;
   } else if (regional == SArmivueMeasurement::kAstmInch) {
     float inches = 0;
-    if (!ReadSingle(cover, inches) || inches < 0 || inches > kMaxInchCover) return ERow::kBad;
+    if (!ReadSingle(cover, kMaxInchCover, inches)) return ERow::kBad;
     const int millimetres = int(double(inches) * kMillimetresPerInch + 0.5);
     reading.cover = BYTE(millimetres > kLargestRealCover ? kLargestRealCover : millimetres);
   } else {
@@ -271,8 +291,10 @@ CArmivueDataFileReader::ERow CArmivueDataFileReader::ReadRow(BYTE regional, size
     reading.rawDiameter = 0;
     return ERow::kRead;
   }
+  // A row that has begun as a reading is one: dropping it, and the rows after it, would lose
+  // readings while the read said success.
   int rawDiameter = 0;
-  if (!ReadInteger(raw, kMaxRawDiameter, rawDiameter)) return ERow::kEnd;
+  if (!ReadInteger(raw, CArmivueBarTable::kLargestRaw, rawDiameter)) return ERow::kBad;
   reading.rawDiameter = BYTE(rawDiameter);
   return ERow::kRead;
 }

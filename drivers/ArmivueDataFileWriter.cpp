@@ -1,7 +1,7 @@
 #include "drivers/ArmivueDataFileWriter.h"
 
 #include "drivers/ArmivueBarTable.h"
-#include "drivers/ArmivueEscaping.h"
+#include "drivers/EscapeMarkup.h"
 #include "platform/base/LocalTime.h"
 
 namespace Device {
@@ -41,7 +41,7 @@ bool CArmivueDataFileWriter::Write(const SArmivueMeasurement& meas, CString& tex
   AppendLabel(text, u"    Signature", kApostrophe, meas.signature);
   text += kNewLine;
   AppendSettings(text, meas);
-  text += u"Comment\r\n    \"" + CArmivueEscaping::Escape(meas.comment) + u"\"\r\n\r\n\r\n\r\n";
+  text += u"Comment\r\n    \"" + EscapeMarkup(meas.comment, true) + u"\"\r\n\r\n\r\n\r\n";
   AppendData(text, meas);
   return true;
 }
@@ -71,7 +71,7 @@ void CArmivueDataFileWriter::AppendSettings(CString& text, const SArmivueMeasure
 void CArmivueDataFileWriter::AppendData(CString& text, const SArmivueMeasurement& meas) {
   text += u"Data\r\n";
   AppendLabel(text, u"    Object Number", kNoMarker, Number(WORD(meas.objectNumber)));
-  AppendLabel(text, u"    Object Name", kQuote, CArmivueEscaping::Escape(meas.objectName) + kQuote);
+  AppendLabel(text, u"    Object Name", kQuote, EscapeMarkup(meas.objectName, true) + kQuote);
   AppendLabel(text, u"    Date", kApostrophe, DateText(meas.date));
   AppendLabel(text, u"    # of Measurements", kNoMarker, Number(int(meas.readings.size())));
   text += u"\r\n\r\n";

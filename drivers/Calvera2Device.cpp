@@ -41,7 +41,7 @@ bool ScanSerial(const CString& serial, int numbers[3]) {
 
 }  // namespace
 
-CCalvera2Device::CCalvera2Device() : CJvDevice(5, u"Calvera 3", 2, 8) {}
+CCalvera2Device::CCalvera2Device() : CJvDevice(eTypeCalvera2, u"Calvera 3", ePortUsb, eCodeCalvera2) {}
 
 std::unique_ptr<CJvDevice> CCalvera2Device::Create() const { return std::make_unique<CCalvera2Device>(); }
 
@@ -105,7 +105,7 @@ bool CCalvera2Device::ReadDataReport(BYTE* buffer, int& status, int timeoutMs) {
   } catch (const CFileException&) {
     return false;
   }
-  status = m_dataChannel.GetSequenceNumber();
+  status = m_dataChannel.GetReportStatus();
   return true;
 }
 

@@ -33,23 +33,23 @@ std::unique_ptr<CJvDevice> Make() {
 
 bool RegisterDriverClasses() {
   bool ok = true;
-  ok = RegisterDeviceClass(0, &Make<CDurimo3SeDevice>) && ok;
-  ok = RegisterDeviceClass(1, &Make<CLumovetDevice>) && ok;
-  ok = RegisterDeviceClass(2, &Make<CHallekDevice>) && ok;
-  ok = RegisterDeviceClass(3, &Make<CArmiSmartDevice>) && ok;
-  ok = RegisterDeviceClass(4, &Make<CPaperHallekDevice>) && ok;
-  ok = RegisterDeviceClass(5, &Make<CCalvera2Device>) && ok;
-  ok = RegisterDeviceClass(6, &Make<CSondrelLabDevice>) && ok;
-  ok = RegisterDeviceClass(7, &Make<COhmiraDevice>) && ok;
-  ok = RegisterDeviceClass(8, &Make<CTintaraDevice>) && ok;
-  ok = RegisterDeviceClass(10, &Make<CPlatformDevice>) && ok;
-  ok = RegisterDeviceClass(13, &Make<CTestBoxDevice>) && ok;
-  ok = RegisterDeviceClass(14, &Make<CRockHallekDevice>) && ok;
-  ok = RegisterDeviceClass(17, &Make<CDurimoDIDDevice>) && ok;
-  ok = RegisterDeviceClass(18, &Make<CUsMcDevice>) && ok;
-  ok = RegisterDeviceClass(20, &Make<CHallekLiveDevice>) && ok;
-  ok = RegisterDeviceClass(21, &Make<CUCILiveDevice>) && ok;
-  ok = RegisterDeviceClass(22, &Make<CHumiloDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeDurimo3Se, &Make<CDurimo3SeDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeLumovet, &Make<CLumovetDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeHallek, &Make<CHallekDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeArmiSmart, &Make<CArmiSmartDevice>) && ok;
+  ok = RegisterDeviceClass(eTypePaperHallek, &Make<CPaperHallekDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeCalvera2, &Make<CCalvera2Device>) && ok;
+  ok = RegisterDeviceClass(eTypeSondrelLab, &Make<CSondrelLabDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeOhmira, &Make<COhmiraDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeTintara, &Make<CTintaraDevice>) && ok;
+  ok = RegisterDeviceClass(eTypePlatform, &Make<CPlatformDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeTestBox, &Make<CTestBoxDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeRockHallek, &Make<CRockHallekDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeDurimoDID, &Make<CDurimoDIDDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeUsMc, &Make<CUsMcDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeHallekLive, &Make<CHallekLiveDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeUCILive, &Make<CUCILiveDevice>) && ok;
+  ok = RegisterDeviceClass(eTypeHumilo, &Make<CHumiloDevice>) && ok;
   return ok;
 }
 

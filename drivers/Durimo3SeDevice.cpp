@@ -18,7 +18,8 @@ constexpr char16_t kFirstLoginVersion[] = u"0.2.13";
 
 }  // namespace
 
-CDurimo3SeDevice::CDurimo3SeDevice() : CJvDevice(0, u"Durimo 3", 7, 3) {}
+CDurimo3SeDevice::CDurimo3SeDevice()
+    : CJvDevice(eTypeDurimo3Se, u"Durimo 3", ePortSerial | ePortUsb | ePortIp, eCodeDurimo3Se) {}
 
 std::unique_ptr<CJvDevice> CDurimo3SeDevice::Create() const { return std::make_unique<CDurimo3SeDevice>(); }
 

@@ -2,7 +2,7 @@
 
 namespace Device {
 
-CHallekDevice::CHallekDevice() : CHallekDevice(2, u"SilverHallek", 1, 5) {}
+CHallekDevice::CHallekDevice() : CHallekDevice(eTypeHallek, u"SilverHallek", ePortSerial, eCodeHallek) {}
 
 CHallekDevice::CHallekDevice(int type, const CString& displayName, int portMask, BYTE deviceCode)
     : CJvDevice(type, displayName, portMask, deviceCode) {

@@ -26,7 +26,7 @@ int JudgeLine(const std::string& line) {
 
 }  // namespace
 
-CHumiloDevice::CHumiloDevice() : CJvDevice(22, u"Humilo", 1, 0) {
+CHumiloDevice::CHumiloDevice() : CJvDevice(eTypeHumilo, u"Humilo", ePortSerial, eCodeHumilo) {
   m_serialSettings.baud = 9600;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;
@@ -86,5 +86,7 @@ bool CHumiloDevice::GetDeviceInfo(SDeviceInfo& info) {
   if (&info != &m_info) info = m_info;
   return true;
 }
+
+bool CHumiloDevice::ReservedOperation() { return false; }
 
 }  // namespace Device

@@ -32,6 +32,8 @@ class CHumiloDevice : public CJvDevice {
   int UpdateSetRunMode(const CPackageHeader& header, const SBlockRecord& record) override;
 
   virtual bool GetDeviceInfo(SDeviceInfo& info);
+  // The class's second operation of its own, which has no function: it answers false.
+  virtual bool ReservedOperation();
 
  private:
   SDeviceInfo m_info;

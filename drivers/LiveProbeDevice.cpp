@@ -5,7 +5,7 @@
 namespace Device {
 
 CLiveProbeDevice::CLiveProbeDevice(const SLiveProbeClass& probeClass)
-    : CJvDevice(probeClass.type, probeClass.displayName, 1, probeClass.deviceCode),
+    : CJvDevice(probeClass.type, probeClass.displayName, ePortSerial, probeClass.deviceCode),
       m_update(probeClass.leebProbe, probeClass.verifyAfterData),
       m_identity(probeClass.resetWord, probeClass.defaultSerial) {
   m_serialSettings.baud = probeClass.baud;

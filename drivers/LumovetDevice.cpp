@@ -2,7 +2,8 @@
 
 namespace Device {
 
-CLumovetDevice::CLumovetDevice() : CJvDevice(1, u"Durimo Lumovet / Durimo Korrest", 1, 4) {
+CLumovetDevice::CLumovetDevice()
+    : CJvDevice(eTypeLumovet, u"Durimo Lumovet / Durimo Korrest", ePortSerial, eCodeLumovet) {
   m_serialSettings.baud = 38400;
   m_serialSettings.flags = StreamIO::RS232_RTSCTS;
   m_serialSettings.readTimeout = 1000;

@@ -8,7 +8,7 @@
 
 namespace Device {
 
-COhmiraDevice::COhmiraDevice() : CJvDevice(7, u"Ohmira", 1, 10) {
+COhmiraDevice::COhmiraDevice() : CJvDevice(eTypeOhmira, u"Ohmira", ePortSerial, eCodeOhmira) {
   m_serialSettings.baud = 19200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;

@@ -2,7 +2,8 @@
 
 namespace Device {
 
-CPaperHallekDevice::CPaperHallekDevice() : CHallekDevice(4, u"PaperHallek", 1, 7) {}
+CPaperHallekDevice::CPaperHallekDevice()
+    : CHallekDevice(eTypePaperHallek, u"PaperHallek", ePortSerial, eCodePaperHallek) {}
 
 std::unique_ptr<CJvDevice> CPaperHallekDevice::Create() const {
   return std::make_unique<CPaperHallekDevice>();

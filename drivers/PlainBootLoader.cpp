@@ -1,20 +1,11 @@
 #include "drivers/PlainBootLoader.h"
 
-#include "device/Callback.h"
 #include "device/JvCommands.h"
-#include "device/JvDevice.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
-#include "drivers/DeviceInfoText.h"
-#include "drivers/IdentityReply.h"
-#include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
-#include "drivers/UpdateTiming.h"
-#include "platform/base/Clock.h"
 #include "platform/base/FileException.h"
-#include "platform/res/StringTable.h"
-#include "resources/ResourceIds.h"
 
 namespace Device {
 namespace {
@@ -25,35 +16,8 @@ constexpr int kPlainEntryBurst = 5;
 
 }  // namespace
 
-bool CPlainBootLoader::Identify(CJvCommands* commands, BYTE deviceCode, SDeviceIdent& ident) {
-  if (!commands) return false;
-  CString line;
-  if (CIdentityReply::Query(commands, line)) {
-    m_mode = kApplicationMode;
-  } else {
-    if (!QueryBootloaderIdentity(commands, line)) return false;
-    m_mode = kBootLoaderMode;
-  }
-  const CIdentityReply reply(line);
-  if (!reply.ReadLeadingFields(m_info)) return false;
+void CPlainBootLoader::TakeIdentity(const CIdentityReply&) {
   if (m_info.serialNumber == CString(u"-")) m_info.serialNumber = m_defaultSerial;
-  ident = m_info;
-  DWORD signature = 0;
-  if (!CIdentityReply::ReadSignature(m_info.signature, signature)) return false;
-  return CIdentityReply::HasLeadingTexts(m_info) && CIdentityReply::CarriesDeviceCode(signature, deviceCode);
-}
-
-bool CPlainBootLoader::QueryApplicationId(CJvCommands* commands, SDeviceIdent& ident) {
-  if (!commands || !commands->QueryId(ident)) return false;
-  m_mode = kApplicationMode;
-  return true;
-}
-
-CString CPlainBootLoader::InfoText() const { return DeviceInfoText(m_info); }
-
-void CPlainBootLoader::FillFirmwareList(CContents& contents) const {
-  contents.m_entries.clear();
-  contents.m_entries.push_back(InstalledContent(1, 1, m_info.appVersion));
 }
 
 bool CPlainBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& text) {
@@ -69,27 +33,11 @@ bool CPlainBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& t
 }
 
 int CPlainBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* callback) {
-  StreamIO::CIoStream* stream = commands ? commands->GetStream() : nullptr;
-  if (!stream) return eUpdateNotAttached;
+  const int started =
+      StartUpdate(device, commands, callback, {kSwitchRequest, true, kSwitchArgument, kPlainEntryBurst});
+  if (started != eUpdateOk) return started;
+  StreamIO::CIoStream* stream = commands->GetStream();
   int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
-  if (m_mode != kBootLoaderMode) {
-    BYTE buffer[1] = {kSwitchArgument};
-    if (device.BinaryRequest(kSwitchRequest, 1, buffer, sizeof buffer, kBootLoaderSwitchTimeoutMs) >=
-        CJvCommands::kFirstStatus)
-      return eUpdateModeChange;
-    for (int i = 0; i < kPlainEntryBurst; ++i) {
-      Sleep(kBootLoaderEntryPauseMs);
-      if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
-        return eUpdateModeChange;
-    }
-    m_mode = kBootLoaderMode;
-  }
-  if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportEraseProgress(callback, 0);
   if (!CServiceStrings::Send(commands, CServiceStrings::kBootLoaderCommand, CServiceStrings::kAccepted))
     return eUpdateCommunication;
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;

@@ -31,7 +31,10 @@ constexpr DWORD kIdentifyRetryMs = 10000;
 
 }  // namespace
 
-CPlatformDevice::CPlatformDevice() : CJvDevice(10, u"Platform", 6, 13) { m_serialSettings.baud = 19200; }
+CPlatformDevice::CPlatformDevice()
+    : CJvDevice(eTypePlatform, u"Platform", ePortUsb | ePortIp, eCodePlatform) {
+  m_serialSettings.baud = 19200;
+}
 
 std::unique_ptr<CJvDevice> CPlatformDevice::Create() const { return std::make_unique<CPlatformDevice>(); }
 

@@ -2,7 +2,8 @@
 
 namespace Device {
 
-CRockHallekDevice::CRockHallekDevice() : CJvDevice(14, u"RockHallek", 1, 17) {
+CRockHallekDevice::CRockHallekDevice()
+    : CJvDevice(eTypeRockHallek, u"RockHallek", ePortSerial, eCodeRockHallek) {
   m_serialSettings.baud = 38400;
   m_serialSettings.flags = StreamIO::RS232_RTSCTS;
   m_serialSettings.readTimeout = 1000;

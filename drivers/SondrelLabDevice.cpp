@@ -27,7 +27,8 @@ const char16_t* const kSelfCheckByteSixModel = u"Sondrel Lab+";
 
 }  // namespace
 
-CSondrelLabDevice::CSondrelLabDevice() : CJvDevice(6, u"Sondrel Lab", 1, 9) {
+CSondrelLabDevice::CSondrelLabDevice()
+    : CJvDevice(eTypeSondrelLab, u"Sondrel Lab", ePortSerial, eCodeSondrelLab) {
   m_serialSettings.baud = 115200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;

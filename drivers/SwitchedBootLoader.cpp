@@ -3,17 +3,12 @@
 #include "device/Callback.h"
 #include "device/DeviceAbort.h"
 #include "device/JvCommands.h"
-#include "device/JvDevice.h"
 #include "device/PackageHeader.h"
 #include "device/UpdateErrorCode.h"
 #include "device/streamio/IoStream.h"
-#include "drivers/DeviceInfoText.h"
 #include "drivers/IdentityReply.h"
-#include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
-#include "drivers/UpdateTiming.h"
-#include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
 
@@ -25,38 +20,14 @@ constexpr BYTE kNoStateChange = 0x08;
 
 }  // namespace
 
-bool CSwitchedBootLoader::Identify(CJvCommands* commands, BYTE deviceCode, SDeviceIdent& ident) {
-  if (!commands) return false;
-  CString line;
-  if (CIdentityReply::Query(commands, line)) {
-    if (m_state == kStateOff) m_state = kStateTwo;
-    m_mode = kApplicationMode;
-  } else {
-    if (!QueryBootloaderIdentity(commands, line)) return false;
-    m_mode = kBootLoaderMode;
-  }
-  const CIdentityReply reply(line);
-  if (!reply.ReadLeadingFields(m_info)) return false;
-  if (m_sixthField) m_sixth = reply.Field(CIdentityReply::kSixth);
-  ident = m_info;
-  DWORD signature = 0;
-  if (!CIdentityReply::ReadSignature(m_info.signature, signature)) return false;
-  m_signatureValue = signature;
-  return CIdentityReply::HasLeadingTexts(m_info) && CIdentityReply::CarriesDeviceCode(signature, deviceCode);
-}
-
-bool CSwitchedBootLoader::QueryApplicationId(CJvCommands* commands, SDeviceIdent& ident) {
-  if (!commands || !commands->QueryId(ident)) return false;
+void CSwitchedBootLoader::OnApplicationAnswered() {
   if (m_state == kStateOff) m_state = kStateTwo;
-  m_mode = kApplicationMode;
-  return true;
 }
 
-CString CSwitchedBootLoader::InfoText() const { return DeviceInfoText(m_info); }
+void CSwitchedBootLoader::OnBootLoaderStarted() { m_state = kStateOff; }
 
-void CSwitchedBootLoader::FillFirmwareList(CContents& contents) const {
-  contents.m_entries.clear();
-  contents.m_entries.push_back(InstalledContent(1, 1, m_info.appVersion));
+void CSwitchedBootLoader::TakeIdentity(const CIdentityReply& reply) {
+  if (m_sixthField) m_sixth = reply.Field(CIdentityReply::kSixth);
 }
 
 bool CSwitchedBootLoader::QueryBootloaderIdentity(CJvCommands* commands, CString& text) {
@@ -85,28 +56,10 @@ bool CSwitchedBootLoader::EnterBootloaderState(CJvCommands* commands) {
 
 int CSwitchedBootLoader::Init(CJvDevice& device, CJvCommands* commands, CCallback* callback,
                               BYTE switchRequest, int eraseTimeoutMs) {
-  StreamIO::CIoStream* stream = commands ? commands->GetStream() : nullptr;
-  if (!stream) return eUpdateNotAttached;
+  const int started = StartUpdate(device, commands, callback, {switchRequest, false, 0, kSwitchedEntryBurst});
+  if (started != eUpdateOk) return started;
+  StreamIO::CIoStream* stream = commands->GetStream();
   int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
-  if (m_mode != kBootLoaderMode) {
-    BYTE reply[1] = {};
-    if (device.BinaryRequest(switchRequest, 0, reply, sizeof reply, kBootLoaderSwitchTimeoutMs) >=
-        CJvCommands::kFirstStatus)
-      return eUpdateModeChange;
-    for (int i = 0; i < kSwitchedEntryBurst; ++i) {
-      Sleep(kBootLoaderEntryPauseMs);
-      if (!CServiceStrings::Send(commands, CServiceStrings::kEnterBootLoader, CServiceStrings::kNoEcho))
-        return eUpdateModeChange;
-    }
-    m_state = kStateOff;
-    m_mode = kBootLoaderMode;
-  }
-  if (callback) callback->OnStatusText(ResString(IDS_ERASE_MEMORY) + device.GetStepSuffix());
-  ReportEraseProgress(callback, 0);
   if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
   if (!EnterBootloaderState(commands)) return eUpdateModeChange;
   if (!stream->SetTimeouts(eraseTimeoutMs, eraseTimeoutMs)) return eUpdateCommunication;

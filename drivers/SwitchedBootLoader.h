@@ -5,34 +5,25 @@
 // identity string; the firmware update switches to the boot loader, erases and programs it.
 // Each of the two classes keeps one of these and forwards to it.
 
-#include "device/Contents.h"
-#include "device/DeviceIdent.h"
+#include "drivers/BootLoader.h"
 #include "platform/base/String.h"
 #include "platform/base/WinTypes.h"
 
 namespace Device {
 
 class CCallback;
-class CJvCommands;
 class CJvDevice;
 struct SBlockRecord;
 
-class CSwitchedBootLoader {
+class CSwitchedBootLoader : public CBootLoader {
  public:
-  static constexpr BYTE kApplicationMode = 8;
-  static constexpr BYTE kBootLoaderMode = 3;
   static constexpr BYTE kStateOff = 0;
   static constexpr BYTE kStateTwo = 2;
 
   // `sixthField`: the identity carries a sixth field that is kept.
   explicit CSwitchedBootLoader(bool sixthField) : m_sixthField(sixthField) {}
 
-  bool Identify(CJvCommands* commands, BYTE deviceCode, SDeviceIdent& ident);
-  // The "ID" query; true moves to the application mode.
-  bool QueryApplicationId(CJvCommands* commands, SDeviceIdent& ident);
-  CString InfoText() const;
-  void FillFirmwareList(CContents& contents) const;
-  bool QueryBootloaderIdentity(CJvCommands* commands, CString& text);
+  bool QueryBootloaderIdentity(CJvCommands* commands, CString& text) override;
   bool EnterBootloaderState(CJvCommands* commands);
 
   // Update steps; `switchRequest` is the request code that sends the application to its boot
@@ -44,18 +35,19 @@ class CSwitchedBootLoader {
   // True when the boot loader left for the application.
   bool Leave(CJvCommands* commands);
 
-  SDeviceInfo& Info() { return m_info; }
   const CString& SixthField() const { return m_sixth; }
-  DWORD SignatureValue() const { return m_signatureValue; }
-  BYTE Mode() const { return m_mode; }
   BYTE State() const { return m_state; }
+
+ protected:
+  // The running application has its boot loader's state at two.
+  void OnApplicationAnswered() override;
+  // The boot loader starts with its state off.
+  void OnBootLoaderStarted() override;
+  void TakeIdentity(const CIdentityReply& reply) override;
 
  private:
   bool m_sixthField;
-  SDeviceInfo m_info;
   CString m_sixth;
-  DWORD m_signatureValue = 0;
-  BYTE m_mode = kApplicationMode;
   BYTE m_state = kStateOff;
 };
 

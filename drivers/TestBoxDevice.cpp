@@ -21,7 +21,7 @@ constexpr int kTestBoxEraseTimeoutMs = 35000;
 
 }  // namespace
 
-CTestBoxDevice::CTestBoxDevice() : CJvDevice(13, u"TestBox", 1, 16) {
+CTestBoxDevice::CTestBoxDevice() : CJvDevice(eTypeTestBox, u"TestBox", ePortSerial, eCodeTestBox) {
   m_serialSettings.baud = 115200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 50;

@@ -9,7 +9,7 @@
 
 namespace Device {
 
-CTintaraDevice::CTintaraDevice() : CJvDevice(8, u"Tintara", 1, 11) {
+CTintaraDevice::CTintaraDevice() : CJvDevice(eTypeTintara, u"Tintara", ePortSerial, eCodeTintara) {
   m_serialSettings.baud = 19200;
   m_serialSettings.readTimeout = 1500;
   m_serialSettings.writeTimeout = 1000;

@@ -3,8 +3,8 @@
 namespace Device {
 
 CUCILiveDevice::CUCILiveDevice()
-    : CLiveProbeDevice({21, u"Durimo Live UCI Probe", 27, 115200, u"BBoEx", u"UC21-000-0000", false, false}) {
-}
+    : CLiveProbeDevice({eTypeUCILive, u"Durimo Live UCI Probe", eCodeUCILive, 115200, u"BBoEx",
+                        u"UC21-000-0000", false, false}) {}
 
 std::unique_ptr<CJvDevice> CUCILiveDevice::Create() const { return std::make_unique<CUCILiveDevice>(); }
 

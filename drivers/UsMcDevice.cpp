@@ -57,7 +57,7 @@ CString BatteryText(const BYTE* reply, int length) {
 
 }  // namespace
 
-CUsMcDevice::CUsMcDevice() : CLiveDevice(18, u"Sondrel Array", 1, 23) {
+CUsMcDevice::CUsMcDevice() : CLiveDevice(eTypeUsMc, u"Sondrel Array", ePortSerial, eCodeUsMc) {
   m_serialSettings.baud = 115200;
   m_serialSettings.readTimeout = 500;
   m_serialSettings.writeTimeout = 50;

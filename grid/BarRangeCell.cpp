@@ -1,6 +1,7 @@
 #include "grid/BarRangeCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/gdi/SystemInfo.h"
@@ -29,7 +30,15 @@ double CBarRangeCell::Clamp(double value) const { return std::min(std::max(value
 // The distance from the minimum is scaled, so that the minimum lies at the left edge and the
 // maximum at the right edge whatever the minimum is; no range reaches out of the cell.
 int CBarRangeCell::Map(double value, const CRect& rect) const {
-  return rect.left + int((rect.right - rect.left) * (Clamp(value) - m_min) / (m_max - m_min));
+  const double width = rect.right - rect.left;
+  const double distance = Clamp(value) - m_min;
+  double offset = width * distance / (m_max - m_min);
+  // On a scale near the limits of doubles the product overflows: the share of the scale is
+  // taken first instead.
+  if (std::isinf(offset)) offset = width * (distance / (m_max - m_min));
+  // A value without a place on the scale (NaN) lies at the minimum.
+  if (std::isnan(offset)) offset = 0;
+  return rect.left + int(offset);
 }
 
 void CBarRangeCell::FillRange(CDC* dc, int left, int right, const CRect& rect, bool inset,

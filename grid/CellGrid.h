@@ -34,6 +34,7 @@
 #include "platform/ui/Wnd.h"
 
 class CCellBase;
+class CPen;
 class CPrintDialog;
 class CPrintInfo;
 class CCmdUI;
@@ -284,10 +285,20 @@ class CCellGrid : public CWnd {
                        int rowsPerGroup);
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
   // Prints the cells of the row from firstCol up to endCol, left to right from the rectangle's
-  // left edge, stopping at the printable width, with their grid lines.
+  // left edge, stopping when they would take more than the printable width, with their grid
+  // lines.
   virtual void PrintRowCells(int firstCol, int endCol, int row, const CRect& rect, CDC* dc, BOOL& firstLine);
+  // Prints the fixed rows with the printer font, stacked up to the body's top edge: of each its
+  // fixed columns (while the page's first column is at or past them) and its columns from the
+  // page's first column on. The grid's own pages print only their heading row; a derived grid
+  // may print all fixed rows with this.
+  virtual void PrintFixedRows(CDC* dc);
   virtual void PrintPageHeader(CDC* dc, CPrintInfo* info, const SGridPrintInfo* record);
   virtual void PrintPageFooter(CDC* dc, CPrintInfo* info, const SGridPrintInfo* record);
+  // Prints the fixed columns of the page's rows with the printer font, from the left edge and
+  // the body's top, row by row as the body places them (only the rows that print in selection
+  // only), with their grid lines. Not part of the grid's own pages either.
+  virtual void PrintFixedColumns(CDC* dc, BOOL selectionOnly);
 
   // ---- notices and virtual mode (CellGridNotify.cpp)
   LRESULT SendNotification(int row, int col, int code);
@@ -394,6 +405,10 @@ class CCellGrid : public CWnd {
   // across several (0 past the first of them).
   int PrintedColumnWidth(int col, int row) const;
   void PrintBody(CDC* dc, int firstRow, int endRow, BOOL selectionOnly);
+  // The row after the last of the page that begins with the row.
+  int PrintPageEndRow(int firstRow) const;
+  // The cell prints itself into the rectangle; its grid lines follow with the pen.
+  void PrintCellWithLines(CDC* dc, CPen& pen, int row, int col, const CRect& rect, bool top, bool left);
   void PrintCellLines(CDC* dc, const CRect& rect, bool top, bool left);
 
   void ReadWheelScrollLines();

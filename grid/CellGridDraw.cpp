@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/CellBase.h"
+#include "grid/CellDragImage.h"
 #include "grid/CellGrid.h"
 #include "grid/GridBackDC.h"
 #include "grid/GridBackgroundFill.h"
@@ -21,6 +22,10 @@ void ClipTo(CDC* dc, const CRect& rect) {
 
 void CCellGrid::OnPaint() {
   CPaintDC dc(this);
+  // While drawing is off the window keeps the picture it has: the back DC, filled with the
+  // background, would be copied over it with nothing drawn. Work that holds drawing off while
+  // it changes the rows (an export) may have its windows painted meanwhile.
+  if (!m_allowDraw) return;
   if (m_doubleBuffering) {
     const CRect client = GetGridClientRect();
     CGridBackDC memory(&dc, &client);
@@ -335,21 +340,10 @@ CImageList* CCellGrid::CreateDragImage(CSize* size) {
   CCellBase* cell = GetCell(m_focusCell.row, m_focusCell.col);
   CRect rect;
   if (!cell || !GetSafeHwnd() || !GetCellRect(m_focusCell.row, m_focusCell.col, rect)) return nullptr;
-  const CSize extent(rect.Width(), rect.Height());
-  if (extent.cx <= 0 || extent.cy <= 0) return nullptr;
-  if (size) *size = extent;
-  auto list = std::make_unique<CImageList>();
-  if (!list->Create(extent.cx, extent.cy, ILC_MASK, 1, 1)) return nullptr;
-  CClientDC windowDc(this);
-  CDC memory;
-  CBitmap bitmap;
-  if (!memory.CreateCompatibleDC(&windowDc) ||
-      !bitmap.CreateCompatibleBitmap(&windowDc, extent.cx, extent.cy))
-    return nullptr;
-  CBitmap* old = memory.SelectObject(&bitmap);
-  memory.SetWindowOrg(0, 0);
-  cell->Draw(&memory, m_focusCell.row, m_focusCell.col, CRect(0, 0, extent.cx, extent.cy), FALSE, FALSE);
-  memory.SelectObject(old);
-  list->Add(&bitmap, m_defaultCells[0]->GetBackColor());
-  return list.release();
+  return CreateCellDragImage(
+      *this, rect, m_defaultCells[0]->GetBackColor(),
+      [&](CDC& dc, const CRect& area) {
+        cell->Draw(&dc, m_focusCell.row, m_focusCell.col, area, FALSE, FALSE);
+      },
+      size);
 }

@@ -145,17 +145,28 @@ void CCellGrid::PrintBody(CDC* dc, int firstRow, int endRow, BOOL selectionOnly)
       if (width <= 0) continue;
       const CRect rect(left, top, left + width - 1, bottom);
       if (rect.right > m.printableWidth) break;
-      if (CCellBase* cell = GetCell(r, c)) {
-        cell->SetCoords(r, c);
-        cell->PrintCell(dc, r, c, rect);
-      }
-      CPen* previousPen = dc->SelectObject(&pen);
-      PrintCellLines(dc, rect, r == 0, c == 0);
-      dc->SelectObject(previousPen);
+      PrintCellWithLines(dc, pen, r, c, rect, r == 0, c == 0);
       left = rect.right + 1;
     }
     top = bottom + 1;
   }
+}
+
+int CCellGrid::PrintPageEndRow(int firstRow) const {
+  const std::vector<int>& rowStarts = m_printout.GetRowStarts();
+  const auto next = std::upper_bound(rowStarts.begin(), rowStarts.end(), firstRow);
+  return next == rowStarts.end() ? m_rows : *next;
+}
+
+void CCellGrid::PrintCellWithLines(CDC* dc, CPen& pen, int row, int col, const CRect& rect, bool top,
+                                   bool left) {
+  if (CCellBase* cell = GetCell(row, col)) {
+    cell->SetCoords(row, col);
+    cell->PrintCell(dc, row, col, rect);
+  }
+  CPen* previousPen = dc->SelectObject(&pen);
+  PrintCellLines(dc, rect, top, left);
+  dc->SelectObject(previousPen);
 }
 
 void CCellGrid::PrintCellLines(CDC* dc, const CRect& rect, bool top, bool left) {
@@ -185,17 +196,61 @@ void CCellGrid::PrintRowCells(int firstCol, int endCol, int row, const CRect& re
     const int width = m_printout.GetColumnWidth(c);
     if (width <= 0) continue;
     const CRect cellRect(left, rect.top, left + width - 1, rect.bottom);
-    if (cellRect.right > m_printout.GetMetrics().printableWidth) break;
-    if (CCellBase* cell = GetCell(row, c)) {
-      cell->SetCoords(row, c);
-      cell->PrintCell(dc, row, c, cellRect);
-    }
-    CPen* previousPen = dc->SelectObject(&pen);
-    PrintCellLines(dc, cellRect, row == 0, firstLine != FALSE);
-    dc->SelectObject(previousPen);
+    // The room is counted from where the cells start: the page's columns printed after the
+    // fixed ones have the printable width to themselves.
+    if (cellRect.right - rect.left > m_printout.GetMetrics().printableWidth) break;
+    PrintCellWithLines(dc, pen, row, c, cellRect, row == 0, firstLine != FALSE);
     firstLine = FALSE;
     left = cellRect.right + 1;
   }
+}
+
+void CCellGrid::PrintFixedRows(CDC* dc) {
+  if (!dc) return;
+  const SGridPrintMetrics& m = m_printout.GetMetrics();
+  CFont* previousFont = dc->SelectObject(&m_printout.GetFont());
+  // Stacked up to the body's top edge, where the page's origin is; in each, the page's columns
+  // follow the fixed columns.
+  int top = -GetFixedRowsHeight();
+  for (int r = 0; r < m_fixedRows; ++r) {
+    const int height = GetRowHeight(r);
+    if (height <= 0) continue;
+    CRect rect(0, top, 0, top + height - 1);
+    BOOL firstLine = TRUE;
+    if (m.firstColumn >= m_fixedCols) {
+      PrintRowCells(0, m_fixedCols, r, rect, dc, firstLine);
+      rect.left = m_printout.GetSpanWidth(0, m_fixedCols);
+    }
+    PrintRowCells(m.firstColumn, m_cols, r, rect, dc, firstLine);
+    top += height;
+  }
+  dc->SelectObject(previousFont);
+}
+
+void CCellGrid::PrintFixedColumns(CDC* dc, BOOL selectionOnly) {
+  if (!dc) return;
+  const SGridPrintMetrics& m = m_printout.GetMetrics();
+  CFont* previousFont = dc->SelectObject(&m_printout.GetFont());
+  CPen pen(PS_SOLID, 1, m_gridLineColor);
+  int top = 0;
+  const int endRow = PrintPageEndRow(m.firstRow);
+  for (int r = m.firstRow; r < endRow; ++r) {
+    const int height = PrintedRowHeight(r, selectionOnly);
+    if (height == 0) continue;
+    // The rows stand where the body puts them, cut at its bottom as there.
+    const int bottom = std::min(top + height - 1, m.bodyHeight - 1);
+    if (bottom < top) break;
+    int left = 0;
+    for (int c = 0; c < m_fixedCols; ++c) {
+      const int width = PrintedColumnWidth(c, r);
+      if (width <= 0) continue;
+      const CRect rect(left, top, left + width - 1, bottom);
+      PrintCellWithLines(dc, pen, r, c, rect, r == 0, c == 0);
+      left = rect.right + 1;
+    }
+    top = bottom + 1;
+  }
+  dc->SelectObject(previousFont);
 }
 
 void CCellGrid::OnEndPrinting(CDC*, CPrintInfo*) { m_printout.End(); }

@@ -7,8 +7,6 @@
 #include <new>
 #include <thread>
 
-#include "platform/kernel/HugePageBlock.h"
-
 // Under the address sanitizer every cell keeps its own heap block, so that a stray access to a
 // cell, or to one already deleted, is still caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,12 +26,7 @@ void FreeCellMemory(void* memory, std::size_t) { ::operator delete(memory); }
 
 namespace {
 
-// One huge page; blocks are aligned to it so the system can back each by one.
 constexpr std::size_t kCellBlockSize = std::size_t(2) << 20;
-// The first block is small and on ordinary pages. A huge page is cleared whole when it is first
-// touched, which takes some hundreds of microseconds: the empty grid the program shows at
-// start-up would wait for it before its first frame. Grids that outgrow it get huge pages.
-constexpr std::size_t kFirstBlockSize = std::size_t(64) << 10;
 constexpr std::size_t kCellGranule = 16;
 // Cells larger than this are rare and come from the heap.
 constexpr std::size_t kLargestPooledCell = 1024;
@@ -76,12 +69,10 @@ std::size_t GranulesOf(std::size_t size) { return (size + kCellGranule - 1) / kC
 void* CutFromBlock(SCellPool& pool, std::size_t bytes) {
   if (std::size_t(pool.end - pool.next) < bytes) {
     // The rest of a full block stays unused: it is smaller than the cell asked for.
-    const bool first = !pool.end;
-    const std::size_t size = first ? kFirstBlockSize : kCellBlockSize;
-    void* block = first ? std::aligned_alloc(kCellGranule, size) : AllocateHugePageBlock(size);
+    void* block = std::aligned_alloc(kCellGranule, kCellBlockSize);
     if (!block) throw std::bad_alloc();
     pool.next = static_cast<char*>(block);
-    pool.end = pool.next + size;
+    pool.end = pool.next + kCellBlockSize;
   }
   void* memory = pool.next;
   pool.next += bytes;

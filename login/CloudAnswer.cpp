@@ -17,6 +17,22 @@ bool FindValueAfter(const CString& answer, const char16_t* key, CString& value) 
 
 bool IsControlCharacter(char16_t ch) { return ch < u' ' || (ch >= u'\x7F' && ch <= u'\x9F'); }
 
+// The answer is read as UTF-8: bytes that are not UTF-8 come out as the replacement character
+// and an encoded surrogate as a surrogate without its partner, so a token holding either was not
+// sent as text and cannot be sent back as the service gave it.
+bool HasCharacterNotSent(const CString& text) {
+  const int length = text.GetLength();
+  for (int i = 0; i < length; ++i) {
+    const char16_t ch = text[i];
+    if (ch == u'\xFFFD' || (ch >= 0xDC00 && ch <= 0xDFFF)) return true;
+    if (ch >= 0xD800 && ch <= 0xDBFF) {
+      if (i + 1 >= length || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
 int HexDigitValue(char16_t ch) {
   if (ch >= u'0' && ch <= u'9') return ch - u'0';
   if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
@@ -29,6 +45,9 @@ int HexDigitValue(char16_t ch) {
 bool FindAccessToken(const CString& answer, CString& token) {
   CString value;
   if (!FindValueAfter(answer, u"access_token", value)) return false;
+  // An empty token or one garbled in reading would only be refused by the upload, sent with
+  // a header that carries no token or another one.
+  if (value.IsEmpty() || HasCharacterNotSent(value)) return false;
   // The token goes into a request header, where a line break would start a header of its own.
   for (int i = 0; i < value.GetLength(); ++i)
     if (IsControlCharacter(value[i])) return false;

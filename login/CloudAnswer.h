@@ -6,7 +6,8 @@
 #include "platform/base/String.h"
 
 // The value of "access_token"; false when the key, the colon and quote or the closing quote is
-// missing, or when the value holds a control character.
+// missing, when the value is empty, or when it holds a control character or a character that
+// stands for bytes that were not UTF-8.
 bool FindAccessToken(const CString& answer, CString& token);
 // True when the answer holds "status":"error","code": exactly so, which marks an error answer.
 bool IsErrorAnswer(const CString& answer);

@@ -37,8 +37,11 @@ void ForEachTick(double min, double max, double step, double limitStep, F f) {
   ForEachTickFrom(CeilToStep(min, step), max + limitStep / 1e6, step, f);
 }
 
+// A value without a place (NaN: a NaN value, or a range too wide for doubles) goes far before
+// the plot, as a value below the range does.
 int ToDevice(double v) {
   constexpr double kLimit = std::numeric_limits<int>::max() / 2;
+  if (std::isnan(v)) return int(-kLimit);
   return int(std::clamp(v, -kLimit, kLimit));
 }
 

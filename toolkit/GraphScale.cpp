@@ -123,6 +123,9 @@ double FitStepX(double& min, double& max, CString& format, bool adjustMin, bool 
     min = a;
     max = b;
     step = StepForTickCountX(a, b, &format, n);
+    // A range the tick-count rule has no step for (not finite, or too wide) gets no ticks and
+    // keeps its ends.
+    if (!(step > 0)) return 0;
     const int labelWidth = dc->GetTextExtent(FormatValue(format, sample)).cx + unitWidth;
     const int k = std::max(int(range / step), 1);
     if ((k + 1) * labelWidth <= 0.75 * w && w / k - labelWidth >= minLabelSpacing) break;
@@ -153,6 +156,7 @@ double FitStepY(double& min, double& max, CString& format, bool adjustMin, bool 
     min = a;
     max = b;
     step = StepForTickCountY(a, b, &format, n);
+    if (!(step > 0)) return 0;
     CString label = FormatValue(format, b);
     if (unit) label += *unit;
     const int k = int(range / step);

@@ -1,5 +1,6 @@
 #pragma once
-// CImageBMP: writes the picture as a Windows bitmap file (file header, then the DIB as held).
+// CImageBMP: writes the picture as a Windows bitmap file (file header, then the DIB as held),
+// through the BMP row writer.
 
 #include "toolkit/ImageObj.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // CImageJPG: writes 24-bit or grey-palette pictures as baseline JFIF through libjpeg, with
-// the image's quality and resolution; the format option word tunes coding and sampling.
+// the image's quality and resolution, through the JPEG row writer.
 
 #include "toolkit/ImageObj.h"
 

@@ -13,6 +13,7 @@
 #include "toolkit/ImageJPG.h"
 #include "toolkit/ImageMemFile.h"
 #include "toolkit/ImagePNG.h"
+#include "toolkit/ImageRowWriter.h"
 
 namespace {
 
@@ -149,6 +150,13 @@ BOOL CImageObj::CheckEncodeTarget(CImageFile* file) {
     SetLastError("null image!!!");
     return TRUE;
   }
+  return FALSE;
+}
+
+BOOL CImageObj::EncodeWith(CImageRowWriter& writer, CImageFile* file) {
+  if (CheckEncodeTarget(file)) return FALSE;
+  if (writer.WriteImage(file, *this)) return TRUE;
+  SetLastError(writer.GetLastError());
   return FALSE;
 }
 

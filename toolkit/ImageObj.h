@@ -9,6 +9,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "toolkit/ImageFile.h"
 
+class CImageRowWriter;
+
 // Picture types: which format class encodes a picture.
 constexpr DWORD IMAGE_TYPE_UNKNOWN = 0;
 constexpr DWORD IMAGE_TYPE_BMP = 1;
@@ -53,6 +55,8 @@ class CImageObj {
   DWORD GetType() const { return m_type; }
   const char* GetLastError() const { return m_lastError; }
 
+  // The header the encoders write, kept apart from the copy in the DIB.
+  const BITMAPINFOHEADER& GetInfoHeader() const { return m_header; }
   DWORD GetPaletteBytes() const { return GetNumColors() * sizeof(RGBQUAD); }
   DWORD GetDibSize() const { return sizeof(BITMAPINFOHEADER) + GetPaletteBytes() + m_header.biSizeImage; }
   RGBQUAD* GetPaletteEntries();
@@ -87,8 +91,10 @@ class CImageObj {
 
  protected:
   void SetLastError(const char* text);
-  // Puts the master header into the DIB, as encoders write the DIB as it stands.
+  // Puts the master header into the DIB, which GetDIBits reads as the bitmap's description.
   void SyncHeaderToDib();
+  // What the format classes encode with: the whole picture through their row writer.
+  BOOL EncodeWith(CImageRowWriter& writer, CImageFile* file);
   bool IsInside(long x, long y) const;
 
   BYTE* m_pDib = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
-// CImagePNG: writes the picture as PNG through libpng (grey, palette or RGB, 8 bits or less
-// per channel); the format option word 1 asks for Adam7 interlacing.
+// CImagePNG: writes the picture as PNG through libpng, through the PNG row writer.
 
 #include "toolkit/ImageObj.h"
 

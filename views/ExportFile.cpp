@@ -17,6 +17,7 @@ void AsTarget(const CString& path, F&& step) {
 }  // namespace
 
 CExportFile::CExportFile(const CString& path) : m_replacement(path) {
+  if (const int error = m_replacement.GetTargetError()) ThrowFileException(error, path);
   AsTarget(path, [this] {
     m_file.Open(m_replacement.GetTempPath(), StreamIO::OPEN_WRITE | StreamIO::OPEN_CREATE_OR_TRUNCATE);
   });
@@ -24,6 +25,16 @@ CExportFile::CExportFile(const CString& path) : m_replacement(path) {
 
 void CExportFile::Write(const void* data, int count) {
   AsTarget(m_replacement.GetTarget(), [&] { m_file.Write(data, count); });
+}
+
+int CExportFile::GetPosition() {
+  int position = 0;
+  AsTarget(m_replacement.GetTarget(), [&] { position = m_file.GetPosition(); });
+  return position;
+}
+
+void CExportFile::SeekTo(int position) {
+  AsTarget(m_replacement.GetTarget(), [&] { m_file.SeekTo(position); });
 }
 
 void CExportFile::Commit() {

@@ -10,12 +10,16 @@
 
 class CExportFile {
  public:
-  // Opens the temporary file; raises when it cannot be created.
+  // Opens the temporary file; raises when it cannot be created or the target may not be
+  // replaced.
   explicit CExportFile(const CString& path);
   CExportFile(const CExportFile&) = delete;
   CExportFile& operator=(const CExportFile&) = delete;
 
   void Write(const void* data, int count);
+  int GetPosition();
+  // Moves to the byte at the position; past the end, the gap reads as zeros.
+  void SeekTo(int position);
   // Closes the file and puts it in the target's place.
   void Commit();
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "device/FileVersionInfo.h"
 #include "document/MeasurementId.h"

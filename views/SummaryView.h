@@ -106,6 +106,20 @@ class CSummaryView : public CScrollView {
     bool labels;  // whether the values are written above the bars
   };
   void DrawBars(CDC* dc, const RECT& plot, CGraphGrid& grid, const SBarLayout& layout);
+  // The peak-load chart's steps.
+  struct SChartHeading {
+    int lineWidth;  // of the heading and its sort-key link
+    int height;
+  };
+  struct SChartValues {
+    int band;    // below the plot, for the value texts
+    double top;  // of the value axis
+  };
+  SChartHeading DrawChartHeading(CDC* dc, int x, int y, bool measureOnly, CString* text);
+  // The unit line with its link at y; returns where the line ends below.
+  int DrawChartUnitLine(CDC* dc, int x, int y, bool measureOnly);
+  SChartValues MeasureChartValues(CDC* dc);
+  void DrawChartPlot(CDC* dc, const RECT& area, double top, CPen& axisPen, const SBarLayout& layout);
   void PrintPages(CDC& dc, CPrintInfo& info);
 
   CZedoDoc* m_pDoc;

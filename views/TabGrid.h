@@ -202,7 +202,10 @@ class CTabGrid : public CPropertyPage {
   // The right click's actions on the cell; a key's request places the menus at its point.
   void RightClickOn(int row, int col, std::optional<CPoint> keyboardAt);
   void ShowRowsMenuAt(CPoint at);
+  void OnGridSelChanging();
   void OnGridSelChanged(int row, int col);
+  // Only the Delete key does something: it deletes the chosen measurements, after asking.
+  void OnGridKey(UINT key);
   void OnGridEndEdit(int row, int col);
   void OnHeaderClick(int col);
   void OnGripperClick(int row);

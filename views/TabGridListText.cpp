@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "device/FileVersionInfo.h"
 #include "document/MeasurementId.h"

@@ -56,14 +56,14 @@ BOOL CTabGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       OnGridRightClick(notice->row, notice->col);
       break;
     case GRIDN_SELCHANGING:
-      UpdateSelectionStatus(false);
+      OnGridSelChanging();
       break;
     case GRIDN_SELCHANGED:
       OnGridSelChanged(notice->row, notice->col);
       break;
     case GRIDN_KEYDOWN:
       // The key code comes in the row field.
-      if (UINT(notice->row) == VK_DELETE) DeleteChecked(false);
+      OnGridKey(UINT(notice->row));
       break;
     case GRIDN_ENDLABELEDIT:
       OnGridEndEdit(notice->row, notice->col);
@@ -72,6 +72,12 @@ BOOL CTabGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       return CPropertyPage::OnNotify(wParam, lParam, result);
   }
   return TRUE;
+}
+
+void CTabGrid::OnGridSelChanging() { UpdateSelectionStatus(false); }
+
+void CTabGrid::OnGridKey(UINT key) {
+  if (key == VK_DELETE) DeleteChecked(false);
 }
 
 void CTabGrid::OnGridClick(int row, int col) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -23,6 +22,7 @@
 #include "views/ExportNames.h"
 #include "views/ExportProgress.h"
 #include "views/SeriesCell.h"
+#include "views/StackedPictureFile.h"
 #include "views/TabGrid.h"
 
 namespace {
@@ -31,7 +31,6 @@ namespace {
 constexpr int kColumnHeaderHeight = 26;
 constexpr int kHeaderRowHeight = 22;
 constexpr BYTE kJpegQuality = 90;
-constexpr int kPictureBitsPerPixel = 24;
 
 DWORD EncoderType(int imageType) {
   if (imageType == CExportBmpDialog::kBmp) return IMAGE_TYPE_BMP;
@@ -42,17 +41,25 @@ DWORD EncoderType(int imageType) {
 // Whether a measurement in the picture shows its detail row.
 bool OpensDetail(int content, bool expanded) { return content == 2 || (content == 1 && expanded); }
 
-// Copies the strip's rows into the picture from its row `top` (counted from the top) on; a strip
-// whose rows are not as long as the picture's is left out.
-void CopyStripRows(CImageObj& strip, CImageObj& picture, int top) {
-  if (strip.GetRowBytes() != picture.GetRowBytes()) return;
-  const int stripHeight = int(strip.GetHeight());
-  const int pictureHeight = int(picture.GetHeight());
-  for (int row = 0; row < stripHeight && top + row < pictureHeight; ++row) {
-    // Both are bottom-up: the top row is the last one.
-    std::memcpy(picture.GetBits(DWORD(pictureHeight - 1 - (top + row))),
-                strip.GetBits(DWORD(stripHeight - 1 - row)), picture.GetRowBytes());
+// Starts the one file's picture; false, after saying why, when it could not be started.
+bool StartPicture(CWnd* page, CStackedPictureFile& picture, const CString& path, DWORD type, int width,
+                  int height) {
+  UINT failure = 0;
+  switch (picture.Start(path, type, width, height, kJpegQuality)) {
+    case CStackedPictureFile::NStart::Started:
+      return true;
+    case CStackedPictureFile::NStart::TooLarge:
+      failure = IDS_BITMAP_TOO_LARGE;
+      break;
+    case CStackedPictureFile::NStart::NotCreated:
+      failure = IDS_FILE_NOT_CREATED;
+      break;
+    case CStackedPictureFile::NStart::NotEncoded:
+      failure = IDS_GRAPHIC_ENCODING_FAILED;
+      break;
   }
+  ShowExportBox(page, LoadStringOrPlaceholder(failure));
+  return false;
 }
 
 // The page stays disabled while the export runs, on every way out.
@@ -187,8 +194,8 @@ void CTabGrid::ExportPictureStrips(const SPictureJob& job, const std::vector<SPi
   const bool oneFile = job.target == CExportOptionsDialog::kTargetOneFile;
   const int totalWidth = m_Grid.GetTotalWidth();
   const int totalHeight = m_Grid.GetTotalHeight();
-  CImageObj picture;
-  int runningHeight = 0;
+  // The one file's picture is encoded strip by strip as the strips are rendered.
+  CStackedPictureFile picture;
   int previous = -1;
   for (int index = 0, n = 0; index < int(rows.size()) && n < job.count; ++index) {
     if (!rows[size_t(index)].chosen) continue;
@@ -218,16 +225,21 @@ void CTabGrid::ExportPictureStrips(const SPictureJob& job, const std::vector<SPi
       progress.SetPos(10 + 80 * n / job.count);
       progress.SetText(IDS_EXPORT_CREATING, job.path);
       if (n == 0 &&
-          !picture.Create(DWORD(totalWidth), DWORD(totalHeight), kPictureBitsPerPixel, IMAGE_TYPE_UNKNOWN)) {
-        ShowExportBox(this, LoadStringOrPlaceholder(IDS_BITMAP_TOO_LARGE));
+          !StartPicture(this, picture, job.path, EncoderType(job.imageType), totalWidth, totalHeight))
+        return;
+      if (!picture.AddStrip(strip)) {
+        ShowExportBox(this, LoadStringOrPlaceholder(IDS_GRAPHIC_ENCODING_FAILED));
         return;
       }
-      runningHeight += int(strip.GetHeight());
-      CopyStripRows(strip, picture, runningHeight - int(strip.GetHeight()));
     }
     ++n;
   }
-  if (oneFile) WritePicture(picture, job, job.path);
+  if (!oneFile) return;
+  if (!picture.Finish()) {
+    ShowExportBox(this, LoadStringOrPlaceholder(IDS_GRAPHIC_ENCODING_FAILED));
+    return;
+  }
+  m_lastExport.files.push_back(job.path);
 }
 
 bool CTabGrid::WritePicture(CImageObj& picture, const SPictureJob& job, const CString& path) {

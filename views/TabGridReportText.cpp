@@ -2,7 +2,7 @@
 // value), in sections for the device, the measurement, the settings with the failure modes, the
 // comment and, when asked, the load-rate curve.
 
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "device/FileVersionInfo.h"
 #include "document/MeasurementId.h"

@@ -69,7 +69,7 @@ void CUsbHostProbeData::DoClose() {
   ReleaseHandle();
 }
 
-int CUsbHostProbeData::GetSequenceNumber() { return m_report.empty() ? 0 : SequenceOf(m_report); }
+int CUsbHostProbeData::GetReportStatus() { return m_report.empty() ? 0 : SequenceOf(m_report); }
 
 int CUsbHostProbeData::TakeRest(BYTE* target, int count) {
   if (m_restOffset == 0) return 0;

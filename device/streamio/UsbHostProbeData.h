@@ -23,8 +23,9 @@ class CUsbHostProbeData : public CUsbHostProbeStream {
   int Write(const void* buffer, int count) override;
   bool Open(const CString& name, DWORD openFlags) override;
 
-  // 29: the sequence number of the current input report.
-  virtual int GetSequenceNumber();
+  // 29: the status of the last input report taken: the top three bits of its second byte, the
+  // instrument's sequence number (0 before the first report).
+  virtual int GetReportStatus();
 
  private:
   int TakeRest(BYTE* target, int count);

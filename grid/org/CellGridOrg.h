@@ -212,6 +212,9 @@ class CCellGridOrg : public CWnd {
   virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
   virtual void OnDragLeave();
   virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+  // A picture of the focus cell for dragging, with its size; null without a focus cell. The
+  // caller owns the image list. The grid itself does not use it.
+  virtual CImageList* CreateDragImage(CSize* size);
   // Moves a displayed column to another place, width included; FALSE for a move onto itself.
   BOOL MoveColumn(int from, int to);
   BOOL MoveRowOrderEntry(int from, int to);

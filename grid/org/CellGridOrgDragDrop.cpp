@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "grid/CellDragImage.h"
 #include "grid/GridDragDrop.h"
 #include "grid/org/CellBaseOrg.h"
 #include "grid/org/CellGridOrg.h"
@@ -129,4 +130,14 @@ void CCellGridOrg::AdjustRowOrder(int row, int count) {
     for (int& entry : m_rowOrder)
       if (entry > removed) --entry;
   }
+}
+
+CImageList* CCellGridOrg::CreateDragImage(CSize* size) {
+  CCellBaseOrg* cell = GetCell(m_focusCell.row, m_focusCell.col);
+  CRect rect;
+  if (!cell || !GetSafeHwnd() || !GetCellRect(m_focusCell.row, m_focusCell.col, rect)) return nullptr;
+  return CreateCellDragImage(
+      *this, rect, GetDefaultCell(FALSE, FALSE)->GetBackColor(),
+      [&](CDC& dc, const CRect& area) { cell->Draw(&dc, m_focusCell.row, m_focusCell.col, area, FALSE); },
+      size);
 }

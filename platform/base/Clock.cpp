@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "platform/base/TimeoutWait.h"
 
 namespace {
 
@@ -18,10 +23,22 @@ const Clock::time_point& Start() {
   return start;
 }
 
+// No test needs time to run faster, and far beyond it the clock's arithmetic would leave the
+// range of its numbers.
+constexpr double kMaxEnvironmentScale = 1000;
+
+// The scale ZD_TIME_SCALE gives: the whole text must be a number from 1 to 1000, read the same
+// in every locale; anything else is ignored, with a warning, for the real pace.
 double ScaleFromEnvironment() {
   const char* text = std::getenv("ZD_TIME_SCALE");
-  double scale = text ? std::atof(text) : 1.0;
-  return scale > 0 ? scale : 1.0;
+  if (!text) return 1.0;
+  const char* end = text + std::strlen(text);
+  double scale = 0;
+  const auto [stop, error] = std::from_chars(text, end, scale);
+  if (error == std::errc() && stop == end && scale >= 1 && scale <= kMaxEnvironmentScale) return scale;
+  std::fprintf(stderr, "ZD_TIME_SCALE=%s ignored: the time scale must be a number from 1 to %g\n", text,
+               kMaxEnvironmentScale);
+  return 1.0;
 }
 
 std::atomic<double>& Scale() {
@@ -42,7 +59,10 @@ ULONGLONG GetTickCount64() { return ULONGLONG(ScaledMicroseconds() / 1000); }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(ScaledDuration(milliseconds)); }
 
-void SleepTimeout(DWORD milliseconds) { std::this_thread::sleep_for(TimeoutDuration(milliseconds)); }
+void SleepTimeout(DWORD milliseconds) {
+  const CTimeoutWait wait(milliseconds);
+  std::this_thread::sleep_until(wait.Deadline());
+}
 
 bool QueryPerformanceCounterValue(std::int64_t& value) {
   value = ScaledMicroseconds() + 1;  // never 0, which callers take as "no counter"
@@ -53,7 +73,7 @@ std::int64_t PerformanceCounterFrequency() { return 1000000; }
 
 double GetTimeScale() { return Scale().load(); }
 
-void SetTimeScale(double scale) { Scale().store(scale > 0 ? scale : 1.0); }
+void SetTimeScale(double scale) { Scale().store(std::isfinite(scale) && scale > 0 ? scale : 1.0); }
 
 std::chrono::steady_clock::duration ScaledDuration(DWORD milliseconds) {
   auto real = std::chrono::duration<double, std::milli>(double(milliseconds) / Scale().load());
@@ -67,11 +87,14 @@ ULONGLONG TimeoutSpan(ULONGLONG milliseconds) {
   return ULONGLONG(std::ceil(double(realPart) * scale)) + (milliseconds - realPart);
 }
 
+std::chrono::steady_clock::duration TimeoutRealPart(DWORD milliseconds) {
+  if (Scale().load() <= 1) return {};
+  return std::chrono::milliseconds(std::min<ULONGLONG>(milliseconds, kTimeoutRealPartMs));
+}
+
 std::chrono::steady_clock::duration TimeoutDuration(DWORD milliseconds) {
-  const double scale = Scale().load();
-  if (scale <= 1) return ScaledDuration(milliseconds);
-  const DWORD realPart = DWORD(std::min<ULONGLONG>(milliseconds, kTimeoutRealPartMs));
-  return std::chrono::milliseconds(realPart) + ScaledDuration(milliseconds - realPart);
+  const auto realPart = std::chrono::duration_cast<std::chrono::milliseconds>(TimeoutRealPart(milliseconds));
+  return realPart + ScaledDuration(milliseconds - DWORD(realPart.count()));
 }
 
 DWORD TimeoutLeft(ULONGLONG milliseconds, ULONGLONG elapsedMs) {

@@ -2,7 +2,9 @@
 // The process clock. Tick counts, sleeps, timed waits and timers all go through it, so that
 // tests can run time faster: with a time scale of 10 a wait of 1000 ms lasts 100 ms of real
 // time, and tick counts advance ten times as fast. The scale is read from the environment
-// variable ZD_TIME_SCALE at first use (shared with the simulated instrument) or set by tests.
+// variable ZD_TIME_SCALE at first use (shared with the simulated instrument) or set by tests. A
+// value that is not a number from 1 to 1000 is ignored with a warning on standard error: the
+// clock then runs at the real pace.
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +26,7 @@ bool QueryPerformanceCounterValue(std::int64_t& value);
 std::int64_t PerformanceCounterFrequency();
 
 double GetTimeScale();
+// For tests; a scale that is not a positive finite number gives 1.
 void SetTimeScale(double scale);
 
 // The real-time duration of a scaled span of milliseconds.
@@ -37,8 +40,11 @@ std::chrono::steady_clock::duration ScaledDuration(DWORD milliseconds);
 //
 // The span of scaled milliseconds (of GetTickCount64 and the counter) that a time-out lasts.
 ULONGLONG TimeoutSpan(ULONGLONG milliseconds);
-// The real-time duration of a time-out, for timed waits.
+// The real-time duration of a time-out.
 std::chrono::steady_clock::duration TimeoutDuration(DWORD milliseconds);
+// The part of a time-out that passes in real time: its first two seconds while time runs faster
+// than real time, else none. A timed wait under a time-out is a CTimeoutWait.
+std::chrono::steady_clock::duration TimeoutRealPart(DWORD milliseconds);
 // What is left of a time-out of `milliseconds` after `elapsedMs` scaled ms, as the time-out
 // of a wait that may take only the rest; 0 when it is over.
 DWORD TimeoutLeft(ULONGLONG milliseconds, ULONGLONG elapsedMs);

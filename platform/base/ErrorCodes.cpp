@@ -16,6 +16,7 @@ int OsErrorToWin(int errnoValue) {
     case EINVAL: return ERROR_INVALID_PARAMETER;
     case ENOSPC: return ERROR_DISK_FULL;
     case ENAMETOOLONG: return ERROR_INVALID_NAME;
+    case ELOOP: return ERROR_CANT_RESOLVE_FILENAME;
     case ESPIPE: return ERROR_SEEK_ON_DEVICE;
     case EBUSY: return ERROR_SHARING_VIOLATION;
     case ETIMEDOUT: return ERROR_TIMEOUT;

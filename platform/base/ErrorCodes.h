@@ -31,6 +31,7 @@ enum : int {
   ERROR_IO_PENDING = 997,
   ERROR_DEVICE_NOT_CONNECTED = 1167,
   ERROR_TIMEOUT = 1460,
+  ERROR_CANT_RESOLVE_FILENAME = 1921,
 };
 
 // Maps an errno value to the Windows error number with the same meaning.

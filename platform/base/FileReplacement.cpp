@@ -21,8 +21,9 @@ int SyncPath(const std::string& path, int flags) {
   return result;
 }
 
-// The file a path names once its symbolic links are followed; it need not exist. A chain of
-// links longer than the system itself follows ends at the last link reached.
+// The file a path names once its symbolic links are followed; it need not exist. A chain longer
+// than the system itself follows (a loop is one) is refused by TargetError; the walk is bounded
+// only so that it ends.
 std::string FollowLinks(const std::string& path) {
   constexpr int kLongestChain = 40;
   std::filesystem::path file = path;
@@ -33,6 +34,17 @@ std::string FollowLinks(const std::string& path) {
     file = link.is_absolute() ? link : file.parent_path() / link;
   }
   return file.string();
+}
+
+// The errno value that forbids replacing the file a path names, or 0. A file not there yet may be
+// created; one that is there must be one the user may write. Root may write every file, yet a
+// file that nobody may write was made read-only on purpose and a save does not overwrite it,
+// just as root runs only a file that somebody may run.
+int TargetError(const std::string& path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return errno == ENOENT ? 0 : errno;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return (file.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -46,7 +58,8 @@ std::string FolderOf(const std::string& path) {
 CFileReplacement::CFileReplacement(const CString& target)
     : m_strTarget(target),
       m_file(FollowLinks(target.ToUtf8())),
-      m_strTemp(CString::FromUtf8(m_file + ".saving")) {
+      m_strTemp(CString::FromUtf8(m_file + ".saving")),
+      m_nTargetError(OsErrorToWin(TargetError(target.ToUtf8()))) {
   // Only a file goes: unlink leaves a folder of that name, and the write into it then fails.
   ::unlink(m_strTemp.ToUtf8().c_str());
 }
@@ -56,6 +69,7 @@ CFileReplacement::~CFileReplacement() {
 }
 
 int CFileReplacement::Commit() {
+  if (m_nTargetError) return m_nTargetError;
   const std::string temp = m_strTemp.ToUtf8();
   // A file readable by its owner alone must not become readable by others through a save.
   struct stat old {};

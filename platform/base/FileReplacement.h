@@ -16,6 +16,10 @@
 // A target that is a symbolic link stays one: the file it points to (through any chain of links,
 // and whether or not that file exists yet) is the one replaced, beside which the temporary file
 // is written. The new file takes the permissions of the file it replaces.
+//
+// A file the user may not write is not replaced, nor is a link that leads round in a loop: the
+// replacement knows it from the start (GetTargetError), before anything is written, and Commit
+// refuses it too.
 
 #include <string>
 
@@ -32,6 +36,8 @@ class CFileReplacement {
   const CString& GetTarget() const { return m_strTarget; }
   // The path of the file replaced (the target with its links followed) with ".saving" added.
   const CString& GetTempPath() const { return m_strTemp; }
+  // 0, or the Windows error number that forbids replacing the target.
+  int GetTargetError() const { return m_nTargetError; }
   // Puts the written temporary file in the target's place. Returns 0, or the Windows error
   // number of the step that failed; before the rename the target is then untouched.
   int Commit();
@@ -40,5 +46,6 @@ class CFileReplacement {
   CString m_strTarget;
   std::string m_file;
   CString m_strTemp;
+  int m_nTargetError;
   bool m_bCommitted = false;
 };

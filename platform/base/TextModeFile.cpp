@@ -70,3 +70,10 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
 }
 
 std::FILE* OpenTextModeFile(const char* path, const char* mode) { return OpenSharedTextModeFile(path, mode, SH_DENYNO); }
+
+bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
+  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
+  if (std::fclose(file) != 0) written = false;
+  if (!written) std::remove(path);
+  return written;
+}

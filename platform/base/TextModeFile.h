@@ -19,3 +19,9 @@ constexpr int SH_DENYWR = 0x20;  // others may read the file, but no one else ma
 // a second open for writing with SH_DENYWR fails with EACCES and leaves the file as it was,
 // while readers open it as usual.
 std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag);
+
+// Closes a file opened for writing and keeps it only when all that was written reached it:
+// `written` false (a write the caller saw fail), the stream's error flag, a failed last flush
+// or a failed close remove the file, so that what was not written never passes for a whole
+// file, nor stays behind as an empty one. True when the file was kept.
+bool CloseWrittenFile(std::FILE* file, const char* path, bool written);

@@ -1,12 +1,14 @@
 // Printer contexts and the document and page calls of CDC.
 
+#include <QPrinterInfo>
+
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
 #include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/PdfDocument.h"
 #include "platform/gdi/PrintTarget.h"
+#include "platform/gdi/PrinterDocument.h"
 #include "platform/gdi/QtString.h"
-#include "platform/gdi/SystemPrinting.h"
 
 namespace {
 
@@ -42,17 +44,17 @@ HDC CreatePdfDC(const CString& path, int pageWidth, int pageHeight, int dpi) {
 std::vector<CString> GetPrinterNames() {
   EnsureGuiApplication();
   std::vector<CString> names;
-  if (const SSystemPrinting* printing = SystemPrinting())
-    for (const QString& name : printing->printerNames()) names.push_back(FromQString(name));
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(FromQString(name));
   return names;
 }
 
 HDC CreatePrinterDC(const CString& printerName) {
   EnsureGuiApplication();
-  const SSystemPrinting* printing = SystemPrinting();
-  std::unique_ptr<IPrintDocument> document(printing ? printing->newPrinterDocument(ToQString(printerName))
-                                                    : nullptr);
-  if (!document) return nullptr;
+  const QPrinterInfo info = printerName.IsEmpty() ? QPrinterInfo::defaultPrinter()
+                                                  : QPrinterInfo::printerInfo(ToQString(printerName));
+  if (info.isNull()) return nullptr;
+  auto document = std::make_unique<PrinterDocument>(info);
+  if (!document->Valid()) return nullptr;
   const int dpi = document->Device().logicalDpiY();
   return CreateDocumentDC(std::move(document), dpi);
 }

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/TimeoutWait.h"
 
 namespace {
 
@@ -225,7 +225,8 @@ int CLibusbBackend::Transfer(int device, int endpoint, BYTE* buffer, int count, 
     return UsbError(error);
   }
   using SteadyClock = std::chrono::steady_clock;
-  const auto deadline = SteadyClock::now() + TimeoutDuration(timeoutMs < 0 ? 0 : DWORD(timeoutMs));
+  const CTimeoutWait timeout(timeoutMs < 0 ? 0 : DWORD(timeoutMs));
+  const auto deadline = timeout.Deadline();
   CWakeSignal::CWaitScope scope(wake);
   int ended = 0;  // why the transfer was cancelled
   while (!completed) {

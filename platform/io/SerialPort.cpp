@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/TimeoutWait.h"
 #include "platform/io/SerialTermios.h"
 
 namespace {
@@ -20,14 +22,13 @@ bool IsMissingLine(int error) { return error == ENOTTY || error == EINVAL || err
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The end of a transfer of `count` bytes under a total time-out of multiplier × count +
-// constant; both 0 mean no time limit. The total decides that the transfer failed, so it is a
-// time-out of the clock.
-bool TotalDeadline(DWORD multiplier, DWORD constant, DWORD count, SteadyClock::time_point& deadline) {
-  if (multiplier == 0 && constant == 0) return false;
-  ULONGLONG total = ULONGLONG(multiplier) * count + constant;
-  deadline = SteadyClock::now() + TimeoutDuration(DWORD(total > 0xFFFFFFFEull ? 0xFFFFFFFEull : total));
-  return true;
+// The total time-out of a transfer of `count` bytes, multiplier × count + constant, as the
+// transfer starts; both 0 mean no time limit. The total decides that the transfer failed, so it
+// is a time-out of the clock.
+void StartTotalTimeout(DWORD multiplier, DWORD constant, DWORD count, std::optional<CTimeoutWait>& total) {
+  if (multiplier == 0 && constant == 0) return;
+  const ULONGLONG milliseconds = ULONGLONG(multiplier) * count + constant;
+  total.emplace(DWORD(milliseconds > 0xFFFFFFFEull ? 0xFFFFFFFEull : milliseconds));
 }
 
 int PollTimeout(bool limited, SteadyClock::time_point deadline) {
@@ -180,12 +181,13 @@ int CSerialPort::Transfer(Direction direction, BYTE* buffer, DWORD count, DWORD&
   // Interval READ_INTERVAL_IMMEDIATE with no total time-out: hand out what is there and return at once.
   const bool immediate = in && t.ReadIntervalTimeout == READ_INTERVAL_IMMEDIATE &&
                          t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
-  SteadyClock::time_point deadline = SteadyClock::now();
-  bool limited = immediate;
-  if (!immediate) {
-    limited = in ? TotalDeadline(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count, deadline)
-                 : TotalDeadline(t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant, count, deadline);
-  }
+  std::optional<CTimeoutWait> total;
+  if (!immediate && in)
+    StartTotalTimeout(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count, total);
+  if (!immediate && !in)
+    StartTotalTimeout(t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant, count, total);
+  SteadyClock::time_point deadline = total ? total->Deadline() : SteadyClock::now();
+  bool limited = immediate || total.has_value();
   const bool useInterval =
       in && !immediate && t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != READ_INTERVAL_IMMEDIATE;
 

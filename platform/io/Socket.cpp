@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/TimeoutWait.h"
 
 namespace {
 
@@ -212,7 +212,8 @@ int CSocket::Wait(short events, int timeoutMs, CWakeSignal& wake) {
   if (m_fd < 0) return WSAENOTSOCK;
   using SteadyClock = std::chrono::steady_clock;
   const bool forever = timeoutMs < 0;
-  const auto deadline = SteadyClock::now() + TimeoutDuration(forever ? 0 : DWORD(timeoutMs));
+  const CTimeoutWait timeout(forever ? 0 : DWORD(timeoutMs));
+  const auto deadline = timeout.Deadline();
   CWakeSignal::CWaitScope scope(wake);
   for (;;) {
     int wait = -1;

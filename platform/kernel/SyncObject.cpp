@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
-#include "platform/base/Clock.h"
+#include "platform/base/TimeoutWait.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ void SetThreadWaitPump(WaitPump pump) { t_pump = pump; }
 DWORD WaitForMultipleObjects(DWORD count, CSyncObject* const* objects, bool waitAll, DWORD milliseconds) {
   if (count == 0 || !objects) return WAIT_FAILED;
   const bool forever = milliseconds == INFINITE;
-  const auto deadline = std::chrono::steady_clock::now() +
-                        (forever ? std::chrono::steady_clock::duration{} : TimeoutDuration(milliseconds));
+  std::optional<CTimeoutWait> timeout;
+  if (!forever) timeout.emplace(milliseconds);
+  const auto deadline = forever ? std::chrono::steady_clock::time_point{} : timeout->Deadline();
 
   auto ready = [&]() -> int {
     if (waitAll) {

@@ -2,6 +2,7 @@
 
 #include "platform/net/FtpFile.h"
 #include "platform/net/FtpTransfer.h"
+#include "platform/net/InternetException.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ bool Matches(const char16_t* name, const char16_t* pattern) {
 }
 
 // A size fact: decimal digits alone, no sign or blank, within 64 bits. A server's listing
-// decides how much the program reads and writes, so anything else leaves the file out.
+// decides how much the program reads and writes, so anything else is a listing that could not
+// be read.
 bool ReadByteCount(const std::string& text, ULONGLONG& count) {
   if (text.empty()) return false;
   ULONGLONG value = 0;
@@ -60,7 +62,9 @@ bool ReadByteCount(const std::string& text, ULONGLONG& count) {
   return true;
 }
 
-// One line of a machine-readable listing: "fact=value;fact=value; name".
+// One line of a machine-readable listing: "fact=value;fact=value; name". False for a line that
+// names no file; throws when a size fact cannot be read, since the listing as a whole then
+// cannot be trusted to say what the folder holds.
 bool ParseListingLine(const std::string& line, SFtpFileEntry& entry) {
   const size_t space = line.find(' ');
   if (space == std::string::npos) return false;
@@ -81,7 +85,9 @@ bool ParseListingLine(const std::string& line, SFtpFileEntry& entry) {
         for (char& c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
         isFile = type == "file";
       } else if (key == "size") {
-        if (!ReadByteCount(value, entry.size)) return false;
+        if (!ReadByteCount(value, entry.size))
+          throw CInternetException(ERROR_INTERNET_EXTENDED_ERROR,
+                                   u"The server's folder listing could not be read.");
         hasSize = true;
       }
     }

@@ -38,7 +38,8 @@ class CFtpConnection {
   // folder; false when the server has no such directory or does not answer.
   bool SetCurrentDirectory(const CString& directory);
   // The files of the current directory whose names match `pattern` ("*" any run of
-  // characters, "?" one character; case-sensitive), listed afresh by the server.
+  // characters, "?" one character; case-sensitive), listed afresh by the server. A listing
+  // with a size that is not a plain byte count throws like a failed one.
   std::vector<SFtpFileEntry> ListFiles(const CString& pattern);
   // Opens a file of the current directory for reading, as ASCII text (line ends as the server
   // writes them) or binary.

@@ -10,6 +10,7 @@
 #include "platform/res/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/IdleProcessing.h"
 #include "platform/ui/MenuBarWnd.h"
 #include "platform/ui/ResourceIcons.h"
 #include "platform/ui/StatusBar.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-// The idle update of the tool bar runs on this timer.
+// The idle processing (IdleProcessing.h) runs on this timer.
 constexpr UINT_PTR kIdleUpdateTimer = 0xE000;
 constexpr UINT kIdleUpdateMs = 200;
 constexpr int kDefaultWidth = 800;
@@ -222,7 +223,7 @@ void CFrameWnd::RecalcLayout() {
 void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
 
 void CFrameWnd::OnTimer(UINT_PTR id) {
-  if (id == kIdleUpdateTimer) UpdateControlBars();
+  if (id == kIdleUpdateTimer) RunIdleTick(*this);
 }
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {

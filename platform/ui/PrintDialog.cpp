@@ -1,11 +1,12 @@
 #include "platform/ui/PrintDialog.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <cmath>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/QtString.h"
-#include "platform/gdi/SystemPrinting.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
@@ -22,13 +23,13 @@ constexpr double kMillimetresPerInch = 25.4;
 
 // A PDF file has no unprintable edge: its pages are the whole paper the dialog chose, at the
 // resolution of the settings' PDF file.
-SPrintDialogChoice PdfChoice(const SSystemPrintChoice& chosen) {
+SPrintDialogChoice PdfChoice(const QPrinter& printer, bool selectionOnly) {
   // From millimetres, as the sheet's size is defined: by way of whole points A4 would lose a pixel.
-  const QSizeF paper = chosen.paperMillimetres;
+  const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
   const int width = int(std::lround(paper.width() * kPdfSettingDpi / kMillimetresPerInch));
   const int height = int(std::lround(paper.height() * kPdfSettingDpi / kMillimetresPerInch));
-  return SPrintDialogChoice{CreatePdfDC(FromQString(chosen.outputFile), width, height, kPdfSettingDpi),
-                            chosen.selectionOnly};
+  return SPrintDialogChoice{CreatePdfDC(FromQString(printer.outputFileName()), width, height, kPdfSettingDpi),
+                            selectionOnly};
 }
 
 // The system's dialog: the printer (or PDF file) the user picked, or none. Printing to a file
@@ -39,13 +40,15 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   if (RegGetString(kPrintSettingsKey, u"PdfFile", pdfFile) && !pdfFile.IsEmpty())
     return SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi),
                               false};
-  const SSystemPrinting* printing = SystemPrinting();
-  if (!printing) return SPrintDialogChoice{};
+  QPrinter printer;
+  QPrintDialog dialog(&printer);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & PD_NOSELECTION));
   const CActivationReturn activationReturn;
-  const SSystemPrintChoice chosen = printing->showPrintDialog(!(flags & PD_NOSELECTION));
-  if (!chosen.accepted) return SPrintDialogChoice{};
-  if (chosen.pdfFile) return PdfChoice(chosen);
-  return SPrintDialogChoice{CreatePrinterDC(FromQString(chosen.printerName)), chosen.selectionOnly};
+  if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
+  const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
+  if (printer.outputFormat() == QPrinter::PdfFormat) return PdfChoice(printer, selectionOnly);
+  return SPrintDialogChoice{CreatePrinterDC(FromQString(printer.printerName())), selectionOnly};
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/ProgramFonts.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/PendingPaint.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UiThreadDispatch.h"
 #include "platform/ui/WindowTitle.h"
@@ -98,6 +100,7 @@ CUiApplication::CUiApplication(int& argc, char** argv) : m_impl(std::make_unique
   // on a busy machine, and the first painted frame waits for all of them. One helper does it.
   QThreadPool::globalInstance()->setMaxThreadCount(1);
   StartUiThreadDispatch();
+  WatchUncoveredWindows();
   m_impl->ListenForSignals();
 }
 

@@ -102,6 +102,9 @@ class WndWidget {
   // no event loop running, as the platform's UpdateWindow does: a window that busy work on
   // the user-interface thread updates shows it at once.
   void UpdateNow();
+  // Paints the area of the widget (widget coordinates), children included, and puts it on the
+  // screen before it returns, with no event loop running.
+  void ShowOnScreenNow(const QRegion& area);
   // Shows the backing image on the screen when the toolkit next paints.
   void ScheduleScreenUpdate(const QRect& rect);
 
@@ -156,8 +159,6 @@ class WndWidget {
   // in the client area and so move with it.
   void ApplyClientEdge();
   void DrawClientEdge(QPainter& painter);
-  // Puts the area (widget coordinates) of the widget on the screen now.
-  void ShowOnScreenNow(const QRegion& area);
 
   LRESULT DispatchEvent(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event,
                         CWnd::DispatchFrame* frame = nullptr);

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Draws icon 517, the program's icon: a pull-off test dolly glued on a coated plate, with the
 arrow of the pull above it. The pictures are drawn below one character a pixel; running the
-script writes 517.ico beside it (32 x 32 and 16 x 16, 24-bit colour with a transparency mask).
+script writes 517.ico beside it (32 x 32 and 16 x 16, 24-bit colour with a transparency mask),
+and the same pictures as the PNG files of the desktop's icon theme: zd-zedo-16.png,
+zd-zedo-32.png and zd-zedo-64.png (the large picture with each pixel doubled).
 """
 
 import pathlib
 import struct
+import zlib
 
 COLOURS = {
     "K": (0x00, 0x00, 0x00),  # outline
@@ -113,6 +116,30 @@ def icon_file(pictures):
     return out + b"".join(images)
 
 
+def scaled(rows, factor):
+    return ["".join(pixel * factor for pixel in row) for row in rows for _ in range(factor)]
+
+
+def png_file(rows):
+    """An 8-bit RGBA PNG of the picture; transparent pixels have alpha 0."""
+    size = len(rows)
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for pixel in row:
+            raw += bytes(4) if pixel == TRANSPARENT else bytes(COLOURS[pixel]) + b"\xff"
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
+        chunk(b"IEND", b"")
+
+
 if __name__ == "__main__":
-    target = pathlib.Path(__file__).with_name("517.ico")
-    target.write_bytes(icon_file([rows_of(LARGE, 32), rows_of(SMALL, 16)]))
+    large, small = rows_of(LARGE, 32), rows_of(SMALL, 16)
+    folder = pathlib.Path(__file__).parent
+    (folder / "517.ico").write_bytes(icon_file([large, small]))
+    for rows in (small, large, scaled(large, 2)):
+        (folder / ("zd-zedo-%d.png" % len(rows))).write_bytes(png_file(rows))

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "appbase/Registry.h"
 #include "platform/gdi/BitmapPng.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/IdleProcessing.h"
 #include "platform/ui/MenuBarWnd.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/WindowImage.h"
@@ -311,6 +313,31 @@ TEST_F(ShellTest, TheToolBarButtonsAreEnabledByTheirCommands) {
     EXPECT_TRUE(toolBar.IsButtonEnabled(toolBar.CommandToIndex(id))) << "command " << id;
   for (UINT id : {57603u, 5u, 16u, 33u})
     EXPECT_FALSE(toolBar.IsButtonEnabled(toolBar.CommandToIndex(id))) << "command " << id;
+}
+
+// While the program idles, the main frame runs the program's idle handler with a count from 0,
+// and the framework's idle processing it runs puts the tool bar back in line with the commands.
+TEST_F(ShellTest, IdleProcessingRunsTheProgramsHandlerWhichUpdatesTheToolBar) {
+  Start();
+  std::vector<LONG> counts;
+  const IdleHandler program = SetIdleHandler({});
+  ASSERT_TRUE(program) << "the program installs its handler at start-up";
+  SetIdleHandler([&](LONG count) {
+    counts.push_back(count);
+    return program(count);
+  });
+  CToolBarExt& toolBar = Frame().GetToolBar();
+  const int save = toolBar.CommandToIndex(57603);
+  toolBar.SetButtonEnabled(save, true);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (toolBar.IsButtonEnabled(save) && std::chrono::steady_clock::now() < deadline) {
+    PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(toolBar.IsButtonEnabled(save));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.front(), 0);
+  EXPECT_EQ(counts.back(), 0) << "the program asks for no more idle time";
 }
 
 TEST_F(ShellTest, HelpFilesOpenThroughTheDesktopOpener) {

@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
 from xwd_picture import read_window  # noqa: E402
-from zdtest_util import measurement_record, run_zdtool  # noqa: E402
+from zdtest_util import three_test_project  # noqa: E402
 
 PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 PICTURES = sys.argv[3] if len(sys.argv) > 3 else None
@@ -55,18 +55,6 @@ def check_first_item_selected(picture, what):
     """The popup's first item (below its 3-pixel frame) is drawn in the highlight colour."""
     check(picture.share_of(4, 5, picture.width - 8, 8, HIGHLIGHT) > 0.5,
           "%s: the first item is not highlighted" % what)
-
-
-def make_project(folder):
-    records = os.path.join(folder, "three.bin")
-    with open(records, "wb") as out:
-        out.write(measurement_record(3, (2021, 7, 15, 14, 5, 9), 1001, 1, 8000, 57, 20, [(0, 70), (2, 30), (0, 0)]))
-        out.write(measurement_record(4, (2021, 7, 16, 9, 0, 0), 1002, 1, 6000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
-        out.write(measurement_record(5, (2021, 7, 17, 9, 0, 0), 1003, 1, 4000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
-    project = os.path.join(folder, "three.jvd")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    run_zdtool(ZDTOOL, env, "project-new", records, project, "--serial", "SN42", "--load-limit", "16000")
-    return project
 
 
 def close_dialog():
@@ -115,7 +103,7 @@ def main():
     skip_without("Xvfb", "xdotool", "xwd")
     with tempfile.TemporaryDirectory() as folder:
         use_folders_in(folder)
-        project = make_project(folder)
+        project = three_test_project(ZDTOOL, dict(os.environ, QT_QPA_PLATFORM="offscreen"), folder)
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         server, display = start_x_server(folder, 1280, 900)
         os.environ["DISPLAY"] = display

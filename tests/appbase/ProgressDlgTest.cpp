@@ -25,6 +25,7 @@ class ProgressDlgTest : public ::testing::Test {
     PumpMessages();
     previousTap = SetMessageTap([this](CWnd& window, UINT message, WPARAM, LPARAM) {
       if (&window == &dialog && message == WM_PAINT) ++paints;
+      if (&window == &other && message == WM_PAINT) ++otherPaints;
     });
   }
   ~ProgressDlgTest() override {
@@ -38,8 +39,11 @@ class ProgressDlgTest : public ::testing::Test {
   CTimeScaleOverride slowClock{kTwoSecondFrames};
   CUiApplication app;
   CProgressDlg dialog;
+  // Another window of the program, such as the page under the dialog.
+  CWnd other;
   MessageTap previousTap;
   int paints = 0;
+  int otherPaints = 0;
 };
 
 TEST_F(ProgressDlgTest, PositionsThatComeWithinAFrameAreDrawnOnceWhenItIsOver) {
@@ -66,6 +70,22 @@ TEST_F(ProgressDlgTest, SetPosDrawsEveryPositionAtOnce) {
     EXPECT_EQ(Bar(), percent);
     EXPECT_EQ(dialog.GetPos(), percent);
   }
+}
+
+// The work that sets the progress holds up the event loop: the dialog paints the program's other
+// windows that wait to be painted, at most once a frame.
+TEST_F(ProgressDlgTest, AChangePaintsTheWindowsThatWaitAtMostOnceAFrame) {
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  PumpMessages();
+  const int before = otherPaints;
+  other.Invalidate();
+  dialog.SetPos(50);
+  EXPECT_EQ(otherPaints, before + 1) << "the waiting window was not painted";
+  other.Invalidate();
+  dialog.SetText(u"Creating ...");
+  dialog.SetPos(60);
+  EXPECT_EQ(otherPaints, before + 1) << "painted again within the frame";
+  other.DestroyWindow();
 }
 
 }  // namespace

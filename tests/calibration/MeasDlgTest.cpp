@@ -26,6 +26,7 @@
 #include "tests/calibration/LiveFixture.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TimeScaleOverride.h"
+#include "tests/views/FileSizeLimit.h"
 
 namespace {
 
@@ -156,8 +157,8 @@ TEST_F(LiveViewWithoutInstrument, EachRadioGroupKeepsOneCheckedButton) {
 }
 
 // The log of a test on a full disk: its file is /dev/full, where every row is lost. The user is
-// told when the test ends, and the file is not listed as a log written; the next test's log,
-// on a disk with room, is.
+// told when the test ends, and the file is neither listed as a log written nor left under its
+// name; the next test's log, on a disk with room, is.
 TEST_F(LiveViewWithoutInstrument, ALogThatCannotBeWrittenIsReportedAndNotListed) {
   PinTimeZone("Europe/Berlin");
   const std::filesystem::path before = std::filesystem::current_path();
@@ -181,7 +182,40 @@ TEST_F(LiveViewWithoutInstrument, ALogThatCannotBeWrittenIsReportedAndNotListed)
   std::filesystem::current_path(before);
   EXPECT_EQ(logs, std::vector<CString>{u"VexalonLog_20260701_122130.csv"});
   EXPECT_EQ(BoxesWith(u"Failed to write the file VexalonLog_20260701_122030.csv."), 1);
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::symlink_status(TestPath("VexalonLog_20260701_122030.csv"))));
   EXPECT_GT(std::filesystem::file_size(TestPath("VexalonLog_20260701_122130.csv")), 0u);
+}
+
+// A disk already full when a test starts, which a limit of no bytes on the size of the
+// process's files stands in for: the log's file is made, but not a line reaches it. When the
+// test ends the user is told and no empty file stays behind.
+TEST_F(LiveViewWithoutInstrument, ALogThatNothingReachedLeavesNoEmptyFile) {
+  PinTimeZone("Europe/Berlin");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TestTempDir());
+  const std::string name = "VexalonLog_20260701_122030.csv";
+  std::error_code missing;
+  std::uintmax_t sizeWhileRunning = 1;
+  std::vector<CString> logs;
+  Run(
+      [&](CMeasDlg& dialog) {
+        PinCurrentTimeStamp(1782901230);
+        CFileSizeLimit full(0);
+        Reader(dialog, CMeasThread::kTestStarted);
+        PumpMessages(300);
+        sizeWhileRunning = std::filesystem::file_size(name, missing);
+        Reader(dialog, CMeasThread::kTestEnded);
+        logs = dialog.GetLogNames();
+      },
+      true);
+  PinCurrentTimeStamp(-1);
+  std::filesystem::current_path(before);
+  ASSERT_FALSE(missing) << "the log's file was not made";
+  EXPECT_EQ(sizeWhileRunning, 0u);
+  EXPECT_TRUE(logs.empty());
+  EXPECT_EQ(BoxesWith(u"Failed to write the file " + CString::FromUtf8(name) + u"."), 1);
+  EXPECT_FALSE(std::filesystem::exists(TestPath(name)));
 }
 
 // The Live View dialog with the simulated ZD-2 held by the connection holder.

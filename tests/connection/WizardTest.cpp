@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "appbase/LoadStringOrPlaceholder.h"
 #include "connection/DevFoundPage.h"
 #include "connection/DevSelectSheet.h"
 #include "connection/MeasDeviceIdentity.h"
@@ -157,6 +158,40 @@ TEST_F(ConnectionWizard, FindsTheInstrumentAtItsComPortAndHandsItOver) {
   EXPECT_EQ(device->GetSerialNumber(), CString(u"VN02-123-4567"));
   EXPECT_EQ(sheet.m_comPort, 31);
   EXPECT_FALSE(sheet.m_scanAll);
+}
+
+// The ZD-2 grants no password right; the wizard's creator asks for it and the user gives up
+// when asked to define one: Finish keeps the found page with the instrument still listed.
+TEST_F(ConnectionWizard, AFoundInstrumentWithoutARequiredRightKeepsTheFoundPage) {
+  StartZd2AtCom(34);
+  m_answers.AddMessageBoxAnswer(IDCANCEL);
+  bool finishRefused = false;
+  std::vector<CString> listed;
+  m_answers.AddModalDialogScript([&](CWnd& dialog) {
+    auto& sheet = dynamic_cast<CDevSelectSheet&>(dialog);
+    PumpMessages();
+    CWnd& port = *sheet.GetActivePage();
+    port.CheckDlgButton(IDC_WIZARD_SCAN, BST_UNCHECKED);
+    port.SetDlgItemInt(IDC_WIZARD_COM_PORT, 34, FALSE);
+    sheet.PressButton(ID_WIZNEXT);
+    auto& found = sheet.GetFoundPage();
+    AwaitSearchEnd(found);
+    ASSERT_TRUE(sheet.PressButton(ID_WIZFINISH));
+    PumpMessages();
+    finishRefused = sheet.IsWindow() && sheet.GetActivePage() == &found;
+    listed = Entries(found, IDC_WIZARD_DEVICES);
+    sheet.PressButton(IDCANCEL);
+  });
+  CDevSelectSheet sheet(0, nullptr, 2, SDeviceLogin::kHasPassword);
+  sheet.m_deviceType = Device::eTypeVexalon;
+  sheet.m_portKind = Device::ePortSerial;
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_TRUE(finishRefused);
+  EXPECT_EQ(listed, (std::vector<CString>{u"Serial number: VN02-123-4567    @ COM34"}));
+  const auto boxes = m_answers.GetMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, LoadStringOrPlaceholder(IDS_LOGIN_NO_PASSWORD));
+  EXPECT_EQ(boxes[0].type, UINT(MB_RETRYCANCEL | MB_ICONEXCLAMATION));
 }
 
 TEST_F(ConnectionWizard, NoInstrumentFoundOffersARetryThatSearchesAgain) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drivers/ArmiSmartDevice.h"
+#include "tests/drivers/ArmivueFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -16,18 +17,7 @@ class ArmivueDataFile : public ::testing::Test {
  protected:
   void SetUp() override { PinTimeZone("Europe/Berlin"); }
 
-  static TMeas Instrument(BYTE regional, BYTE storageMode) {
-    TMeas meas;
-    meas.version = CVersion(u"1.0");
-    meas.name = u"Armivue";
-    meas.serialNumber = u"AV-0042";
-    meas.softwareVersion = u"1.2.3";
-    meas.hardwareIndex = u"B";
-    meas.signature = u"06000102";
-    meas.regional = regional;
-    meas.storageMode = storageMode;
-    return meas;
-  }
+  static TMeas Instrument(BYTE regional, BYTE storageMode) { return ArmivueObject(regional, storageMode); }
 
   std::u16string Write(const TMeas& meas) {
     const int length = device.WriteDataFile(meas, nullptr, 0);
@@ -40,6 +30,12 @@ class ArmivueDataFile : public ::testing::Test {
     TMeas meas;
     EXPECT_EQ(device.ReadDataFile(meas, text), expected);
     return meas;
+  }
+
+  // The object read from the object's text writes that text again.
+  void ExpectReadBackUnchanged(const TMeas& meas) {
+    const std::u16string text = Write(meas);
+    EXPECT_EQ(Write(Read(CString(text))), text);
   }
 
   Device::CArmiSmartDevice device;
@@ -88,6 +84,7 @@ TEST_F(ArmivueDataFile, MetricObjectIsWrittenLineByLine) {
             u" 1                ; 35               ;16                ;16\r\n"
             u" 2                ;n/a               ; 9                ; 9\r\n"
             u" 3                ;120               ;n/a               ;n/a\r\n");
+  ExpectReadBackUnchanged(meas);
 }
 
 TEST_F(ArmivueDataFile, AstmInchObjectShowsInchesAndBarNumbers) {
@@ -133,6 +130,7 @@ TEST_F(ArmivueDataFile, AstmInchObjectShowsInchesAndBarNumbers) {
             u" 1                ;1.97              ;#5                ;16\r\n"
             u" 2                ;0.31              ;#9                ;30\r\n"
             u"12                ;3.94              ;#13               ;40\r\n");
+  ExpectReadBackUnchanged(meas);
 }
 
 TEST_F(ArmivueDataFile, AstmMillimetreObjectShowsMillimetresAndBarNumbers) {
@@ -173,6 +171,7 @@ TEST_F(ArmivueDataFile, AstmMillimetreObjectShowsMillimetresAndBarNumbers) {
             u"------------------;------------------;------------------;------------------\r\n"
             u" 1                ; 50               ;#5                ;16\r\n"
             u" 2                ;  8               ;#18               ;60\r\n");
+  ExpectReadBackUnchanged(meas);
 }
 
 TEST_F(ArmivueDataFile, JapaneseObjectUsesItsOwnDiameters) {
@@ -216,6 +215,7 @@ TEST_F(ArmivueDataFile, JapaneseObjectUsesItsOwnDiameters) {
             u"------------------;------------------;------------------;------------------\r\n"
             u" 1                ;254               ; 6                ; 7\r\n"
             u" 2                ;  0               ;57                ;55\r\n");
+  ExpectReadBackUnchanged(meas);
 }
 
 TEST_F(ArmivueDataFile, ObjectsReadBackAsWritten) {
@@ -339,19 +339,7 @@ TEST_F(ArmivueDataFile, AnEmptyTextDoesNotTakeTheNextOne) {
 
 class ArmivueDataFileText : public ArmivueDataFile {
  protected:
-  CString Text(BYTE regional) {
-    TMeas meas = Instrument(regional, 0);
-    meas.rawDefaultDiameter = 17;
-    meas.correction = 40;
-    meas.objectNumber = 3;
-    meas.date = 1768469405;
-    meas.readings = {{1, 50, 16}, {2, 60, 20}, {3, 70, 24}, {4, 80, 28}, {5, 90, 32}};
-    return CString(Write(meas));
-  }
-  static CString Replaced(CString text, const char16_t* from, const char16_t* to) {
-    EXPECT_EQ(text.Replace(from, to), 1) << CString(from).ToUtf8();
-    return text;
-  }
+  static CString Text(BYTE regional) { return ArmivueFileOfFiveReadings(regional); }
 };
 
 TEST_F(ArmivueDataFileText, InchCorrectionsReadInSinglePrecision) {
@@ -376,12 +364,27 @@ TEST_F(ArmivueDataFileText, OnlyVersionOneIsRead) {
   EXPECT_EQ(Read(Replaced(Text(0), u";;;'1.0", u";;;'1.7")).version, CVersion(u"1.7"));
 }
 
-TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumberOrDiameter) {
+// The number column tells where the table ends; a row numbered as a reading is one, and a raw
+// diameter beyond the bar tables in it refuses the file rather than ending the table there.
+TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumberAndRefusesABadDiameter) {
   const CString text = Text(0);
   EXPECT_EQ(Read(Replaced(text, u"\r\n 5    ", u"\r\n120    ")).readings.size(), 4u);
   EXPECT_EQ(Read(Replaced(text, u"\r\n 3    ", u"\r\n-3    ")).readings.size(), 2u);
-  EXPECT_EQ(Read(Replaced(text, u";24\r\n", u";61\r\n")).readings.size(), 2u);
   EXPECT_EQ(Read(text.Left(text.GetLength() - 10)).readings.size(), 4u);
+  Read(Replaced(text, u";24\r\n", u";61\r\n"), false);
+}
+
+// A value that is no number of its kind is never read as another number: it gives what the
+// field gives for no number.
+TEST_F(ArmivueDataFileText, UnreadableNumbersAreNeverReadAsOthers) {
+  for (const SUnreadableNumber& c : UnreadableNumbers()) {
+    SCOPED_TRACE(c.what);
+    TMeas meas;
+    EXPECT_EQ(device.ReadDataFile(meas, Replaced(Text(c.regional), c.written, c.unreadable)), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(meas.objectNumber, c.objectNumber);
+    EXPECT_EQ(meas.readings.size(), c.readings);
+  }
 }
 
 TEST_F(ArmivueDataFileText, UnreadableCoversRefuseTheFile) {
@@ -410,40 +413,53 @@ TEST_F(ArmivueDataFileText, MissingKeysAndDates) {
   Read(Replaced(text, u"Serial Number", u"Serial"), false);
   Read(Replaced(text, u"Object Number", u"Object"), false);
   EXPECT_EQ(Read(Replaced(text, u"    Date", u"    Day")).date, 0);
-  TMeas meas;
-  meas.date = 99;
-  EXPECT_TRUE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", u"15.1.2026")));
-  EXPECT_EQ(meas.date, 99);
   const TMeas noComment = Read(Replaced(text, u"Comment\r\n", u"Remark\r\n"));
   EXPECT_TRUE(noComment.comment.IsEmpty());
 }
 
-// A date whose numbers lie outside the calendar reads like one that does not give six numbers:
-// the object keeps its date and the file is read.
-TEST_F(ArmivueDataFileText, DatesOutsideTheCalendarLeaveTheDate) {
-  const char16_t* dates[] = {u"15.1.-2147483648  10:30:5",   u"15.-2147483648.2026  10:30:5",
-                             u"-2147483648.1.2026  10:30:5", u"15.1.2026  2147483647:30:5",
-                             u"15.1.2147483647  10:30:5",    u"0.1.2026  10:30:5",
-                             u"32.1.2026  10:30:5",          u"15.0.2026  10:30:5",
-                             u"15.13.2026  10:30:5",         u"15.1.0  10:30:5",
-                             u"15.1.10000  10:30:5",         u"15.1.2026  24:30:5",
-                             u"15.1.2026  -1:30:5",          u"15.1.2026  10:60:5",
+// A date that is there but gives no date of the calendar refuses the file, as other unreadable
+// values do: the object would otherwise carry a date it never had. It keeps the date it had.
+TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesRefuseTheFile) {
+  const char16_t* dates[] = {u"15.1.2026",
+                             u"",
+                             u"15.1.2026  10:30",
+                             u"15.1.2026  10:30:5:1",
+                             u"15.1.2026x  10:30:5",
+                             u"15.1.+2026  10:30:5",
+                             u"15.1.2026  10:30:5.5",
+                             u"15.1.2026  10:30:4294967301",
+                             u"15.1.-2147483648  10:30:5",
+                             u"15.-2147483648.2026  10:30:5",
+                             u"-2147483648.1.2026  10:30:5",
+                             u"15.1.2026  2147483647:30:5",
+                             u"15.1.2147483647  10:30:5",
+                             u"0.1.2026  10:30:5",
+                             u"32.1.2026  10:30:5",
+                             u"15.0.2026  10:30:5",
+                             u"15.13.2026  10:30:5",
+                             u"15.1.0  10:30:5",
+                             u"15.1.10000  10:30:5",
+                             u"15.1.2026  24:30:5",
+                             u"15.1.2026  -1:30:5",
+                             u"15.1.2026  10:60:5",
                              u"15.1.2026  10:30:60"};
   const CString text = Text(0);
   for (const char16_t* date : dates) {
     TMeas meas;
     meas.date = 99;
-    EXPECT_TRUE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", date)))
+    EXPECT_FALSE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", date)))
         << CString(date).ToUtf8();
     EXPECT_EQ(meas.date, 99) << CString(date).ToUtf8();
   }
   // The calendar's edges are dates; a day beyond its month's end goes on into the next month.
+  // Leading zeros and a single blank between date and time read as well.
   const struct {
     const char16_t* date;
     std::int64_t stamp;
   } edges[] = {{u"1.1.1  0:0:0", -62135600008},  // Berlin's mean solar time, UTC + 0:53:28
                {u"31.12.9999  23:59:59", 253402297199},
-               {u"31.4.2026  0:0:0", 1777586400}};
+               {u"31.4.2026  0:0:0", 1777586400},
+               {u"15.01.2026 10:30:05", 1768469405}};
   for (const auto& edge : edges)
     EXPECT_EQ(Read(Replaced(text, u"15.1.2026  10:30:5", edge.date)).date, edge.stamp)
         << CString(edge.date).ToUtf8();
@@ -523,6 +539,28 @@ TEST_F(ArmivueDataFile, BinaryRecordsStorageModesAndCounts) {
   }
   TMeas meas;
   EXPECT_FALSE(device.ParseBinaryRecord(meas, nullptr));
+}
+
+// The data file carries raw diameters up to 60 mm: a record beyond that is refused rather than
+// written into a file whose table would end at that reading when read back.
+TEST_F(ArmivueDataFile, BinaryRecordsWithRawDiametersBeyondTheTablesAreRefused) {
+  for (const BYTE raw : {BYTE(60), BYTE(61), BYTE(255)}) {
+    SCOPED_TRACE(int(raw));
+    std::vector<BYTE> record = BinaryRecord('M', 5);
+    record[163 + 3] = raw;
+    TMeas meas;
+    meas.readings = {{7, 7, 7}};
+    const bool read = device.ParseBinaryRecord(meas, record.data());
+    EXPECT_EQ(read, raw <= 60);
+    if (!read) {
+      EXPECT_EQ(meas.readings.size(), 1u);
+      continue;
+    }
+    const TMeas back = Read(Write(meas));
+    ASSERT_EQ(back.readings.size(), 5u);
+    EXPECT_EQ(back.readings[3].rawDiameter, raw);
+    EXPECT_EQ(back.readings[4].rawDiameter, 4);
+  }
 }
 
 }  // namespace

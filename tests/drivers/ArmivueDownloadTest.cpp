@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "drivers/ArmiSmartDevice.h"
+#include "tests/drivers/ArmivueFiles.h"
 #include "tests/drivers/InstrumentFixture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,14 +29,18 @@ std::vector<BYTE> Record(BYTE objectNumber, BYTE readings) {
   return record;
 }
 
-// Status 1, the count, the record size 262 and the records; `sent` of them really come.
-std::vector<BYTE> BinaryReply(int announced, int sent) {
+// Status 1, the count, the record size 262 and the records.
+std::vector<BYTE> RecordsReply(int announced, const std::vector<std::vector<BYTE>>& records) {
   std::vector<BYTE> data{1, BYTE(announced), BYTE(announced >> 8), 0x06, 0x01};
-  for (int i = 0; i < sent; ++i) {
-    const std::vector<BYTE> record = Record(BYTE(i + 1), BYTE(i + 2));
-    data.insert(data.end(), record.begin(), record.end());
-  }
+  for (const std::vector<BYTE>& record : records) data.insert(data.end(), record.begin(), record.end());
   return CInstrumentSimulator::LongReply(data);
+}
+
+// `sent` of the announced records really come, each with one reading more than its number.
+std::vector<BYTE> BinaryReply(int announced, int sent) {
+  std::vector<std::vector<BYTE>> records;
+  for (int i = 0; i < sent; ++i) records.push_back(Record(BYTE(i + 1), BYTE(i + 2)));
+  return RecordsReply(announced, records);
 }
 
 std::string DataFile(int objectNumber) {
@@ -99,6 +104,19 @@ TEST_F(ArmivueDownload, RecordsAnnouncedButNotSentAreFailures) {
   EXPECT_EQ(set.objects.size(), 2u);
 }
 
+// A raw diameter beyond the bar tables makes its record a failure; the other records come.
+TEST_F(ArmivueDownload, ARecordWithARawDiameterBeyondTheTablesIsAFailure) {
+  std::vector<BYTE> beyond = Record(1, 5);
+  beyond[163 + 3] = 61;
+  Instrument(3).SetFunctionReply(kRequest, kBinary, RecordsReply(2, {beyond, Record(2, 5)}));
+  Connect();
+  TMeasSet set;
+  EXPECT_FALSE(Armivue().DownloadMeasurements(set, 19200, true));
+  ASSERT_EQ(set.objects.size(), 1u);
+  EXPECT_EQ(set.objects[0].objectNumber, 2);
+  EXPECT_EQ(set.objects[0].readings.size(), 5u);
+}
+
 TEST_F(ArmivueDownload, AnEmptyInstrumentIsASuccessWithoutObjects) {
   Instrument(3).SetFunctionReply(kRequest, kBinary, {243});
   Connect();
@@ -144,6 +162,26 @@ TEST_F(ArmivueDownload, TextCountsAndMissingFiles) {
     TMeasSet set;
     EXPECT_EQ(Armivue().DownloadMeasurements(set, 19200, false), c.result) << c.text.substr(0, 14);
     EXPECT_EQ(set.objects.size(), c.objects) << c.text.substr(0, 14);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The text download reads each file as the file reader does: a value that is no number of its
+// kind is never read as another number.
+TEST_F(ArmivueDownload, UnreadableNumbersInTextFiles) {
+  for (const SUnreadableNumber& c : UnreadableNumbers()) {
+    SCOPED_TRACE(c.what);
+    const CString file = Replaced(ArmivueFileOfFiveReadings(c.regional), c.written, c.unreadable);
+    Instrument(3).SetFunctionReply(kRequest, kText, TextReply("1;1;" + file.ToUtf8() + "<eof>"));
+    Connect();
+    TMeasSet set;
+    EXPECT_EQ(Armivue().DownloadMeasurements(set, 19200, false), c.read);
+    ASSERT_EQ(set.objects.size(), c.read ? 1u : 0u);
+    if (c.read) {
+      EXPECT_EQ(set.objects[0].objectNumber, c.objectNumber);
+      EXPECT_EQ(set.objects[0].readings.size(), c.readings);
+    }
     TearDown();
     SetUp();
   }

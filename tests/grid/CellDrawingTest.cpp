@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "grid/AlphaBlendBitmap.h"
 #include "grid/BarRangeCell.h"
 #include "grid/GradientCell.h"
@@ -105,19 +107,25 @@ TEST_F(CellPicture, TwoColourGradientTurnsTheBackColourIntoTheInvertedStartColou
 }
 
 TEST_F(CellPicture, BarScalesTheDistanceFromTheMinimum) {
-  auto& cell = Place<CBarRangeCell>(RUNTIME_CLASS(CBarRangeCell));
-  cell.SetMarkerHidden(TRUE);
-  cell.SetMinValue(100);
-  cell.SetMaxValue(200);
-  cell.SetRangeALow(150);
-  cell.SetRangeAHigh(250);
-  cell.SetRangeAHidden(FALSE);
-  cell.SetOverlapColors(kGreen, kGreen);
-  ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
-  // 150 lies half way: the range runs from x 50 to the right edge.
-  EXPECT_NE(At(49, 10), kGreen);
-  EXPECT_EQ(At(50, 10), kGreen);
-  EXPECT_EQ(At(99, 10), kGreen);
+  struct Case {
+    double min, max, low, high;
+  };
+  // On the second scale the width times the distance overflows a double.
+  for (const Case c : {Case{100, 200, 150, 250}, Case{0, 1e308, 5e307, 1e308}}) {
+    auto& cell = Place<CBarRangeCell>(RUNTIME_CLASS(CBarRangeCell));
+    cell.SetMarkerHidden(TRUE);
+    cell.SetMinValue(c.min);
+    cell.SetMaxValue(c.max);
+    cell.SetRangeALow(c.low);
+    cell.SetRangeAHigh(c.high);
+    cell.SetRangeAHidden(FALSE);
+    cell.SetOverlapColors(kGreen, kGreen);
+    ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE)) << c.min << ".." << c.max;
+    // The range's low end lies half way: the range runs from x 50 to the right edge.
+    EXPECT_NE(At(49, 10), kGreen) << c.min << ".." << c.max;
+    EXPECT_EQ(At(50, 10), kGreen) << c.min << ".." << c.max;
+    EXPECT_EQ(At(99, 10), kGreen) << c.min << ".." << c.max;
+  }
 }
 
 TEST_F(CellPicture, BarWithoutExtentDrawsNoRangeAndNoMarker) {
@@ -132,6 +140,21 @@ TEST_F(CellPicture, BarWithoutExtentDrawsNoRangeAndNoMarker) {
   ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
   for (int x = 0; x < 100; x += 7) EXPECT_NE(At(x, 10), kGreen) << x;
   EXPECT_EQ(At(50, 0), 0xFFFFFFu);  // no marker wedge at the top
+}
+
+TEST_F(CellPicture, BarValueThatIsNotANumberLiesAtTheMinimum) {
+  auto& cell = Place<CBarRangeCell>(RUNTIME_CLASS(CBarRangeCell));
+  cell.SetMarkerValue(std::nan(""));
+  cell.SetRangeALow(std::nan(""));
+  cell.SetRangeAHigh(50);
+  cell.SetRangeAHidden(FALSE);
+  cell.SetOverlapColors(kGreen, kGreen);
+  ASSERT_TRUE(cell.Draw(&dc, 1, 1, CRect(0, 0, 100, 20), FALSE, FALSE));
+  EXPECT_EQ(At(0, 10), kGreen);
+  EXPECT_EQ(At(49, 10), kGreen);
+  EXPECT_NE(At(50, 10), kGreen);
+  EXPECT_EQ(At(0, 0), 0u) << "the marker's wedge at the left edge";
+  EXPECT_EQ(At(50, 0), 0xFFFFFFu);
 }
 
 TEST_F(CellPicture, OverlapIsTheCommonPartOfBothRanges) {

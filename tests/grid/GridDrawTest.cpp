@@ -101,6 +101,19 @@ TEST_F(SmallGrid, ASelectedCellShowsItsInvertedBackColour) {
   EXPECT_EQ(ScreenPixel(60, 25), 0x000002u);
 }
 
+// Rows changed while drawing is off, and a paint that comes meanwhile: the window keeps the
+// picture it had until drawing is on again.
+TEST_F(SmallGrid, APaintWhileDrawingIsOffKeepsThePicture) {
+  grid->SetSelectedRange(1, 1, 1, 1);
+  ASSERT_EQ(ScreenPixel(60, 25), 0x000002u);
+  grid->SetRedraw(FALSE);
+  grid->SetRowHeight(0, 0);
+  grid->SetRowHeight(1, 0);
+  EXPECT_EQ(ScreenPixel(60, 25), 0x000002u);
+  grid->SetRedraw(TRUE);
+  EXPECT_NE(ScreenPixel(60, 25), 0x000002u);
+}
+
 TEST_F(SmallGrid, TooLargeARenderIsRefused) {
   grid->SetColumnWidth(0, 60000);
   grid->SetRowHeight(0, 60000);

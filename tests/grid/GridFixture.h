@@ -57,11 +57,13 @@ class CRecordingHost : public CWnd {
 // A grid of the given counts filling a host of the given client size, without frame.
 class GridOnScreen : public ::testing::Test {
  protected:
+  // TGrid: the grid's class, a derived one where a test needs one.
+  template <class TGrid = CCellGrid>
   void Make(int rows, int cols, int fixedRows, int fixedCols, int width = 400, int height = 300,
             bool isVirtual = false) {
     ASSERT_TRUE(
         host.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0));
-    grid = std::make_unique<CCellGrid>();
+    grid = std::make_unique<TGrid>();
     if (isVirtual) grid->SetVirtualMode(TRUE);
     ASSERT_TRUE(grid->Create(CRect(0, 0, width, height), &host, 100, WS_CHILD | WS_VISIBLE));
     grid->SetRowCount(rows);

@@ -49,6 +49,7 @@ class GridPrintTest : public GridOnScreen {
     for (const SPrintedText& text : GetPrintedTexts(printer, page)) texts.push_back(text.text);
     return texts;
   }
+  void Select(int row, int col) { grid->SetCellState(row, col, grid->GetCellState(row, col) | GCS_SELECTED); }
   bool Prints(int page, const char16_t* text) {
     const std::vector<CString> texts = TextsOf(page);
     return std::find(texts.begin(), texts.end(), CString(text)) != texts.end();
@@ -125,8 +126,8 @@ TEST_F(GridPrintTest, ARecordGivesHeaderTextsPageTextAndDateAndTimePictures) {
 TEST_F(GridPrintTest, SelectionOnlyPrintsTheRowsWithAnySelectedCell) {
   MakeRows(6);
   // A block without column 0: rows 2 and 4 are printed all the same.
-  grid->SetCellState(4, 2, grid->GetCellState(4, 2) | GCS_SELECTED);
-  grid->SetCellState(2, 1, grid->GetCellState(2, 1) | GCS_SELECTED);
+  Select(4, 2);
+  Select(2, 1);
   PrintWith(nullptr, 1, true);
   ASSERT_EQ(GetPrintedPageCount(printer), 1);
   EXPECT_TRUE(Prints(0, u"r2"));
@@ -141,6 +142,95 @@ TEST_F(GridPrintTest, SelectionOnlyPrintsTheRowsWithAnySelectedCell) {
   EXPECT_TRUE(Prints(0, u"H0"));
   EXPECT_TRUE(Prints(0, u"Page 1 of 1"));
   for (const char16_t* row : {u"r1", u"r2", u"r3", u"r4", u"r5"}) EXPECT_FALSE(Prints(0, row));
+}
+
+// A grid that prints all its fixed rows and its fixed columns where its pages print the heading
+// row, as a derived grid may.
+class CGridPrintingFixedCells : public CCellGrid {
+ public:
+  void OnPrint(CDC* dc, CPrintInfo* info, const SGridPrintInfo* record, BOOL selectionOnly,
+               int rowsPerGroup) override {
+    m_selectionOnly = selectionOnly;
+    CCellGrid::OnPrint(dc, info, record, selectionOnly, rowsPerGroup);
+  }
+  void PrintRowCells(int firstCol, int endCol, int row, const CRect& rect, CDC* dc,
+                     BOOL& firstLine) override {
+    if (row != 0 || m_printingFixed)
+      return CCellGrid::PrintRowCells(firstCol, endCol, row, rect, dc, firstLine);
+    m_printingFixed = true;
+    PrintFixedRows(dc);
+    PrintFixedColumns(dc, m_selectionOnly);
+    m_printingFixed = false;
+  }
+
+ private:
+  BOOL m_selectionOnly = FALSE;
+  bool m_printingFixed = false;
+};
+
+// Two fixed rows ("A<col>", "B<col>") and a fixed column ("r<row>") around cells "c<row>.<col>".
+class FixedCellsPrintTest : public GridPrintTest {
+ protected:
+  void MakeFixedCells(int rows) {
+    Make<CGridPrintingFixedCells>(rows, 3, 2, 1);
+    for (int c = 0; c < 3; ++c) {
+      grid->SetCellText(0, c, CString(u"A") + CString(std::to_string(c).c_str()));
+      grid->SetCellText(1, c, CString(u"B") + CString(std::to_string(c).c_str()));
+    }
+    for (int r = 2; r < rows; ++r) {
+      grid->SetCellText(r, 0, CString(u"r") + CString(std::to_string(r).c_str()));
+      for (int c = 1; c < 3; ++c)
+        grid->SetCellText(r, c,
+                          CString(u"c") + CString((std::to_string(r) + "." + std::to_string(c)).c_str()));
+    }
+  }
+  SPrintedText TextOf(int page, const char16_t* text) {
+    for (const SPrintedText& printed : GetPrintedTexts(printer, page))
+      if (printed.text == CString(text)) return printed;
+    ADD_FAILURE() << "not printed on page " << page << ": " << CString(text).ToUtf8();
+    return {};
+  }
+};
+
+TEST_F(FixedCellsPrintTest, FixedRowsStackAboveTheBodyAndTheFixedColumnFollowsItsRows) {
+  MakeFixedCells(6);
+  PrintWith(nullptr, 1);
+  ASSERT_EQ(GetPrintedPageCount(printer), 1);
+  std::vector<CString> fixed;
+  for (const CString& text : TextsOf(0))
+    if (!text.IsEmpty() && (text[0] == u'A' || text[0] == u'B' || text[0] == u'r')) fixed.push_back(text);
+  EXPECT_EQ(fixed,
+            (std::vector<CString>{u"A0", u"A1", u"A2", u"B0", u"B1", u"B2", u"r2", u"r3", u"r4", u"r5"}));
+  const SPrintedText a0 = TextOf(0, u"A0"), b0 = TextOf(0, u"B0"), b1 = TextOf(0, u"B1");
+  const SPrintedText r2 = TextOf(0, u"r2"), r3 = TextOf(0, u"r3");
+  EXPECT_LT(a0.y, b0.y);
+  EXPECT_LT(b0.y, r2.y) << "the fixed rows end above the body";
+  EXPECT_LT(r2.x, b1.x) << "the fixed column stands under the fixed rows' column 0";
+  // A fixed cell's raised edge moves its text down by a pixel.
+  EXPECT_NEAR(r2.y, TextOf(0, u"c2.1").y, 1) << "each fixed cell on its body row";
+  EXPECT_NEAR(r3.y, TextOf(0, u"c3.2").y, 1);
+  EXPECT_GT(r3.y, TextOf(0, u"c2.1").y + 1);
+}
+
+TEST_F(FixedCellsPrintTest, TheFixedColumnTakesThePagesRowsAndTheSelectionRule) {
+  MakeFixedCells(61);
+  const int body = BodyHeight();
+  for (int r = 2; r < 61; ++r) grid->SetRowHeight(r, body / 20);
+  PrintWith(nullptr, 1);
+  ASSERT_EQ(GetPrintedPageCount(printer), 3);
+  EXPECT_TRUE(Prints(0, u"r21"));
+  EXPECT_FALSE(Prints(0, u"r22"));
+  EXPECT_TRUE(Prints(1, u"r22"));
+  EXPECT_FALSE(Prints(1, u"r21"));
+  EXPECT_TRUE(Prints(1, u"B0")) << "the fixed rows on every page";
+
+  Select(3, 1);
+  Select(5, 2);
+  PrintWith(nullptr, 1, true);
+  ASSERT_EQ(GetPrintedPageCount(printer), 1);
+  for (const char16_t* row : {u"r3", u"r5"}) EXPECT_TRUE(Prints(0, row));
+  for (const char16_t* row : {u"r2", u"r4"}) EXPECT_FALSE(Prints(0, row));
+  EXPECT_NEAR(TextOf(0, u"r5").y, TextOf(0, u"c5.2").y, 1);
 }
 
 // A printer that cannot take the second page (a full disk, a jam) makes its EndPage fail.
@@ -176,7 +266,7 @@ TEST_F(GridPrintTest, CancellingTheDialogPrintsNothing) {
 
 TEST_F(GridPrintTest, APassedDialogGivesItsOwnSelectionChoiceAndLosesItsPrinter) {
   MakeRows(4);
-  grid->SetCellState(2, 0, grid->GetCellState(2, 0) | GCS_SELECTED);
+  Select(2, 0);
   CPrintDialog dialog(FALSE);
   answers.AddPrintDialogAnswer(printer, true);
   ASSERT_EQ(dialog.DoModal(), IDOK);

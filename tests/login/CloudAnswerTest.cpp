@@ -36,6 +36,12 @@ TEST(CloudAnswer, TheTokenIsTheQuotedTextRightAfterTheColon) {
   EXPECT_FALSE(FindAccessToken(u"{\"token\":\"t\"}", token));
   EXPECT_FALSE(FindAccessToken(u"{\"access_token\": \"t\"}", token)) << "a blank after the colon";
   EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t", token)) << "no closing quote";
+  EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"\"}", token)) << "an empty token";
+  EXPECT_TRUE(FindAccessToken(u"{\"access_token\":\"t\xE4\U0001F600\"}", token)) << "characters beyond ASCII";
+  EXPECT_EQ(token, CString(u"t\xE4\U0001F600"));
+  for (const char16_t* garbled : {u"\xFFFD", u"\xD800", u"\xDC00", u"\xD800x", u"\xDC00\xD800"})
+    EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t" + CString(garbled) + u"\"}", token))
+        << "a character that stands for what was not UTF-8 " << int(garbled[0]);
   for (const char16_t* control : {u"\r\n", u"\t", u"\x7F", u"\x85"})
     EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t" + CString(control) + u"x\"}", token))
         << "a control character " << int(control[0]);

@@ -23,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 json Answer(int status, const std::string& body) { return {{"status", status}, {"body", body}}; }
+// An answer whose body is given as the hexadecimal digits of its bytes, which need not be UTF-8.
+json BytesAnswer(int status, const std::string& hex) { return {{"status", status}, {"hex", hex}}; }
 
 const std::string kTokenPath = "/api/token/get/";
 const std::string kUploadPath = "/api/account/device/log/";
@@ -140,6 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                            {kUploadPath, {Answer(200, "{}")}}},
                           u"Login failed",
                           1},
+        SFailedSignInCase{"EmptyToken",
+                          {{kTokenPath, {Answer(200, R"({"access_token":"","token_type":"bearer"})")}},
+                           {kUploadPath, {Answer(200, "{}")}}},
+                          u"Login failed",
+                          1},
+        // {"access_token":"t<FF>k"}: a byte that no UTF-8 text holds.
+        SFailedSignInCase{"TokenThatIsNotUtf8",
+                          {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274ff6b227d")}},
+                           {kUploadPath, {Answer(200, "{}")}}},
+                          u"Login failed",
+                          1},
+        // {"access_token":"t<ED A0 80>k"}: a surrogate, which UTF-8 does not encode.
+        SFailedSignInCase{
+            "TokenWithAnEncodedSurrogate",
+            {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274eda0806b227d")}},
+             {kUploadPath, {Answer(200, "{}")}}},
+            u"Login failed",
+            1},
         SFailedSignInCase{"UploadOfAnUnverifiedEmail",
                           {{kTokenPath, {kTokenGranted}}, {kUploadPath, {Answer(400, kUnverified)}}},
                           u"Login failed\r\n\r\nThe e-mail has not been verified yet",

@@ -11,7 +11,8 @@
 
 class CCloudStub {
  public:
-  // scenario: a JSON object mapping a path to its answers, each {"status": N, "body": TEXT}.
+  // scenario: a JSON object mapping a path to its answers, each {"status": N, "body": TEXT} or
+  // {"status": N, "hex": DIGITS} for a body that need not be UTF-8.
   // With `trusted`, the stub's certificate is set as the extra certificate file; without it
   // the service has a certificate nobody vouches for.
   explicit CCloudStub(const nlohmann::json& scenario, bool trusted = true);

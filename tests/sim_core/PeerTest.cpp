@@ -58,6 +58,24 @@ Bytes ReadUntilQuiet(int fd, int quietMs = 300) {
   }
 }
 
+// Reads until `count` bytes have come, allowing each two seconds of real time so that a busy
+// machine's late peer is not taken for a silent one, then takes what follows within the quiet
+// time: more than was expected shows as such.
+Bytes ReadExpected(int fd, size_t count, int quietMs = 300) {
+  Bytes got;
+  while (got.size() < count) {
+    pollfd in{fd, POLLIN, 0};
+    if (poll(&in, 1, 2000) <= 0) return got;
+    BYTE buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return got;
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  const Bytes more = ReadUntilQuiet(fd, quietMs);
+  got.insert(got.end(), more.begin(), more.end());
+  return got;
+}
+
 bool PeerClosed(int fd) {
   pollfd in{fd, POLLIN, 0};
   BYTE byte;
@@ -128,7 +146,7 @@ TEST_F(SocketPeer, FaultsChangeTheNextReply) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Send({0x00});
-    EXPECT_EQ(ReadUntilQuiet(m_client), c.arrives);
+    EXPECT_EQ(ReadExpected(m_client, c.arrives.size()), c.arrives);
   }
 }
 

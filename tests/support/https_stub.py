@@ -5,8 +5,9 @@ https_stub.py FOLDER SCENARIO.json: makes a self-signed certificate for 127.0.0.
 (FOLDER/cert.pem, which a test trusts as an extra CA file), listens on a free port, prints the
 port on its first line of output and serves until its standard input closes.
 
-The scenario maps a request path to a list of answers, each {"status": N, "body": TEXT}; the
-answers of a path are given in order and the last one repeats. A path without answers gets 404.
+The scenario maps a request path to a list of answers, each {"status": N, "body": TEXT}, or
+{"status": N, "hex": DIGITS} for a body of bytes that need not be UTF-8; the answers of a path
+are given in order and the last one repeats. A path without answers gets 404.
 Every request is appended to FOLDER/requests.jsonl before it is answered, as one JSON object a
 line: {"method", "path", "headers" (name -> value, names in lower case), "body"}.
 
@@ -64,8 +65,11 @@ class Stub:
                 log.write(json.dumps(record) + "\n")
             answers = self.answers.get(handler.path, [])
             answer = answers.pop(0) if len(answers) > 1 else (answers[0] if answers else None)
-        status, text = (answer["status"], answer["body"]) if answer else (404, "")
-        data = text.encode("utf-8")
+        status = answer["status"] if answer else 404
+        if answer and "hex" in answer:
+            data = bytes.fromhex(answer["hex"])
+        else:
+            data = (answer["body"] if answer else "").encode("utf-8")
         handler.send_response(status)
         handler.send_header("Content-Type", "application/json")
         handler.send_header("Content-Length", str(len(data)))

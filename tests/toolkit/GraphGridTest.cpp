@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Gdi.h"
@@ -206,6 +207,50 @@ TEST_F(WhitePictureInMemoryDc, ZeroStepsAndEmptyRangesDrawWithoutTicks) {
   EXPECT_GT(s.dXStep, 0);
   EXPECT_GT(s.dXMax, s.dXMin);
   EXPECT_GT(s.dYMax, s.dYMin);
+}
+
+// Ranges the arithmetic of doubles cannot divide into ticks: no value, no end, or a width
+// beyond the largest double.
+TEST_F(WhitePictureInMemoryDc, RangesWithoutFiniteWidthGetNoStepsAndKeepTheirEnds) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double min, max;
+  };
+  for (const Case c : {Case{0, kInf}, Case{-kInf, 0}, Case{-1e308, 1e308}}) {
+    double min = c.min, max = c.max;
+    CString format;
+    EXPECT_EQ(FitStepX(min, max, format, true, true, 300, &m_dc, nullptr, 0), 0) << c.min << ".." << c.max;
+    EXPECT_EQ(min, c.min);
+    EXPECT_EQ(max, c.max);
+    EXPECT_EQ(FitStepY(min, max, format, true, true, 200, &m_dc, nullptr), 0) << c.min << ".." << c.max;
+    EXPECT_EQ(min, c.min);
+    EXPECT_EQ(max, c.max);
+  }
+  double min = std::nan(""), max = 1;
+  CString format;
+  EXPECT_EQ(FitStepX(min, max, format, true, true, 300, &m_dc, nullptr, 0), 0);
+  EXPECT_EQ(FitStepY(min, max, format, true, true, 200, &m_dc, nullptr), 0);
+}
+
+TEST_F(WhitePictureInMemoryDc, ValuesWithoutAPlaceMapFarBeforeThePlot) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::nan("");
+  struct Case {
+    double xMin, xMax, yMin, yMax;
+  };
+  for (const Case c : {Case{0, 100, 0, 50}, Case{-1e308, 1e308, -1e308, 1e308}, Case{nan, 1, 0, nan}}) {
+    SGraphSettings s = Settings(c.xMin, c.xMax, c.yMin, c.yMax);
+    FitGraphScale(s, &m_dc, true, true);
+    CGraphGrid grid;
+    grid.SetSettings(&m_dc, s);
+    grid.Draw(&m_dc);
+    const RECT plot = grid.GetPlotRect();
+    EXPECT_LT(plot.left, plot.right) << c.xMin << ".." << c.xMax;
+    EXPECT_EQ(grid.ValueToX(nan), grid.ValueToX(-kInf)) << c.xMin << ".." << c.xMax;
+    EXPECT_LT(grid.ValueToX(nan), -kWidth) << c.xMin << ".." << c.xMax;
+    EXPECT_EQ(grid.ValueToY(nan), grid.ValueToY(kInf)) << c.yMin << ".." << c.yMax;
+    EXPECT_LT(grid.ValueToY(nan), -kHeight) << c.yMin << ".." << c.yMax;
+  }
 }
 
 TEST_F(WhitePictureInMemoryDc, DrawLeavesTheContextAsItWas) {

@@ -10,6 +10,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "tests/toolkit/EncodedBytes.h"
 #include "toolkit/ImageMemFile.h"
 #include "toolkit/ImageObj.h"
 
@@ -23,15 +24,6 @@ struct SRgb {
 void SetPixel(CImageObj& image, DWORD x, DWORD yFromTop, SRgb c) {
   BYTE* p = image.GetBits(image.GetHeight() - 1 - yFromTop) + 3 * x;
   p[0] = c.b, p[1] = c.g, p[2] = c.r;
-}
-
-std::vector<BYTE> EncodeToBytes(CImageObj& image, DWORD type) {
-  BYTE* buffer = nullptr;
-  std::int32_t size = 0;
-  EXPECT_TRUE(image.EncodeToMemory(buffer, size, type)) << image.GetLastError();
-  std::vector<BYTE> bytes(buffer, buffer + (buffer ? size : 0));
-  std::free(buffer);
-  return bytes;
 }
 
 // A picture whose top row is red, green, blue and whose bottom row is white, black, grey.

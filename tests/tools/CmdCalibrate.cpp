@@ -29,7 +29,7 @@
 #include "calibration/ForceText.h"
 #include "calibration/GridDlg.h"
 #include "calibration/TestStepDlg.h"
-#include "platform/base/Clock.h"
+#include "platform/base/OuterTimeout.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/MessageBox.h"
@@ -51,10 +51,11 @@ constexpr const char* kCalibrateUsage =
     "[--unit N|kN|LBF] [--pause] [--cycles K] [--ref-loads FILE | --ref-model G:O] [--close-grid] "
     "[--stop-at-step P] [--copy-data] [--temp-log DIR]";
 constexpr DWORD kCalibratePollMs = 20;
-// Scaled bound of the wait for the connection: the search of one port and the identification.
+// Bound of the wait for the connection: the search of one port and the identification. Both
+// bounds enclose the procedure's exchanges with their time-outs.
 constexpr ULONGLONG kConnectWaitMs = 60000;
-// Scaled bound of a whole procedure: three cycles of a 25 kN instrument with every wait take
-// well below this.
+// Bound of a whole procedure: three cycles of a 25 kN instrument with every wait take well
+// below this.
 constexpr ULONGLONG kProcedureWaitMs = 3600000;
 constexpr char16_t kPauseQuestion[] = u"Pausing...";
 constexpr char16_t kVerificationQuestion[] = u"Do you want to continue with the calibration verification?";
@@ -246,8 +247,8 @@ class CCalibrationUser : public CUserAnswerSink {
     // A verification that follows an adjustment connects by itself.
     if (!dialog.GetConnection()) Click(dialog, IDC_TESTSTEP_CONNECT);
     CWnd* start = dialog.GetDlgItem(IDC_TESTSTEP_START);
-    const ULONGLONG until = GetTickCount64() + kConnectWaitMs;
-    while (!start->IsWindowEnabled() && dialog.GetConnection() && GetTickCount64() < until)
+    const COuterTimeout limit(kConnectWaitMs);
+    while (!start->IsWindowEnabled() && dialog.GetConnection() && !limit.IsOver())
       PumpMessages(kCalibratePollMs);
     if (!start->IsWindowEnabled()) return false;
     Click(dialog, IDC_TESTSTEP_START);
@@ -255,18 +256,20 @@ class CCalibrationUser : public CUserAnswerSink {
     return dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString().Find(u"process has started ...") >= 0;
   }
 
-  // Until the procedure has let go of the instrument and nothing is busy any more, or the
-  // operator accepted the verification, which ends the dialog.
+  // Until the procedure has ended: its threads have written their last lines and let go of the
+  // instrument, and nothing is busy any more; or until the operator accepted the verification,
+  // which ends the dialog. The instrument is let go, and Connect enabled, before a run that
+  // ends early writes its last line.
   void WaitForTheEnd(CTestStepDlg& dialog) {
     CWnd* connect = dialog.GetDlgItem(IDC_TESTSTEP_CONNECT);
     CString stopLine;
     if (m_options.stopAtStep >= 0) stopLine.Format(u"Next step: %d%%", m_options.stopAtStep);
     bool stopped = false;
-    const ULONGLONG until = GetTickCount64() + kProcedureWaitMs;
-    while (GetTickCount64() < until) {
+    const COuterTimeout limit(kProcedureWaitMs);
+    while (!limit.IsOver()) {
       PumpMessages(kCalibratePollMs);
       if (m_verificationAccepted) return;
-      if (!dialog.GetConnection() && connect->IsWindowEnabled()) return;
+      if (!dialog.GetConnection() && connect->IsWindowEnabled() && !dialog.IsProcedureThreadRunning()) return;
       if (!stopped && !stopLine.IsEmpty() &&
           dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString().Find(stopLine) >= 0) {
         stopped = true;

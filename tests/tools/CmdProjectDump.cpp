@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 #include "document/ZedoDoc.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/ZdTool.h"

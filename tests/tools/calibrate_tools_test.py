@@ -151,6 +151,20 @@ def check_closed_grid(zdtool, zd2sim, env, folder):
     check(memory[0:4] == b"\xff" * 4, "no calibration written")
 
 
+def check_failed_deletion(zdtool, zd2sim, env, folder):
+    """The lifetime counter was not read at connection ("@CA@" answered no number), so the old
+    calibration cannot be deleted and the run ends early. The instrument is let go and Connect
+    enabled before the run's last line, which the tool must still wait for."""
+    (adjust,), memory = run_adjustment(zdtool, zd2sim, env, folder, "failed-deletion", "--query", "@CA@=ZZZZZZZZ")
+    log = [line.partition(") ")[2] for line in adjust["log"]]
+    check(log[-5:] == ["...Deleting old calibration ...", "...ERROR: Failed to read back parameters.",
+                       "...ZD-2 is returning to home position", "...Not connected", "...Process terminated."],
+          f"the run's end: {log}")
+    check(adjust["state"] == "2" and adjust["verdict"] == "none", adjust)
+    check(adjust["message"] == ["The testing has not been completed.\\nAre you sure you want to abort?"], adjust)
+    check(memory[0:4] == bytes([0xC3, 0x3C, 0xA5, 0xA5]), "the old calibration stays")
+
+
 def check_verification_copy(zdtool, zd2sim, env, folder):
     # A 6 kN instrument: one cycle of ten steps of 600 N, shown and copied in kN.
     temp_log = os.path.join(folder, "verification")
@@ -280,6 +294,7 @@ def main():
             check_adjust_and_verify(zdtool, zd2sim, env, folder)
             check_failed_reference_check(zdtool, zd2sim, env, folder)
             check_closed_grid(zdtool, zd2sim, env, folder)
+            check_failed_deletion(zdtool, zd2sim, env, folder)
             check_verification_copy(zdtool, zd2sim, env, folder)
             check_failures(zdtool, zd2sim, env, folder)
     print("OK")

@@ -99,13 +99,15 @@ def check_restore(zdtool, zd2sim, env, folder):
     check(facts["last_used_calibration_valid"] == "0", "no last-used copy at connection")
     check(memory == default, "nothing restored")
 
-    # Each unanswered command waits its whole time-out, which a fast clock no longer shortens,
-    # while the connection's limit around the queries at connection would shrink: at the real
-    # pace the limit outlasts them, as with an instrument.
-    facts, _ = restore(zdtool, zd2sim, dict(env, ZD_TIME_SCALE="1"), folder, "factory", "--fault", "raw-silence",
-                       rc=1)
-    check(facts["log"][-1] == "3) Failed to restore the Factory Calibration.", f"silence: {facts['log']}")
-    check(facts["calibration_valid"] == "0", "an unanswered validity query counts as not valid")
+    # Each unanswered command waits its whole time-out, whose first two seconds a fast clock does
+    # not shorten; the connection's limit around the three validity queries at connection still
+    # outlasts them, so that the restore itself fails, at the real pace as when time runs fast.
+    for scale in ("1", "50"):
+        facts, _ = restore(zdtool, zd2sim, dict(env, ZD_TIME_SCALE=scale), folder, "factory", "--fault",
+                           "raw-silence", rc=1)
+        check(facts["log"] == ["1) ...Connecting ...", "2) ...Connected",
+                               "3) Failed to restore the Factory Calibration."], f"silence at scale {scale}: {facts['log']}")
+        check(facts["calibration_valid"] == "0", "an unanswered validity query counts as not valid")
 
     facts, _ = restore(zdtool, zd2sim, env, folder, "info")
     log = facts["log"]

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""The picture export's progress dialog on a real X server: zdtool picture-export of a project
-of 2,000 tests runs under Xvfb while the test reads the progress dialog's pixels from the
-server with xwd again and again. The export holds up the program's event loop all along, yet
-the dialog must show painted (its face colour around its controls) and its pixels must change between reads. The
-reads are kept as PNG pictures in OUT for a person to look at. Exits 77 (skipped) when Xvfb,
-xdotool or xwd is missing.
+"""The picture export on a real X server: zdtool picture-export of a project of 2,000 tests
+("Headers and details") runs under Xvfb, with --window-manager under twm on it, while the test
+reads the progress dialog's and the main window's pixels from the server with xwd again and
+again. The export holds up the program's event loop all along, yet the dialog must show painted
+(its face colour around its controls) and its pixels must change within any two seconds, and
+the main window must show the measurement page painted (its rows), not the export dialog that
+closed over it just before (from two seconds after the dialog showed, as a window manager takes
+its time). The reads are kept as PNG pictures in OUT for a person to look at.
+Exits 77 (skipped) when Xvfb, xdotool, xwd or the window manager is missing.
 
-export_progress_xserver_test.py ZDTOOL OUT"""
+export_progress_xserver_test.py ZDTOOL OUT [--window-manager]"""
 
 import os
 import shutil
@@ -21,14 +24,28 @@ from zdtest_util import check, measurement_record, run_zdtool
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from x_server import start_x_server  # noqa: E402
+from xwd_picture import XwdPicture  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "ui_xserver"))
+from run_under_x_server import start_window_manager  # noqa: E402
 
 ZDTOOL, OUT = sys.argv[1], sys.argv[2]
+FRAMED = "--window-manager" in sys.argv[3:]
 SKIPPED = 77
 TESTS = 2000
 # The progress dialog (200 x 50 dialog units) is the one window of the program's caption that
 # is smaller than this.
 DIALOG_MOST = (500, 200)
 BUTTON_FACE = bytes((212, 208, 200))
+# The export dialog's column headings, and the measurement page's rows.
+DIALOG_HEADING = (221, 231, 238)
+GRID_ROW = (242, 245, 253)
+# The share of the main window that the page's rows take at the least, read every SAMPLE pixels.
+ROWS_LEAST = 0.1
+SAMPLE = 4
+# Reads of the dialog this far apart (seconds) show different pixels, and the main window shows
+# the page painted from this long after the dialog first showed on.
+CHANGE_WITHIN = 2.0
 
 
 def read_window(env, window):
@@ -66,6 +83,25 @@ def save_png(path, picture):
         out.write(chunk(b"IEND", b""))
 
 
+def main_window(env):
+    """The X window of the main frame (the largest one of the program's title), or None."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "ZD-Zedo - "], env=env,
+                           capture_output=True, text=True, timeout=30)
+    windows = found.stdout.split()
+    return windows[0] if windows else None
+
+
+def frame_colours(env, window):
+    """The main window's read as (picture, share of sampled pixels showing the page's rows, number
+    of sampled pixels showing the export dialog's headings), or None once it has gone."""
+    result = subprocess.run(["xwd", "-silent", "-id", window], env=env, capture_output=True, timeout=30)
+    if result.returncode != 0 or len(result.stdout) < 100:
+        return None
+    picture = XwdPicture(result.stdout)
+    samples = [picture.pixel(x, y) for y in range(0, picture.height, SAMPLE) for x in range(0, picture.width, SAMPLE)]
+    return picture, samples.count(GRID_ROW) / len(samples), samples.count(DIALOG_HEADING)
+
+
 def progress_dialog(env):
     """The X window of the progress dialog, or None while it is not up."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^ZD-Zedo$"], env=env,
@@ -80,7 +116,7 @@ def progress_dialog(env):
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "xdotool", "xwd") + (("twm",) if FRAMED else ()):
         if not shutil.which(tool):
             print(tool + " is not installed")
             sys.exit(SKIPPED)
@@ -94,32 +130,58 @@ def main():
                                              1, 4000 + i, 41, 10, [(1, 100), (0, 0), (0, 0)]))
         run_zdtool(ZDTOOL, env, "project-new", path("tests.bin"), path("tests.jvd"))
         server, display = start_x_server(folder, 1280, 900)
+        manager = None
         try:
             env = dict(env, QT_QPA_PLATFORM="xcb", DISPLAY=display)
-            export = subprocess.Popen([ZDTOOL, "picture-export", path("tests.jvd"), path("tests.png")], env=env,
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            reads = []
+            if FRAMED:
+                os.environ["DISPLAY"] = display
+                manager = start_window_manager(folder)
+            export = subprocess.Popen([ZDTOOL, "picture-export", path("tests.jvd"), path("tests.png"), "--content",
+                                       "details"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            reads, frames = [], []
+            frame = None
             try:
                 while export.poll() is None:
                     window = progress_dialog(env)
                     picture = read_window(env, window) if window else None
                     if picture:
-                        reads.append(picture)
+                        reads.append((time.monotonic(), picture))
+                    frame = frame or main_window(env)
+                    colours = frame_colours(env, frame) if frame and window else None
+                    if colours:
+                        frames.append((time.monotonic(), *colours))
             finally:
                 stdout, stderr = export.communicate(timeout=300)
         finally:
+            if manager:
+                manager.terminate()
+                manager.wait(timeout=30)
             server.terminate()
             server.wait()
         check(export.returncode == 0 and "result=0" in stdout and f"measurements={TESTS}" in stdout,
               f"the export: {stdout}{stderr}")
         check(len(reads) >= 2, f"the progress dialog was read {len(reads)} times while the export ran")
-        for index, picture in enumerate(reads):
+        for index, (_, picture) in enumerate(reads):
             save_png(os.path.join(OUT, "export-progress-%02d.png" % index), picture)
-        # Painted: the dialog's face colour at its bottom corners, below its text.
-        painted = [rows for width, _, rows in reads
+        for index in sorted({0, len(frames) // 2, len(frames) - 1} if frames else set()):
+            frames[index][1].save_png(os.path.join(OUT, "export-frame-%02d.png" % index))
+        # Painted: the dialog's face colour at its bottom corners, below its text. A window manager
+        # maps the dialog a moment after it was shown, and the server shows it blank until the
+        # program next sends it whole.
+        start = reads[0][0]
+        shown = [read for read in reads if not FRAMED or read[0] - start >= CHANGE_WITHIN]
+        painted = [rows for _, (width, _, rows) in shown
                    if rows[-4][9:12] == BUTTON_FACE and rows[-4][3 * (width - 4):3 * (width - 3)] == BUTTON_FACE]
-        check(len(painted) == len(reads), f"{len(reads) - len(painted)} of {len(reads)} reads showed no painted dialog")
-        check(len({b"".join(rows) for rows in painted}) >= 2, "the dialog's pixels never changed")
+        check(len(painted) == len(shown), f"{len(shown) - len(painted)} of {len(shown)} reads showed no painted dialog")
+        still = [(first - start, later - start) for first, (_, _, rows) in reads for later, (_, _, later_rows) in reads
+                 if later - first >= CHANGE_WITHIN and rows == later_rows]
+        check(not still, "the dialog showed the same pixels from %.1f s to %.1f s" % (still[0] if still else (0, 0)))
+        settled = [frame for frame in frames if frame[0] - start >= CHANGE_WITHIN]
+        check(len(settled) >= 2, f"the main window was read {len(settled)} times while the export ran")
+        for index, (_, _, rows_share, headings) in enumerate(settled):
+            check(headings == 0, f"read {index} of the main window still shows the closed export dialog")
+            check(rows_share >= ROWS_LEAST, f"read {index} of the main window shows {rows_share:.0%} of the "
+                                            "page's rows: the page is not painted")
     print("export progress under X: all checks passed")
 
 

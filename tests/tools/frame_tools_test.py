@@ -81,6 +81,11 @@ def empty_faulty_and_cancelled(env, workdir):
     with sim(env, workdir, "--records", stored, "--fault", "header-cut"):
         lines = frame(env, workdir, "--com", str(COM), "download", project)
     check("box=error|Failed to download measurement data.\\nError: Wrong header size." in lines, f"header-cut {lines}")
+    # An instrument that still answers after a wrong header is not taken for a lost one.
+    with sim(env, workdir, "--records", stored, "--fault", "bad-check-size"):
+        lines = frame(env, workdir, "--com", str(COM), "download", project)
+    check([l for l in lines if l.startswith("box=")] == [
+        "box=error|Failed to download measurement data.\\nError: Wrong CRC size."], f"bad-check-size {lines}")
 
     with sim(env, workdir, "--records", stored):
         lines = frame(env, workdir, "--cancel-wizard", "download", project)
@@ -99,6 +104,9 @@ def lost_at_the_start(env, workdir):
         (["--records", stored, "--fault", "disconnect-after:0"], "hung up before answering"),
         (["--records", stored, "--fault", "disconnect-after:4"], "hung up after the header"),
         (["--fault", "disconnect-after:4"], "hung up after a header that counts no tests"),
+        # Bytes of something else that the line still carried, taken for the header, then the end.
+        (["--records", stored, "--fault", "foreign-then-hangup:40414243"], "a header with a wrong check size"),
+        (["--records", stored, "--fault", "foreign-then-hangup:02000001"], "a header of tests without data"),
     ]
     for options, name in cases:
         with sim(env, workdir, *options):

@@ -3,6 +3,7 @@
 becomes a project whose dump shows every value as the grid and summary show them."""
 
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -104,6 +105,28 @@ def main():
         check(resaved.returncode == 0, "project-resave: " + resaved.stderr)
         with open(path("a.jvd"), "rb") as a, open(path("b.jvd"), "rb") as b:
             check(a.read() == b.read(), "a re-saved project differs from the saved one")
+
+        # A project that nobody may write is not saved over, nor is a loop of links: the save fails
+        # with the file error box naming the chosen file, and both stay as they were.
+        os.chmod(path("b.jvd"), 0o444)
+        with open(path("b.jvd"), "rb") as f:
+            kept = f.read()
+        locked = run("project-resave", path("a.jvd"), path("b.jvd"))
+        check(locked.returncode == 1 and
+              locked.stderr == "A file error occurred while accessing %s (error 5).\n" % path("b.jvd"),
+              "re-saving over a read-only project: %d %s" % (locked.returncode, locked.stderr))
+        with open(path("b.jvd"), "rb") as f:
+            check(f.read() == kept, "the read-only project keeps its bytes")
+        check(stat.S_IMODE(os.stat(path("b.jvd")).st_mode) == 0o444, "the read-only project keeps its mode")
+        check(sorted(os.listdir(folder)) == ["a.jvd", "b.jvd", "download.bin"], "nothing left beside it")
+        os.symlink("f.jvd", path("e.jvd"))
+        os.symlink("e.jvd", path("f.jvd"))
+        loop = run("project-resave", path("a.jvd"), path("e.jvd"))
+        check(loop.returncode == 1 and
+              loop.stderr == "A file error occurred while accessing %s (error 1921).\n" % path("e.jvd"),
+              "saving through a loop of links: %d %s" % (loop.returncode, loop.stderr))
+        check(os.readlink(path("e.jvd")) == "f.jvd" and os.readlink(path("f.jvd")) == "e.jvd",
+              "the loop stays a loop of links")
 
         merged = run("project-merge", path("a.jvd"), path("b.jvd"), path("m.jvd"))
         check(merged.returncode == 0 and merged.stdout == "measurements=4\n", "project-merge: " + merged.stderr)

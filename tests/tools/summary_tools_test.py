@@ -3,6 +3,7 @@
 summary page, whose exports, copy and printout hold the summary's text form and picture."""
 
 import os
+import stat
 import struct
 import subprocess
 import sys
@@ -61,6 +62,20 @@ def main():
                                 env=env, capture_output=True, text=True, timeout=120)
         check(failed.returncode == 1 and path("none/s.csv") in failed.stderr,
               "a file that cannot be made is named in a box: " + failed.stderr)
+
+        # Neither export replaces a file that nobody may write: the box names it, and it keeps its
+        # bytes and its mode.
+        for option, name in (("--export-text", "locked.csv"), ("--export-picture", "locked.png")):
+            with open(path(name), "wb") as f:
+                f.write(b"kept")
+            os.chmod(path(name), 0o444)
+            locked = subprocess.run([ZDTOOL, "summary-page", path("p.jvd"), option, path(name)], env=env,
+                                    capture_output=True, text=True, timeout=120)
+            check(locked.returncode == 1 and path(name) in locked.stderr,
+                  "%s over a read-only file: %s" % (option, locked.stderr))
+            with open(path(name), "rb") as f:
+                check(f.read() == b"kept", "%s keeps its bytes" % name)
+            check(stat.S_IMODE(os.stat(path(name)).st_mode) == 0o444, "%s keeps its mode" % name)
 
 
 if __name__ == "__main__":

@@ -236,9 +236,10 @@ def test_program_update(zdtool, env, work):
 
 
 def test_listed_sizes(zdtool, env, work):
-    """The listing's size decides what is read: a size that is no plain number offers nothing,
-    a size far above the file's never takes memory of its size, and a file longer or shorter
-    than listed is never kept or handed to the opener."""
+    """The listing's size decides what is read: a size that is no plain number is a listing
+    that could not be read, which fails the search instead of passing for no update; a size far
+    above the file's never takes memory of its size, and a file longer or shorter than listed is
+    never kept or handed to the opener."""
     root = os.path.join(work, "ftp-sizes")
     program = os.path.join(work, "program-sizes")
     os.makedirs(program)
@@ -248,9 +249,11 @@ def test_listed_sizes(zdtool, env, work):
     opener, record = make_opener(os.path.join(work, "sizes"))
     config = env["XDG_CONFIG_HOME"]
     failed = "page=download\ntitle=Unknown error while downloading.\nbuttons=finish\nresult=0\n"
+    unreadable = "page=search\nstatus=The server's folder listing could not be read.\nbuttons=finish\nresult=0\n"
     cases = [  # listed size, then how the wizard ends
-        ("-1", "There is no update available."),
-        ("+2000", "There is no update available."),
+        ("-1", unreadable),
+        ("+2000", unreadable),
+        ("2000x", unreadable),
         ("100", failed),
         ("20000000000000", failed),
     ]

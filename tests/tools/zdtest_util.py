@@ -136,3 +136,16 @@ def measurement_record(slot, date, ident, unit, peak, tear_off, peak_index, mode
     struct.pack_into("<H", raw, 35 + 2 * peak_index, peak)
     struct.pack_into("<H", raw, 236, 148)
     return bytes(raw)
+
+
+def three_test_project(zdtool, env, folder):
+    """The project three.jvd in the folder, made by zdtool from three stored tests with the IDs
+    1001, 1002 and 1003 (three.bin beside it); returns its path."""
+    records = os.path.join(folder, "three.bin")
+    with open(records, "wb") as out:
+        out.write(measurement_record(3, (2021, 7, 15, 14, 5, 9), 1001, 1, 8000, 57, 20, [(0, 70), (2, 30), (0, 0)]))
+        out.write(measurement_record(4, (2021, 7, 16, 9, 0, 0), 1002, 1, 6000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
+        out.write(measurement_record(5, (2021, 7, 17, 9, 0, 0), 1003, 1, 4000, 41, 10, [(1, 100), (0, 0), (0, 0)]))
+    project = os.path.join(folder, "three.jvd")
+    run_zdtool(zdtool, env, "project-new", records, project, "--serial", "SN42", "--load-limit", "16000")
+    return project

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 #include "appbase/Registry.h"
 #include "platform/base/Clock.h"
@@ -11,8 +12,10 @@
 #include "platform/ui/Clipboard.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/toolkit/EncodedBytes.h"
 #include "tests/views/GridPageFixture.h"
 #include "tests/views/PngSize.h"
+#include "toolkit/ImageObj.h"
 #include "views/DetailGripperCell.h"
 #include "views/ExportBmpDialog.h"
 
@@ -107,6 +110,46 @@ TEST_F(PictureExportTest, AsIsShowsTheOpenedDetailRowAndTheEndingPicksTheEncoder
     EXPECT_TRUE(std::any_of(bmp.begin() + std::ptrdiff_t(line), bmp.begin() + std::ptrdiff_t(line + stride),
                             [](BYTE b) { return b != 0; }))
         << "the row at " << top << " is empty";
+  }
+}
+
+// The one-file picture is the grid with the exported rows, rendered whole (as the clipboard gets
+// it), encoded at once with the chosen encoder at quality 90: the file holds the same bytes,
+// whichever way the export puts the picture together.
+TEST_F(PictureExportTest, OneFileHoldsTheWholeGridPictureEncodedAtOnce) {
+  struct SCase {
+    const char16_t* content;
+    const char16_t* data;
+    const char* name;
+    DWORD type;
+  };
+  const SCase cases[] = {
+      {u"2", u"3", "Details.png", IMAGE_TYPE_PNG},
+      {u"1", u"3", "AsIs.bmp", IMAGE_TYPE_BMP},
+      {u"2", u"4", "Chosen.jpg", IMAGE_TYPE_JPEG},
+  };
+  Load(Tests(24));
+  OpenDetailOf(2);
+  OpenDetailOf(5);
+  ChooseMeasurements({1, 5, 7, 20});
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> before = RowState();
+    ASSERT_EQ(Export(c.content, u"5", c.data, Out(c.name)), 0);
+    ASSERT_EQ(Export(c.content, u"7", c.data, ""), 0);
+    ASSERT_TRUE(answers.GetMessageBoxTexts().empty());
+    EXPECT_EQ(RowState(), before);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HBITMAP grid = GetClipboardBitmap();
+    CloseClipboard();
+    CImageObj whole;
+    ASSERT_TRUE(whole.CreateFromHBITMAP(grid));
+    DeleteObject(grid);
+    whole.SetJpegQuality(90);
+    const std::vector<BYTE> expected = EncodeToBytes(whole, c.type);
+    const std::vector<BYTE> written = ReadFileBytes(Out(c.name));
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << "the file differs from the whole picture's encoding";
   }
 }
 

@@ -98,6 +98,43 @@ TEST_F(SummaryLayoutTest, LoadsOfZeroAloneStillGiveAnAxis) {
   EXPECT_NE(View().GetSummaryText().Find(u"\r\n3\t0\t3\t"), -1);
 }
 
+class ChartContextTest : public SummaryLayoutTest, public ::testing::WithParamInterface<int> {};
+
+// The chart selects fonts, pens and brushes of its own on the context it is given; measuring or
+// drawing, with labels over the bars (3 tests) or without (400), it gives the context back as
+// it found it.
+TEST_P(ChartContextTest, TheChartGivesItsContextBackAsItFoundIt) {
+  Load(Many(GetParam()));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 1200, 500);
+  CFont font;
+  font.CreatePointFont(120, u"DejaVu Serif", &dc);
+  CPen pen(PS_DOT, 1, RGB(1, 2, 3));
+  CBrush brush(RGB(4, 5, 6));
+  CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+  CFont* oldFont = dc.SelectObject(&font);
+  CPen* oldPen = dc.SelectObject(&pen);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+  for (const bool measureOnly : {true, false}) {
+    CString text;
+    View().DrawPeakLoadChart(&dc, 0, 0, 1200, 500, measureOnly, &text);
+    const char* path = measureOnly ? "measuring" : "drawing";
+    EXPECT_EQ(dc.GetCurrentFont()->GetSafeHandle(), font.GetSafeHandle()) << path;
+    EXPECT_EQ(dc.GetCurrentPen()->GetSafeHandle(), pen.GetSafeHandle()) << path;
+    EXPECT_EQ(dc.GetCurrentBrush()->GetSafeHandle(), brush.GetSafeHandle()) << path;
+    EXPECT_EQ(dc.GetTextAlign(), UINT(TA_RIGHT | TA_BOTTOM)) << path;
+  }
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldFont);
+  dc.SelectObject(oldBitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ChartContextTest, ::testing::Values(3, 400));
+
 TEST_F(SummaryLayoutTest, TheHoveredTestIsALighterBarAndAFramedListValue) {
   Load(Peaks({1000, 3000, 2000}));
   const CPoint bar = FindHit(CSummaryView::HIT_BAR, 1);

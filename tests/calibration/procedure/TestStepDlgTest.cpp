@@ -509,31 +509,44 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
 }
 
-// The temporary log on a disk that fills during the run, which a limit on the size of the
-// process's files stands in for: the lines of the run no longer reach the file, and the user is
-// told so with the verdict.
-TEST_F(CalibrationDialog, ATemporaryLogThatCannotBeWrittenIsReported) {
+// The temporary log on a disk that is full from the start or fills during the run, which a
+// limit on the size of the process's files stands in for: the lines of the run no longer reach
+// the file, the user is told so with the verdict, and the file, empty or cut short, goes with
+// the dialog.
+class TemporaryLogOnAFullDisk : public CalibrationDialog, public ::testing::WithParamInterface<rlim_t> {};
+
+TEST_P(TemporaryLogOnAFullDisk, IsReportedAndRemoved) {
+  const rlim_t room = GetParam();
   const std::string folder = TestPath("templog") + "/";
+  const std::string path = folder + "TempLogVerification.txt";
   std::filesystem::create_directory(folder);
   SetTempLogFolder(CString::FromUtf8(folder));
   StartSimulator();
   CFileSizeLimit limit;
+  std::error_code missing;
+  std::uintmax_t sizeAtTheEnd = room + 1;
   Run(false, [&](CTestStepDlg& dialog) {
     dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
-    limit.Set(1024);
+    limit.Set(room);
     Click(dialog, IDC_TESTSTEP_START);
     ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
         << LogOf(dialog).ToUtf8();
     limit.Restore();
+    sizeAtTheEnd = std::filesystem::file_size(path, missing);
   });
   SetTempLogFolder(CString());
+  ASSERT_FALSE(missing) << "the log's file was not made";
+  EXPECT_LE(sizeAtTheEnd, room);
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
   const std::vector<CString> boxes = answers.GetMessageBoxTexts();
   EXPECT_EQ(
-      std::count(boxes.begin(), boxes.end(),
-                 u"Failed to write the file " + CString::FromUtf8(folder) + u"TempLogVerification.txt."),
+      std::count(boxes.begin(), boxes.end(), u"Failed to write the file " + CString::FromUtf8(path) + u"."),
       1);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+INSTANTIATE_TEST_SUITE_P(Room, TemporaryLogOnAFullDisk, ::testing::Values(rlim_t(0), rlim_t(1024)),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param); });
 
 // Fields whose digits hold no number that fits: Connect refuses such a port as it refuses an
 // empty one, and Exit stores 0 for it, as for an empty field, instead of some other number.
@@ -748,6 +761,32 @@ TEST_F(CalibrationDialog, ExitDuringARunWaitsForTheRunThread) {
   EXPECT_EQ(m_doc.m_device, nullptr);
   EXPECT_EQ(m_runsFinished, 0);
   EXPECT_EQ(m_zd2.DriveState(), Sim::CZd2LiveModel::eStop);
+}
+
+// The lifetime counter was not read at connection ("@CA@" answered no number), so the old
+// calibration cannot be deleted and the run ends early: the instrument is let go and Connect is
+// enabled before the run writes its last line, and the run has ended only after it.
+TEST_F(CalibrationDialog, ARunThatCannotDeleteTheOldCalibrationEndsWithItsTerminationLine) {
+  m_zd2.SetQueryAnswer("@CA@", "ZZZZZZZZ");
+  StartSimulator();
+  answers.AddMessageBoxAnswer(IDYES);
+  const CString log = Run(true, [&](CTestStepDlg& dialog) {
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsProcedureThreadRunning(); })) << LogOf(dialog).ToUtf8();
+    EXPECT_EQ(dialog.GetConnection(), nullptr);
+    EXPECT_TRUE(IsEnabled(dialog, IDC_TESTSTEP_CONNECT));
+    EXPECT_EQ(dialog.GetState(), CTestStepDlg::eTypeChosen) << "an early end leaves the state";
+  });
+  const CString last = u"...Process terminated.\r\n";
+  const int deleting = log.Find(u"...Deleting old calibration ...\r\n");
+  const int released = log.Find(u"...Not connected\r\n", deleting);
+  ASSERT_NE(deleting, -1) << log.ToUtf8();
+  ASSERT_NE(released, -1) << log.ToUtf8();
+  EXPECT_EQ(log.Find(last, released), log.GetLength() - last.GetLength()) << log.ToUtf8();
+  EXPECT_EQ(answers.GetMessageBoxTexts(),
+            std::vector<CString>{u"The testing has not been completed.\nAre you sure you want to abort?"});
+  EXPECT_EQ(m_zd2.InfoMemory()[0], 0xC3) << "the old calibration stays";
+  EXPECT_EQ(m_runsFinished, 0);
 }
 
 }  // namespace

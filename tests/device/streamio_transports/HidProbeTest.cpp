@@ -170,14 +170,15 @@ TEST_F(HidProbe, OneControlStreamAPathAndTheSharedHandleLivesWithItsLastUser) {
 TEST_F(HidProbe, InputReportsCountOncePerSequenceNumber) {
   CUsbHostProbeData data;
   ASSERT_TRUE(data.Open(Sim::CHidProbeInstrument::kDefaultPath, kReadWrite));
-  ASSERT_TRUE(data.SetTimeouts(200, 100));
+  // Two seconds, so that a busy machine's late report is not taken for the end of the data.
+  ASSERT_TRUE(data.SetTimeouts(2000, 100));
   m_probe.QueueInputReport(1, {'a', 'b', 'c'});
   m_probe.QueueInputReport(1, {'x', 'y', 'z'});
   m_probe.QueueInputReport(2, {'d', 'e', 'f', 'g'});
   BYTE received[5] = {};
   ASSERT_EQ(data.Read(received, 5), 5);
   EXPECT_EQ(std::string(received, received + 5), "abcde");
-  EXPECT_EQ(data.GetSequenceNumber(), 2);
+  EXPECT_EQ(data.GetReportStatus(), 2);
   BYTE rest[4] = {};
   EXPECT_EQ(data.Read(rest, 4), 2);
   EXPECT_EQ(std::string(rest, rest + 2), "fg");

@@ -112,7 +112,7 @@ int Exercise(int uhid, Sim::CHidProbeInstrument& probe) {
   if (!Send(uhid, input)) return Fail("input report not sent");
   char report[4] = {};
   if (data.Read(report, 4) != 4 || std::string(report, 4) != "DATA") return Fail("input report not read");
-  if (data.GetSequenceNumber() != 1) return Fail("sequence number");
+  if (data.GetReportStatus() != 1) return Fail("sequence number");
   return 0;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "grid/org/CellEditOrg.h"
 #include "grid/org/CellGridDropTargetOrg.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/OleDropTarget.h"
@@ -114,6 +116,36 @@ TEST_F(OrgExchange, AHeaderDragReordersTheColumns) {
   EXPECT_EQ(grid->GetColumnOrder(), (std::vector<int>{0, 3, 1, 2, 4}));
   EXPECT_EQ(grid->GetColumnWidth(1), 45);
   EXPECT_EQ(grid->GetCellText(2, 1), CString(u"2.3"));
+}
+
+TEST_F(OrgExchange, TheDragImageIsAPictureOfTheFocusCellMaskedByTheNormalCellsColour) {
+  CSize size;
+  EXPECT_EQ(grid->CreateDragImage(&size), nullptr) << "no focus cell yet";
+  grid->SetFocusCell(2, 1);
+  CRect rect;
+  ASSERT_TRUE(grid->GetCellRect(2, 1, rect));
+  // The picture drawn over a ground of RGB(1, 1, 1): the cell's colour shows, the normal cells'
+  // colour is the mask and lets the ground through.
+  const auto pictureAt = [&](COLORREF back) {
+    grid->GetCell(2, 1)->SetBackColor(back);
+    std::unique_ptr<CImageList> image(grid->CreateDragImage(&size));
+    EXPECT_NE(image, nullptr);
+    if (!image) return COLORREF(0);
+    EXPECT_EQ(image->GetImageCount(), 1);
+    CDC dc;
+    CBitmap bitmap;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_TRUE(bitmap.CreateBitmap(size.cx, size.cy, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(CRect(0, 0, size.cx, size.cy), RGB(1, 1, 1));
+    image->Draw(&dc, 0, CPoint(0, 0), ILD_TRANSPARENT);
+    const COLORREF pixel = dc.GetPixel(size.cx - 4, 3) & 0xFFFFFF;
+    dc.SelectObject(old);
+    return pixel;
+  };
+  EXPECT_EQ(pictureAt(RGB(0x20, 0x40, 0x60)), RGB(0x20, 0x40, 0x60));
+  EXPECT_EQ(size, CSize(rect.Width(), rect.Height()));
+  EXPECT_EQ(pictureAt(grid->GetDefaultCell(FALSE, FALSE)->GetBackColor()), RGB(1, 1, 1));
 }
 
 TEST_F(OrgExchange, ATallRowGetsAPageOfItsOwn) {

@@ -1,8 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/OuterTimeout.h"
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TimeScaleOverride.h"
 
 namespace {
@@ -61,6 +68,59 @@ TEST(ClockTest, WhatIsLeftOfATimeOutIsATimeOutOfTheRestOfItsSpan) {
       EXPECT_EQ(TimeoutSpan(c.left), TimeoutSpan(c.timeoutMs) - c.elapsed);
     }
   }
+}
+
+// Runs in a new process of this program, whose clock read ZD_TIME_SCALE at its first use: goes
+// through every conversion between real and scaled time, which a scale beyond the range of the
+// clock's numbers would overflow, and exits with 0 when the scale is the one expected.
+[[noreturn]] void ExitWithTheScaleFound(double expected) {
+  std::int64_t counter = 0;
+  QueryPerformanceCounterValue(counter);
+  const bool consistent = GetTickCount64() <= GetTickCount64() && ScaledDuration(1000).count() > 0 &&
+                          TimeoutDuration(5000) >= TimeoutDuration(1000) && TimeoutSpan(5000) >= 5000 &&
+                          TimeoutLeft(5000, 0) == 5000;
+  std::exit(consistent && GetTimeScale() == expected ? 0 : 1);
+}
+
+TEST(ClockTest, AnEnvironmentScaleThatIsNoNumberFromOneToAThousandIsIgnoredWithAWarning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* text;
+    double scale;
+  } cases[] = {
+      {"50", 50}, {"1", 1},    {"1000", 1000}, {"2.5", 2.5}, {"1e3", 1000}, {"1e-300", 0}, {"1e300", 0},
+      {"inf", 0}, {"-inf", 0}, {"nan", 0},     {"-20", 0},   {"0", 0},      {"0.5", 0},    {"1000.5", 0},
+      {"50x", 0}, {"50 ", 0},  {" 50", 0},     {"fast", 0},  {"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("ZD_TIME_SCALE=\"") + c.text + "\"");
+    CEnvironmentOverride variable("ZD_TIME_SCALE", c.text);
+    if (c.scale > 0) {
+      EXPECT_EXIT(ExitWithTheScaleFound(c.scale), testing::ExitedWithCode(0), testing::IsEmpty());
+    } else {
+      const std::string warning = std::string("ZD_TIME_SCALE=") + c.text +
+                                  " ignored: the time scale must be a number from 1 to 1000\n";
+      EXPECT_EXIT(ExitWithTheScaleFound(1), testing::ExitedWithCode(0), testing::Eq(warning));
+    }
+  }
+}
+
+// Three time-outs of 800 ms inside a time-out of 10 s, while time runs fifty times faster:
+// each passes in real time, 2.4 s in all, where a plain time-out of 10 s lasts 2.16 s. The outer
+// one outlasts them, as at the real pace, and then ends at the clock's pace.
+TEST(ClockTest, AnOuterTimeOutOutlastsTheTimeOutsInsideItWhileTimeRunsFast) {
+  CTimeScaleOverride timeScale{50};
+  const auto start = std::chrono::steady_clock::now();
+  const COuterTimeout outer(10000);
+  for (int i = 0; i < 3; ++i) SleepTimeout(800);
+  ASSERT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
+  EXPECT_FALSE(outer.IsOver());
+  EXPECT_LE(outer.LeftMs(), 7600u) << "each time-out inside took its length";
+  // The rest, 7.6 s of the clock, takes about 152 ms.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!outer.IsOver() && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(outer.IsOver()) << "the rest ran at the real pace";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(FileReplacement, ALinkStaysALinkAndItsFileTakesTheNewContent) {
 
 // The new file has the old one's permissions, whatever the writer created it with.
 TEST(FileReplacement, TheReplacedFileKeepsItsMode) {
-  for (mode_t mode : {0600, 0640, 0644, 0700, 0444}) {
+  for (mode_t mode : {0600, 0640, 0644, 0700, 0200}) {
     const std::string target = TestPath("mode.jvd");
     Put(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
@@ -120,6 +120,43 @@ TEST(FileReplacement, TheReplacedFileKeepsItsMode) {
     EXPECT_EQ(written.st_mode & 07777, mode) << std::oct << mode;
     EXPECT_EQ(ReadFileText(target), "new");
   }
+}
+
+// A file that nobody may write is refused before anything is written, also to root, which the
+// system itself lets write it; directly and through a link, it keeps its bytes and its mode.
+TEST(FileReplacement, AFileNobodyMayWriteIsNotReplaced) {
+  fs::create_symlink("locked.jvd", TestPath("to-locked.jvd"));
+  for (mode_t mode : {0444, 0440, 0400, 0555, 0000}) {
+    for (const char* name : {"locked.jvd", "to-locked.jvd"}) {
+      const std::string target = TestPath("locked.jvd");
+      Put(target, "old");
+      ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+      {
+        CFileReplacement replacement(Wide(TestPath(name)));
+        EXPECT_EQ(replacement.GetTargetError(), ERROR_ACCESS_DENIED) << name << " " << std::oct << mode;
+        Put(replacement.GetTempPath().ToUtf8(), "new");
+        EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED) << name << " " << std::oct << mode;
+      }
+      ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+      EXPECT_EQ(ReadFileText(target), "old") << name << " " << std::oct << mode;
+      EXPECT_TRUE(fs::is_symlink(TestPath("to-locked.jvd")));
+      EXPECT_FALSE(fs::exists(target + ".saving"));
+    }
+  }
+}
+
+// Links that lead round in a loop name no file: the save fails and the links stay as they were.
+TEST(FileReplacement, ALinkLoopIsRefusedAndStaysALoop) {
+  fs::create_symlink("f.jvd", TestPath("e.jvd"));
+  fs::create_symlink("e.jvd", TestPath("f.jvd"));
+  {
+    CFileReplacement replacement(Wide(TestPath("e.jvd")));
+    EXPECT_EQ(replacement.GetTargetError(), ERROR_CANT_RESOLVE_FILENAME);
+    Put(replacement.GetTempPath().ToUtf8(), "new");
+    EXPECT_EQ(replacement.Commit(), ERROR_CANT_RESOLVE_FILENAME);
+  }
+  EXPECT_EQ(fs::read_symlink(TestPath("e.jvd")), "f.jvd");
+  EXPECT_EQ(fs::read_symlink(TestPath("f.jvd")), "e.jvd");
 }
 
 }  // namespace

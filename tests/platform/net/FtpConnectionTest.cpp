@@ -80,33 +80,44 @@ TEST_F(FtpServerWithUpdateFolder, ListingGivesFilesWithTheirSizesMatchedCaseSens
 }
 
 // A size fact decides how much is read and written: only plain decimal digits within 64 bits
-// are taken, and a file listed with any other size is left out.
-TEST(FtpListing, OnlyFilesWithPlainDecimalSizesAreListed) {
+// are taken, and a listing with any other size is one that could not be read.
+TEST(FtpListing, OnlyPlainDecimalSizesAreReadAndAnyOtherFailsTheListing) {
   const std::string root = TestPath("ftp-sizes");
-  const std::vector<std::pair<std::string, std::string>> listed = {{"minus.exe", "-1"},
-                                                                   {"plus.exe", "+5"},
-                                                                   {"blank.exe", " 7"},
-                                                                   {"empty.exe", ""},
-                                                                   {"hex.exe", "0x10"},
-                                                                   {"over.exe", "18446744073709551616"},
-                                                                   {"max.exe", "18446744073709551615"},
-                                                                   {"zeros.exe", "007"}};
   std::filesystem::create_directories(root);
-  std::vector<std::string> sizes;
-  for (const auto& [name, size] : listed) {
-    std::ofstream(root + "/" + name) << "x";
-    sizes.push_back(name + ":" + size);
-  }
   std::ofstream(root + "/own.exe") << "four";
-  CFtpTestServer server(root, {}, sizes);
-  ASSERT_NE(server.Port(), 0) << "the FTP server did not start";
-  CInternetSession session;
-  auto ftp = session.GetFtpConnection(CString::FromUtf8(server.Address()), u"jvcust", u"hantelKRB");
-  std::map<std::string, ULONGLONG> all;
-  for (const SFtpFileEntry& entry : ftp->ListFiles(u"*")) all[entry.name.ToUtf8()] = entry.size;
-  const std::map<std::string, ULONGLONG> expected = {
-      {"max.exe", 18446744073709551615ull}, {"own.exe", 4}, {"zeros.exe", 7}};
-  EXPECT_EQ(all, expected);
+  std::ofstream(root + "/listed.exe") << "x";
+  struct SListedSize {
+    const char* fact;
+    bool readable;
+    ULONGLONG size;
+  };
+  const SListedSize cases[] = {{"-1", false, 0},
+                               {"+5", false, 0},
+                               {" 7", false, 0},
+                               {"", false, 0},
+                               {"0x10", false, 0},
+                               {"12a", false, 0},
+                               {"18446744073709551616", false, 0},
+                               {"18446744073709551615", true, 18446744073709551615ull},
+                               {"007", true, 7}};
+  for (const SListedSize& c : cases) {
+    CFtpTestServer server(root, {}, {std::string("listed.exe:") + c.fact});
+    ASSERT_NE(server.Port(), 0) << "the FTP server did not start";
+    CInternetSession session;
+    auto ftp = session.GetFtpConnection(CString::FromUtf8(server.Address()), u"jvcust", u"hantelKRB");
+    std::map<std::string, ULONGLONG> all;
+    try {
+      for (const SFtpFileEntry& entry : ftp->ListFiles(u"*")) all[entry.name.ToUtf8()] = entry.size;
+      EXPECT_TRUE(c.readable) << "a listing with the size \"" << c.fact << "\" was read";
+      const std::map<std::string, ULONGLONG> expected = {{"listed.exe", c.size}, {"own.exe", 4}};
+      EXPECT_EQ(all, expected) << c.fact;
+    } catch (const CInternetException& error) {
+      EXPECT_FALSE(c.readable) << "the size \"" << c.fact << "\" failed the listing";
+      CString message;
+      EXPECT_TRUE(error.GetErrorMessage(message, 1024));
+      EXPECT_EQ(message, CString(u"The server's folder listing could not be read."));
+    }
+  }
 }
 
 TEST_F(FtpServerWithUpdateFolder, BinaryFileReadsInBlocksOfAnySizeFromOneTransfer) {

@@ -1,6 +1,7 @@
 // UpdateWindow and RedrawWindow with RDW_UPDATENOW during work on the user-interface thread:
 // what they paint is on the screen when they return, though the event loop never runs, also
-// for a window shown just before the work began (the case of a progress dialog).
+// for a window shown just before the work began (the case of a progress dialog). So is what
+// PaintPendingWindows paints of the windows that invalidated themselves.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/PendingPaint.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/Static.h"
@@ -30,8 +32,10 @@ class CColourWnd : public CWnd {
  public:
   COLORREF colour = RGB(255, 255, 255);
   int probes = 0;
+  int paints = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PAINT) {
+      ++paints;
       CPaintDC dc(this);
       CRect client;
       GetClientRect(client);
@@ -132,6 +136,26 @@ TEST_F(UpdateWindowTest, TheFirstUpdateShowsTheWholeWindowWithItsBackground) {
   // The window's own paint is white, everywhere around its controls.
   for (CPoint point : {CPoint(2, 2), CPoint(150, 40), CPoint(295, 95)})
     EXPECT_EQ(PixelAt(screen, point), 0xFFFFFFu) << point.x << "," << point.y;
+}
+
+// A window that invalidated itself during the work is painted and shown; a hidden one is not
+// painted, and a window with nothing invalid is left alone.
+TEST_F(UpdateWindowTest, PendingWindowsArePaintedWithoutTheEventLoop) {
+  CColourWnd hidden;
+  ASSERT_TRUE(hidden.CreateEx(0, nullptr, u"hidden", WS_POPUP, CRect(400, 40, 500, 140), nullptr, 0));
+  PumpMessages();
+  BeginWork();
+  top.colour = RGB(0, 0, 255);
+  top.Invalidate();
+  hidden.Invalidate();
+  const int hiddenPaints = hidden.paints;
+  PaintPendingWindows();
+  EXPECT_EQ(PixelAt(OnScreen(top), CPoint(150, 85)), 0x0000FFu) << "the new paint is not on the screen";
+  EXPECT_EQ(hidden.paints, hiddenPaints) << "a hidden window was painted";
+  const int topPaints = top.paints;
+  PaintPendingWindows();
+  EXPECT_EQ(top.paints, topPaints) << "a window with nothing invalid was painted again";
+  hidden.DestroyWindow();
 }
 
 }  // namespace

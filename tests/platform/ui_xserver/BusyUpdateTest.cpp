@@ -1,6 +1,8 @@
 // A window shown just before long work on the user-interface thread, updated by that work
 // through RedrawWindow, as a progress dialog is during an export: the X server itself shows
-// each update, read back with xwd while the work still holds up the event loop.
+// each update, read back with xwd while the work still holds up the event loop. And a window
+// that a dialog covered until just before the work began: the work paints what the dialog
+// uncovered.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/PendingPaint.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/WndWidget.h"
+#include "tests/platform/ui_xserver/WaitForCondition.h"
 
 namespace {
 
@@ -23,16 +27,18 @@ constexpr UINT kProbeMessage = WM_APP + 7;
 // Long enough for a loaded machine's X server and window manager to map the window.
 constexpr DWORD kMappingDeadlineMs = 20000;
 
-// A window painted white, counting the probe messages that only the event loop delivers.
+// A window painted in its colour, white unless set, counting the probe messages that only the
+// event loop delivers.
 class CBusyWnd : public CWnd {
  public:
+  COLORREF colour = RGB(255, 255, 255);
   int probes = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PAINT) {
       CPaintDC dc(this);
       CRect client;
       GetClientRect(client);
-      dc.FillSolidRect(client, RGB(255, 255, 255));
+      dc.FillSolidRect(client, colour);
       return 0;
     }
     if (message == kProbeMessage) ++probes;
@@ -122,6 +128,42 @@ TEST(BusyUpdate, TheServerShowsEachUpdateWhileTheWorkHoldsUpTheEventLoop) {
   ASSERT_TRUE(second.Read(id));
   EXPECT_NE(first.Pixel(220, 20), second.Pixel(220, 20)) << "the bar's new position is not on the screen";
   EXPECT_NE(first.Pixel(14, 60), second.Pixel(14, 60)) << "the new text is not on the screen";
+  EXPECT_EQ(window.probes, 0) << "the event loop ran during the work";
+}
+
+TEST(BusyUpdate, WhatAClosedDialogUncoveredIsPaintedWhileTheWorkHoldsUpTheEventLoop) {
+  if (std::system("command -v xwd > /dev/null") != 0) GTEST_SKIP() << "xwd is not installed";
+  CUiApplication application;
+  CBusyWnd window, dialog;
+  dialog.colour = RGB(255, 0, 0);
+  ASSERT_TRUE(
+      window.CreateEx(0, nullptr, u"busy", WS_POPUP | WS_CAPTION, CRect(40, 40, 440, 340), nullptr, 0));
+  ASSERT_TRUE(
+      dialog.CreateEx(0, nullptr, u"dialog", WS_POPUP | WS_CAPTION, CRect(140, 120, 340, 220), nullptr, 0));
+  window.ShowWindow(SW_SHOW);
+  dialog.ShowWindow(SW_SHOW);
+  const unsigned long windowId = QtWidgetOf(&window)->winId();
+  const unsigned long dialogId = QtWidgetOf(&dialog)->winId();
+  // The middle of the dialog, in the window's coordinates.
+  const QPoint under = QtWidgetOf(&window)->mapFromGlobal(QtWidgetOf(&dialog)->geometry().center());
+  CServerPicture picture;
+  ASSERT_TRUE(WaitFor([&] {
+    CServerPicture dialogPicture;
+    return picture.Read(windowId) && picture.Pixel(5, 5) == 0xFFFFFFu && dialogPicture.Read(dialogId) &&
+           dialogPicture.Pixel(100, 50) == 0xFF0000u;
+  })) << "the window and the dialog never showed painted";
+
+  // The dialog closes and the work begins: nothing from here on runs the event loop.
+  dialog.DestroyWindow();
+  window.PostMessage(kProbeMessage);
+  const DWORD start = GetTickCount();
+  bool painted = false;
+  while (!painted && GetTickCount() - start < kMappingDeadlineMs) {
+    PaintPendingWindows();
+    painted = picture.Read(windowId) && picture.Pixel(under.x(), under.y()) == 0xFFFFFFu;
+  }
+  EXPECT_TRUE(painted) << "where the dialog was, the window shows " << std::hex
+                       << picture.Pixel(under.x(), under.y());
   EXPECT_EQ(window.probes, 0) << "the event loop ran during the work";
 }
 

@@ -9,7 +9,7 @@
 //           [--info-memory FILE] [--factory-copy FILE|none] [--last-used-copy FILE|none]
 //           [--save-memory FILE]
 //           [--fault bad-crc:K | header-cut | stall:MS | silence | disconnect
-//                  | disconnect-after:N | bad-check-size
+//                  | disconnect-after:N | foreign-then-hangup:HEX | bad-check-size
 //                  | zero-size | count-mismatch | wrong-signature | refuse-srecord:K
 //                  | live-cut:N | frame-noise:K | delete-all-double-answer
 //                  | write-refused:ADDR | sticky:ADDR | erase-refused:SEG | overwrite-refused
@@ -30,7 +30,8 @@
 // answer the K-th (default first) nominal-load or START debug command received with 'f'
 // and leave the nominal load or the drive as they were; hangup-nominal hangs up for good as the
 // K-th nominal-load command arrives. disconnect-after answers the download command with its
-// first N bytes only (0: none) and then hangs up.
+// first N bytes only (0: none) and then hangs up; foreign-then-hangup answers it with the bytes
+// HEX (two hexadecimal digits each) instead and then hangs up.
 //
 // It prints "port=NAME" once it listens: "IP:host:port", or the pseudo-terminal's device (and
 // "com=N" when it was mapped to COM N in the settings store).
@@ -77,7 +78,7 @@ int Usage() {
       "usage: zd2-sim --tcp HOST:PORT | --pty [--com N] [--records FILE] [--identity TEXT]\n"
       "               [--query @XX@=ANSWER] [--service-mode] [--byte-rate N] [--transcript FILE]\n"
       "               [--fault bad-crc:K|header-cut|stall:MS|silence|disconnect|\n"
-      "                        disconnect-after:N|bad-check-size|\n"
+      "                        disconnect-after:N|foreign-then-hangup:HEX|bad-check-size|\n"
       "                        zero-size|count-mismatch|wrong-signature|refuse-srecord:K|\n"
       "                        live-cut:N|frame-noise:K|delete-all-double-answer|\n"
       "                        write-refused:ADDR|sticky:ADDR|\n"
@@ -88,6 +89,14 @@ int Usage() {
       "               [--live-test DELAY:PEAK[:RATE]] [--info-memory FILE]\n"
       "               [--factory-copy FILE|none] [--last-used-copy FILE|none] [--save-memory FILE]\n");
   return 2;
+}
+
+// Two hexadecimal digits a byte; a digit without its pair is left out.
+std::vector<BYTE> HexBytes(const std::string& digits) {
+  std::vector<BYTE> bytes;
+  for (size_t i = 0; i + 1 < digits.size(); i += 2)
+    bytes.push_back(BYTE(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
+  return bytes;
 }
 
 bool ApplyFault(Sim::CZd2Simulator& zd2, const std::string& fault) {
@@ -106,6 +115,8 @@ bool ApplyFault(Sim::CZd2Simulator& zd2, const std::string& fault) {
     zd2.SetDownloadFault(Fault::eDisconnect);
   else if (name == "disconnect-after")
     zd2.SetDownloadFault(Fault::eDisconnectAfter, argument);
+  else if (name == "foreign-then-hangup")
+    zd2.SetForeignAnswer(HexBytes(fault.substr(fault.find(':') + 1)));
   else if (name == "bad-check-size")
     zd2.SetDownloadFault(Fault::eBadCheckSize);
   else if (name == "zero-size")

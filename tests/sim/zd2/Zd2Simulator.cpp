@@ -93,6 +93,14 @@ std::string Field(const std::string& text, int index) {
   return text.substr(start, text.find(';', start) - start);
 }
 
+// A terminal that hangs up drops what its client has not read yet: the pause lets the client
+// take the bytes, as it would from a line that was pulled after them.
+void SendThenHangUp(CPeer& peer, const std::vector<BYTE>& bytes) {
+  peer.Send(bytes);
+  peer.Pause(kHangupPauseMs);
+  peer.Hangup();
+}
+
 }  // namespace
 
 CZd2Simulator::CZd2Simulator() : m_identity("ZD-2;2;VN02-123-4567;0C000102;1.6.2") {
@@ -167,6 +175,12 @@ void CZd2Simulator::SetDownloadFault(EDownloadFault fault, int faultRecord, int 
   m_fault = fault;
   m_faultRecord = faultRecord;
   m_stallMs = stallMs;
+}
+
+void CZd2Simulator::SetForeignAnswer(std::vector<BYTE> bytes) {
+  std::lock_guard lock(m_mutex);
+  m_fault = EDownloadFault::eForeignThenHangup;
+  m_foreignAnswer = std::move(bytes);
 }
 
 void CZd2Simulator::SetSRecordRefusal(int number) {
@@ -637,12 +651,14 @@ void CZd2Simulator::SendDownload(CPeer& peer) {
   EDownloadFault fault;
   int faultRecord;
   int stallMs;
+  std::vector<BYTE> foreign;
   {
     std::lock_guard lock(m_mutex);
     records = m_records;
     fault = m_fault;
     faultRecord = m_faultRecord;
     stallMs = m_stallMs;
+    foreign = m_foreignAnswer;
   }
   const int count = int(records.size() / kRecordSize);
   const int total = count * (kRecordSize + 2);
@@ -669,12 +685,11 @@ void CZd2Simulator::SendDownload(CPeer& peer) {
       peer.Send(reply, SFault::Hangup(halfway));
       return;
     case EDownloadFault::eDisconnectAfter:
-      // A terminal that hangs up drops what its client has not read yet: the pause lets the
-      // client take the bytes, as it would from a line that was pulled after them.
-      peer.Send(
-          std::vector<BYTE>(reply.begin(), reply.begin() + std::min<size_t>(faultRecord, reply.size())));
-      peer.Pause(kHangupPauseMs);
-      peer.Hangup();
+      SendThenHangUp(peer, std::vector<BYTE>(reply.begin(),
+                                             reply.begin() + std::min<size_t>(faultRecord, reply.size())));
+      return;
+    case EDownloadFault::eForeignThenHangup:
+      SendThenHangUp(peer, foreign);
       return;
     case EDownloadFault::eBadCheckSize:
       reply[0] = 3;

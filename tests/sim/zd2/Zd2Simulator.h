@@ -60,6 +60,9 @@ class CZd2Simulator {
     eCountMismatch,  // the header announces one record more than the data holds
     // The first `faultRecord` bytes of the answer go out; a moment later the link hangs up.
     eDisconnectAfter,
+    // The bytes of SetForeignAnswer go out in place of the answer, as bytes of something else
+    // that a line still carries as it is pulled; a moment later the link hangs up.
+    eForeignThenHangup,
   };
 
   CZd2Simulator();
@@ -77,6 +80,8 @@ class CZd2Simulator {
   // Only the service identity answers, as in the instrument's service mode.
   void SetServiceModeOnly(bool on);
   void SetDownloadFault(EDownloadFault fault, int faultRecord = 1, int stallMs = 3000);
+  // Sets the fault eForeignThenHangup with the bytes it sends.
+  void SetForeignAnswer(std::vector<BYTE> bytes);
   // The S-record `number` (from 1) of a firmware update is answered with 'F' instead of 'P';
   // 0 acknowledges all.
   void SetSRecordRefusal(int number);
@@ -195,6 +200,7 @@ class CZd2Simulator {
   EDownloadFault m_fault = EDownloadFault::eNone;
   int m_faultRecord = 1;
   int m_stallMs = 3000;
+  std::vector<BYTE> m_foreignAnswer;
   std::function<void(const BYTE*, int)> m_sink;
   std::vector<BYTE> m_info;
   std::vector<BYTE> m_factoryCopy;

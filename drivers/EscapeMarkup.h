@@ -1,4 +1,7 @@
 #pragma once
+// The entities that keep a text on one line and free of double quotes: the comments of the
+// text exports and the quoted texts (comment, object name) of the Armivue data file. The
+// entities carry no closing semicolon.
 
 #include "platform/base/String.h"
 

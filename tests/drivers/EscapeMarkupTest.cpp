@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 
 namespace {
 

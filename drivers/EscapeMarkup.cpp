@@ -1,4 +1,4 @@
-#include "appbase/EscapeMarkup.h"
+#include "drivers/EscapeMarkup.h"
 
 CString EscapeMarkup(const CString& text, bool escape) {
   if (escape) {
