@@ -6,6 +6,7 @@
 #include "appbase/Registry.h"
 #include "calibration/ForceText.h"
 #include "calibration/LoadUnitName.h"
+#include "calibration/PlaceBeside.h"
 #include "grid/org/TextCellOrg.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/ResourceIcons.h"
@@ -86,7 +87,16 @@ BOOL CGridDlg::OnInitDialog() {
   FillGrid();
   m_grid.SetSortCallback(&CCellGridOrg::CompareCellsText);
   m_windowPos.Restore(kSettingsKey);
-  SetWindowPos(nullptr, m_windowPos.m_left, m_windowPos.m_top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CRect placed;
+  GetWindowRect(placed);
+  placed.MoveToXY(m_windowPos.m_left, m_windowPos.m_top);
+  // Over the procedure dialog the grid would hide its Stop button and log: it opens beside it.
+  if (m_owner && m_owner->GetSafeHwnd()) {
+    CRect procedure;
+    m_owner->GetTopLevelParent()->GetWindowRect(procedure);
+    placed = PlaceBeside(placed, procedure);
+  }
+  SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   return TRUE;
 }
 

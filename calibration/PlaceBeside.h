@@ -1,6 +1,7 @@
 #pragma once
-// Where a Live View plot window opens: beside the Live View dialog, so that it never hides the
-// dialog's Start and Stop buttons, wherever the work area has room for it.
+// Where a window that belongs to a dialog opens: beside the dialog, so that it never hides the
+// dialog's buttons (a Live View plot window its Start and Stop, the calibration step grid the
+// procedure's Stop and log), wherever the work area has room for it.
 
 #include "platform/gdi/Geometry.h"
 

@@ -222,6 +222,13 @@ void CZedoDoc::SetFailurePercent(int index, int mode, BYTE percent) {
 
 void CZedoDoc::SetExpanded(int index, bool flag) { Forward<&CVexalonData::SetExpanded>(*this, index, flag); }
 
+void CZedoDoc::SetExpandedKeepingModified(int index, bool flag) {
+  CSingleLock lock(m_lock);
+  const bool modified = m_bModified;
+  m_list.SetExpanded(index, flag);
+  m_bModified = modified;
+}
+
 void CZedoDoc::SetTime(int index, std::int64_t time) { Forward<&CVexalonData::SetTime>(*this, index, time); }
 
 bool CZedoDoc::CanPaste() const {

@@ -105,6 +105,10 @@ class CZedoDoc {
   void SetFailurePercent(int index, int mode, BYTE percent);
   void SetExpanded(int index, bool flag);
   void SetTime(int index, std::int64_t time);
+  // Sets the open flag and leaves the modified flag as it is, in one step under the document's
+  // lock (a download on its thread may mark the document meanwhile): for a caller that puts
+  // every flag back afterwards, as the picture export does.
+  void SetExpandedKeepingModified(int index, bool flag);
 
   // Choice menus popped up at a grid or summary cell (screen coordinates). Each returns true
   // with the choice, false when the user chose nothing. Menus of several items are centred on

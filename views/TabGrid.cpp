@@ -64,6 +64,7 @@ CString JoinValue(const CString& value, const CString& unit) {
 BEGIN_MESSAGE_MAP(CTabGrid, CPropertyPage)
   .OnSize(&CTabGrid::OnSize)
   .OnEraseBkgnd(&CTabGrid::OnEraseBkgnd)
+  .OnContextMenu(&CTabGrid::OnContextMenu)
   .OnMessage(WM_ZEDO_DOC_CHANGED, &CTabGrid::OnDocumentChanged)
   .OnMessage(WM_PAGE_REFILL, &CTabGrid::OnRefill)
   .OnMessage(WM_PAGE_PRINT, &CTabGrid::OnPrint)
@@ -227,8 +228,11 @@ void CTabGrid::FillGrid(int index) {
     } else {
       m_Grid.AutoSizeColumns();
       m_fittedValueWidth = -1;
-      FitColumns();
     }
+    // The widths were saved at another width of the page, or the new rows brought or took the
+    // scroll bar: the columns fit the area as after a resize, or an open detail row would be
+    // cut at the grid's edge.
+    FitColumns();
   }
   // The closing texts may redraw the status bar at once as well; the finished grid is drawn
   // once, after them.

@@ -12,6 +12,7 @@
 // list and the report of the text export), TabGridPictureExport.cpp and TabGridTextExport.cpp
 // (the export commands).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,10 @@ class CTabGrid : public CPropertyPage {
   // TabGridMouse.cpp
   void OnGridClick(int row, int col);
   void OnGridRightClick(int row, int col);
+  void OnContextMenu(CWnd* window, CPoint point);
+  // The right click's actions on the cell; a key's request places the menus at its point.
+  void RightClickOn(int row, int col, std::optional<CPoint> keyboardAt);
+  void ShowRowsMenuAt(CPoint at);
   void OnGridSelChanging();
   void OnGridSelChanged(int row, int col);
   // Only the Delete key does something: it deletes the chosen measurements, after asking.
@@ -205,7 +210,8 @@ class CTabGrid : public CPropertyPage {
   void OnHeaderClick(int col);
   void OnGripperClick(int row);
   void ShiftTime(int index, const CCellBlock& range);
-  void ChangeUnit(const CRect& cell, const CCellBlock& range);
+  // The document's unit menu below the cell, placed by x as by the pointer's x.
+  void ChangeUnit(const CRect& cell, const CCellBlock& range, int x);
 
   CCellGrid m_Grid;
   CWnd* m_pParentView;

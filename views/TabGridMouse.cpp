@@ -2,7 +2,9 @@
 // gripper (detail row and summary flag), header and detail rows selected together, the ID
 // edited in place, and the right-click actions: time shift, unit menu, edit menu and rows menu.
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "document/DateTimeDlg.h"
@@ -120,8 +122,36 @@ void CTabGrid::OnGripperClick(int row) {
   RefreshSummaryFlags();
 }
 
-void CTabGrid::OnGridRightClick(int row, int col) {
+void CTabGrid::OnGridRightClick(int row, int col) { RightClickOn(row, col, std::nullopt); }
+
+// From the keyboard (Shift+F10, the Menu key) the grid asks for its context menu at (-1, -1):
+// the page opens what a right click on the focus cell opens, at that cell's lower left corner
+// rather than at the pointer; without a focus cell, what a right click below the rows opens, at
+// the grid's top left corner. Right clicks come as the grid's notice and pass by here.
+void CTabGrid::OnContextMenu(CWnd* window, CPoint point) {
+  if (window != &m_Grid || point != CPoint(-1, -1)) return;
+  const CCellAddr focus = m_Grid.GetFocusCell();
+  const bool onCell = m_Grid.IsValid(focus) != FALSE;
+  CRect client;
+  m_Grid.GetClientRect(client);
+  CPoint at = client.TopLeft();
+  if (onCell) {
+    CRect cell;
+    m_Grid.GetCellRect(focus.row, focus.col, cell);
+    // A cell scrolled out of sight puts the menu at the nearest edge of the grid.
+    at = CPoint(std::clamp<LONG>(cell.left, client.left, client.right - 1),
+                std::clamp<LONG>(cell.bottom, client.top, client.bottom - 1));
+  }
+  m_Grid.ClientToScreen(&at);
+  RightClickOn(onCell ? focus.row : -1, onCell ? focus.col : -1, at);
+}
+
+// A mouse click places the menus at the pointer, as the notice's message found it; a key at
+// the point it gives.
+void CTabGrid::RightClickOn(int row, int col, std::optional<CPoint> keyboardAt) {
   if (row == 0) return;
+  CPoint cursor;
+  GetCursorPos(&cursor);
   if (m_Grid.GetRowCount() > 1 && row > 0) {
     if (!m_Grid.IsCellSelected(row, col) && IsHeaderRow(row))
       m_Grid.SetSelectedRange(row, 0, row, kColumnCount - 1, FALSE, TRUE);
@@ -130,7 +160,7 @@ void CTabGrid::OnGridRightClick(int row, int col) {
     m_Grid.ClientToScreen(cell);
     const CCellBlock range = m_Grid.GetSelectedCellRange();
     if (col == 0) {
-      ShowRowsMenu();
+      ShowRowsMenuAt(keyboardAt.value_or(cursor));
       return;
     }
     if (col == kDateTimeColumn) {
@@ -138,13 +168,15 @@ void CTabGrid::OnGridRightClick(int row, int col) {
       return;
     }
     if (col == kUnitColumn) {
-      ChangeUnit(cell, range);
+      ChangeUnit(cell, range, keyboardAt.value_or(cursor).x);
       return;
     }
   }
   if (IsHeaderRow(row) || row == -1) {
-    const DWORD at = GetMessagePos();
-    ShowEditMenu(GET_X_LPARAM(LPARAM(at)), GET_Y_LPARAM(LPARAM(at)), row != -1);
+    const DWORD message = GetMessagePos();
+    const CPoint at =
+        keyboardAt.value_or(CPoint(GET_X_LPARAM(LPARAM(message)), GET_Y_LPARAM(LPARAM(message))));
+    ShowEditMenu(at.x, at.y, row != -1);
   }
 }
 
@@ -167,11 +199,9 @@ void CTabGrid::ShiftTime(int index, const CCellBlock& range) {
   }
 }
 
-void CTabGrid::ChangeUnit(const CRect& cell, const CCellBlock& range) {
-  CPoint cursor;
-  GetCursorPos(&cursor);
+void CTabGrid::ChangeUnit(const CRect& cell, const CCellBlock& range, int x) {
   BYTE unit = 0;
-  if (!m_pDoc->TrackUnitMenu(&m_Grid, cursor.x, cell.left, cell.right, cell.bottom, unit) || !range.IsValid())
+  if (!m_pDoc->TrackUnitMenu(&m_Grid, x, cell.left, cell.right, cell.bottom, unit) || !range.IsValid())
     return;
   for (int row = range.minRow; row <= range.maxRow; ++row) {
     if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosenForDelete(row / 2)) continue;
@@ -219,6 +249,10 @@ bool CTabGrid::ShowEditMenu(int x, int y, bool onRow) {
 void CTabGrid::ShowRowsMenu() {
   CPoint cursor;
   GetCursorPos(&cursor);
+  ShowRowsMenuAt(cursor);
+}
+
+void CTabGrid::ShowRowsMenuAt(CPoint at) {
   CImageList pictures;
   pictures.Create(IDB_ROWS_MENU, kRowsPictureWidth, 0, RGB(255, 0, 0));
   auto menu = std::make_unique<COwnerMenu>();
@@ -231,7 +265,7 @@ void CTabGrid::ShowRowsMenu() {
                    2);
   menu->AppendItem(LoadStringOrPlaceholder(IDS_EXCLUDE_ALL_FROM_SUMMARY), MF_STRING, kExcludeAllFromSummary,
                    &pictures, 3);
-  switch (UINT(menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, cursor.x, cursor.y, this))) {
+  switch (UINT(menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, at.x, at.y, this))) {
     case kExpandAll:
       ExpandRows(true);
       break;

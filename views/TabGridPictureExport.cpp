@@ -95,7 +95,8 @@ void CTabGrid::ShowPictureRow(int index, bool shown, bool open) {
     else
       series->Collapse(true);
   }
-  m_pDoc->SetExpanded(index, open);
+  // The export puts every row back: the project is no more changed than before.
+  m_pDoc->SetExpandedKeepingModified(index, open);
 }
 
 void CTabGrid::RestorePictureRows(const std::vector<SPictureRow>& rows, CExportProgress& progress) {

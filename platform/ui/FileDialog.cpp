@@ -4,9 +4,11 @@
 #include <QStringList>
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UserAnswers.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
 
@@ -63,8 +65,9 @@ INT_PTR CFileDialog::DoModal() {
       start =
           start.isEmpty() ? ToQString(request.fileName) : start + QChar('/') + ToQString(request.fileName);
     const QString filter = ToQString(FileDialogFilterText(request.filter));
-    const QString title = ToQString(request.title);
+    const QString title = ToWindowTitle(request.title);
     QFileDialog::Options options;
+    const CActivationReturn activationReturn;
     if (!(request.flags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
     const QString chosen =
         request.open

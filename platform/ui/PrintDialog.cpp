@@ -8,6 +8,7 @@
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/QtString.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UserAnswers.h"
@@ -43,6 +44,7 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   QPrintDialog dialog(&printer);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & PD_NOSELECTION));
+  const CActivationReturn activationReturn;
   if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
   const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
   if (printer.outputFormat() == QPrinter::PdfFormat) return PdfChoice(printer, selectionOnly);

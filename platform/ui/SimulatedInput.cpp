@@ -65,6 +65,8 @@ int QtKey(UINT virtualKey) {
       return Qt::Key_Control;
     case VK_MENU:
       return Qt::Key_Alt;
+    case VK_APPS:
+      return Qt::Key_Menu;
     case VK_ESCAPE:
       return Qt::Key_Escape;
     case VK_SPACE:

@@ -17,6 +17,7 @@
 #include "platform/ui/PendingPaint.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UiThreadDispatch.h"
+#include "platform/ui/WindowTitle.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ CUiApplication::~CUiApplication() {
 
 void CUiApplication::ShowMainWindow(const CString& title) {
   if (!m_impl->mainWindow) m_impl->mainWindow = std::make_unique<QWidget>();
-  m_impl->mainWindow->setWindowTitle(ToQString(title));
+  m_impl->mainWindow->setWindowTitle(ToWindowTitle(title));
   m_impl->mainWindow->resize(1024, 768);
   m_impl->mainWindow->show();
 }

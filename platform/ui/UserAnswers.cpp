@@ -8,8 +8,10 @@
 #include <map>
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/WindowTitle.h"
 
 namespace {
 
@@ -59,8 +61,10 @@ class CInteractiveAnswers : public CUserAnswerSink {
     }
     CString text = request.text;
     text.Replace(u"\r\n", u"\n");
-    QMessageBox box(IconOf(request.type), ToQString(request.caption), ToQString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // Made before the box, it outlives it: the activation goes back once the box is gone.
+    const CActivationReturn activationReturn;
+    QMessageBox box(IconOf(request.type), ToWindowTitle(request.caption), ToQString(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> answers;
     const int defaultAnswer = DefaultMessageBoxAnswer(request.type);

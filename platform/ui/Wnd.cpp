@@ -10,13 +10,13 @@
 
 #include "platform/base/FileException.h"
 #include "platform/gdi/Dc.h"
-#include "platform/gdi/QtString.h"
 #include "platform/kernel/ThreadHandOver.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageTap.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/WindowTitle.h"
 #include "platform/ui/WndDispatch.h"
 #include "platform/ui/WndWidget.h"
 
@@ -131,7 +131,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   QWidget* widget = m_widget->Widget();
   if (!child) {
     widget->setWindowFlags(TopLevelWindowFlags(style, exStyle));
-    widget->setWindowTitle(ToQString(m_text));
+    widget->setWindowTitle(ToWindowTitle(m_text));
     ShowWindowIcon();
   }
   // Hidden until shown, also when the parent is shown later.
@@ -206,6 +206,8 @@ void CWnd::DestroyChildren() {
 BOOL CWnd::DestroyWindow() {
   if (!IsUiThread()) return CallOnUiThread([this] { return DestroyWindow(); });
   if (!m_hWnd) return FALSE;
+  // As on the platform, the activation moves on as the window goes, before it hears of it.
+  if (m_widget && m_widget->Widget()->isWindow()) m_widget->HandBackActivation();
   auto alive = m_alive;
   SendMessage(WM_DESTROY);
   if (!*alive || !m_hWnd) return TRUE;
@@ -615,7 +617,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
     m_text = value;
     if (!m_widget) return;
     if (!m_widget->SetControlText(value)) {
-      if (m_widget->Widget()->isWindow()) m_widget->Widget()->setWindowTitle(ToQString(value));
+      if (m_widget->Widget()->isWindow()) m_widget->Widget()->setWindowTitle(ToWindowTitle(value));
       Invalidate();
     }
   });
@@ -649,10 +651,7 @@ CWnd* CWnd::SetFocus() {
   if (m_widget) {
     CallOnUiThread([this] {
       QWidget* w = m_widget->Widget();
-      if (!w->window()->isActiveWindow()) {
-        AllowActivation(w->window(), true);
-        w->window()->activateWindow();
-      }
+      if (!w->window()->isActiveWindow()) ActivateTopLevel(w->window());
       w->setFocus(Qt::OtherFocusReason);
     });
   }

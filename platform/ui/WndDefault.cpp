@@ -102,15 +102,21 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return LRESULT(GetSysColorBrush(face ? COLOR_BTNFACE : COLOR_WINDOW));
     }
+    // Shift+F10, and the Menu key pressed and released, ask the window with the keyboard for its
+    // context menu, at the keyboard's position (-1, -1).
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10 && (WndWidget::HeldModifiers() & Qt::ShiftModifier) &&
+          !(WndWidget::HeldModifiers() & Qt::ControlModifier))
+        SendMessage(WM_CONTEXTMENU, WPARAM(this), -1);
+      return 0;
+    case WM_KEYUP:
+      if (wParam == VK_APPS) SendMessage(WM_CONTEXTMENU, WPARAM(this), -1);
+      return 0;
     case WM_SYSKEYUP:
-      // Alt or F10 pressed and released alone selects the menu bar (F10 with Shift or Ctrl
-      // does not).
-      if (wParam == VK_MENU || wParam == VK_F10) {
-        const bool plain =
-            wParam == VK_MENU || !(WndWidget::HeldModifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-        if (WndWidget::TakeLoneMenuKey(UINT(wParam)) && plain)
-          MenuWindow(this)->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
-      }
+      // Alt or F10 pressed and released alone selects the menu bar (F10 pressed with Shift or
+      // Ctrl does not).
+      if ((wParam == VK_MENU || wParam == VK_F10) && WndWidget::TakeLoneMenuKey(UINT(wParam)))
+        MenuWindow(this)->SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
     case WM_SYSCHAR:
       // Alt with a character opens the menu whose mnemonic it is.

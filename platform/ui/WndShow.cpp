@@ -1,6 +1,7 @@
 // Showing and hiding windows by the platform's show commands, and the kind of top-level
 // window the styles ask for.
 
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -10,6 +11,13 @@
 
 void AllowActivation(QWidget* topLevel, bool allow) {
   if (QWindow* window = topLevel->windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, !allow);
+}
+
+// Without a window manager that takes activation requests the toolkit sets the server's focus
+// itself.
+void ActivateTopLevel(QWidget* topLevel) {
+  AllowActivation(topLevel, true);
+  topLevel->activateWindow();
 }
 
 namespace {
@@ -66,8 +74,13 @@ void ApplyShowState(QWidget* widget, int command) {
 // then puts where it was asked to. Once made, the toolkit moves the client area of a window
 // whose frame it does not know yet, and the title bar of a window at the screen's top would sit
 // above the screen.
-void ShowTopLevel(QWidget* widget, QWidget* owner, int command) {
+void ShowTopLevel(WndWidget& wndWidget, QWidget* owner, int command) {
+  QWidget* widget = wndWidget.Widget();
   const bool activate = Activates(command);
+  // A tip window never takes the activation, whatever the command.
+  if (activate && !widget->isVisible() && widget->windowType() != Qt::ToolTip &&
+      QApplication::activeWindow() != widget)
+    wndWidget.NoteActivatedFrom(QApplication::activeWindow());
   widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   widget->winId();
   if (owner) {
@@ -104,11 +117,12 @@ BOOL CWnd::ShowWindow(int command) {
       m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
     }
     QWidget* widget = m_widget->Widget();
+    if (!show && widget->isWindow()) m_widget->HandBackActivation();
     if (!show || !widget->isWindow()) {
       widget->setVisible(show);
     } else {
       CWnd* owner = m_owner ? m_owner->GetTopLevelParent() : nullptr;
-      ShowTopLevel(widget, owner && owner->m_widget ? owner->m_widget->Widget() : nullptr, command);
+      ShowTopLevel(*m_widget, owner && owner->m_widget ? owner->m_widget->Widget() : nullptr, command);
     }
     return wasVisible;
   });

@@ -80,6 +80,7 @@ constexpr KeyMapping kKeys[] = {
     {Qt::Key_Left, VK_LEFT, true},        {Qt::Key_Up, VK_UP, true},
     {Qt::Key_Right, VK_RIGHT, true},      {Qt::Key_Down, VK_DOWN, true},
     {Qt::Key_Insert, VK_INSERT, true},    {Qt::Key_Delete, VK_DELETE, true},
+    {Qt::Key_Menu, VK_APPS, true},
 };
 
 // The platform's virtual key of a key event, and whether it is an extended key.
@@ -399,17 +400,17 @@ bool WndWidget::HandleEvent(QEvent* event) {
     case QEvent::Resize:
       if (!m_detached) ReportClientSize();
       return false;
+    case QEvent::WindowActivate:
+      if (Widget()->isWindow()) m_awaitingActivation = false;
+      return false;
     case QEvent::WindowDeactivate:
       // A window that loses the activation loses the mouse too.
       if (CWnd::GetCapture() == &m_wnd) ReleaseCapture();
       return false;
-    case QEvent::ContextMenu: {
-      auto* menu = static_cast<QContextMenuEvent*>(event);
-      // Mouse context menus come from WM_RBUTTONUP's default processing, as on the platform.
-      if (menu->reason() == QContextMenuEvent::Keyboard)
-        m_wnd.SendMessage(WM_CONTEXTMENU, WPARAM(&m_wnd), -1);
+    case QEvent::ContextMenu:
+      // Context menus come from the default processing of WM_RBUTTONUP and of the keys, as on
+      // the platform: the toolkit's own request would ask twice.
       return true;
-    }
     case QEvent::ToolTip: {
       if (!m_wnd.m_toolTips) return false;
       const QPoint pos = static_cast<QHelpEvent*>(event)->pos() - m_clientOrigin;
@@ -489,10 +490,7 @@ bool WndWidget::OfferActivation(UINT message) {
   const LRESULT answer =
       m_wnd.SendMessage(WM_MOUSEACTIVATE, WPARAM(topWnd), MAKELPARAM(WORD(HTCLIENT), WORD(message)));
   if (m_detached) return false;
-  if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
-    AllowActivation(top, true);
-    top->activateWindow();
-  }
+  if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) ActivateTopLevel(top);
   return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
@@ -519,8 +517,11 @@ bool WndWidget::HandleKey(QEvent* event) {
   // starts to hold) and F10 are system keys, as on the platform.
   const bool alt = ((key->modifiers() & Qt::AltModifier) || virtualKey == VK_MENU || virtualKey == VK_F10) &&
                    !(key->modifiers() & Qt::ControlModifier);
-  if (press && !key->isAutoRepeat())
-    g_loneMenuKey = virtualKey == VK_MENU || virtualKey == VK_F10 ? virtualKey : 0;
+  // F10 with Shift or Ctrl is no menu key: the modifier may be let go before F10 comes up.
+  const bool menuKey =
+      virtualKey == VK_MENU ||
+      (virtualKey == VK_F10 && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
+  if (press && !key->isAutoRepeat()) g_loneMenuKey = menuKey ? virtualKey : 0;
   const UINT message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
   // Repeat count 1, scan code, extended-key bit, previous state and transition bits.
   DWORD lParam = 1 | ((key->nativeScanCode() & 0xFF) << 16) | (extended ? 1u << 24 : 0u);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 #include <QTimer>
@@ -71,7 +72,7 @@ class WndWidget {
   static Qt::KeyboardModifiers HeldModifiers();
   static Qt::MouseButtons HeldButtons();
   // Whether the key's release follows its press with no other key or mouse button between:
-  // Alt or F10 pressed and released alone. Asking forgets the press.
+  // Alt, or F10 without Shift and Ctrl, pressed and released alone. Asking forgets the press.
   static bool TakeLoneMenuKey(UINT virtualKey);
 
   // Client area: the widget minus its sunken edge and its visible scroll bars.
@@ -130,6 +131,13 @@ class WndWidget {
   QScrollBar* ScrollBarWidget(int bar) const { return m_scrollBars[bar == SB_VERT ? 1 : 0]; }
   void UpdateScrollBars();
 
+  // A top-level window shown with the activation notes the window that had it.
+  void NoteActivatedFrom(QWidget* previous);
+  // Before a top-level window is hidden or destroyed: when it has the activation, or its
+  // activation is still on its way, its owner (else the window it came from, else the main
+  // window) takes the activation and the keyboard back (ActivationReturn.cpp).
+  void HandBackActivation();
+
  protected:
   // Handles the event when it becomes a message; false leaves it to the toolkit.
   bool HandleEvent(QEvent* event);
@@ -182,6 +190,8 @@ class WndWidget {
   std::map<UINT_PTR, std::unique_ptr<QTimer>> m_timers;
   ScrollState m_scroll[2];
   QScrollBar* m_scrollBars[2] = {nullptr, nullptr};  // children of the widget
+  QPointer<QWidget> m_activatedFrom;
+  bool m_awaitingActivation = false;  // shown with the activation, which has not come yet
 };
 
 // The toolkit's window flags of a top-level window with the styles: WS_POPUP without a caption
@@ -190,6 +200,8 @@ Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle);
 
 // Whether the window system may hand the top-level window the activation and the focus.
 void AllowActivation(QWidget* topLevel, bool allow);
+// Gives the top-level window the activation and, with it, the keyboard.
+void ActivateTopLevel(QWidget* topLevel);
 
 // The toolkit widget of a window; null without a window or before the window is created.
 inline QWidget* QtWidgetOf(const CWnd* wnd) {

@@ -178,6 +178,25 @@ TEST_F(ShellTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow) {
   EXPECT_FALSE(Frame().IsWindow());
 }
 
+// The picture export opens every detail row for its picture and closes them again: the project
+// opened from its file is as unchanged as before, and Exit asks nothing.
+TEST_F(ShellTest, ExitAfterAPictureExportOfAnUnchangedProjectAsksNothing) {
+  Start({CString::FromUtf8(WriteProject("site.jvd"))});
+  RegSetString(kSettingsKey, u"ImgExpSource", u"2");
+  RegSetString(kSettingsKey, u"ImgExpTarget", u"5");
+  RegSetString(kSettingsKey, u"ImgExpSelection", u"3");
+  answers.AddModalDialogScript([](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, IDOK, 0); });
+  const std::string picture = TestPath("site.png");
+  answers.AddFileDialogAnswer(CString::FromUtf8(picture));
+  Frame().SendMessage(WM_COMMAND, ID_EXPORT_GRAPHIC, 0);
+  PumpMessages();
+  ASSERT_TRUE(std::filesystem::exists(picture)) << "the export ran";
+  EXPECT_FALSE(Frame().GetDocument().IsModified());
+  Frame().SendMessage(WM_CLOSE);
+  EXPECT_TRUE(answers.GetMessageBoxTexts().empty());
+  EXPECT_FALSE(Frame().IsWindow());
+}
+
 TEST_F(ShellTest, TheWindowPositionIsRestoredAtTheNextStartWithinTheScreen) {
   Start();
   Frame().MoveWindow(40, 30, 700, 500);

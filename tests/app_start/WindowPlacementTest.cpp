@@ -1,8 +1,8 @@
 // The program's top-level windows on a real X server under a window manager (Xvfb at
 // 1280 x 900 with twm): the main frame at its default size, every dialog the program makes from
 // its templates centred on it, and the windows that place themselves (Live View and its plot,
-// the calibration dialog and its step grid, the restore-calibration dialog). Each must open
-// with its whole frame on the screen and its title bar visible: once with nothing stored, once
+// the calibration dialog and its step grid beside it, the restore-calibration dialog). Each must
+// open with its whole frame on the screen and its title bar visible: once with nothing stored, once
 // with every stored window position at (-500, -500). With ZD_WINDOW_PICTURES naming a folder,
 // the screen is kept there as an xwd picture after each window is checked.
 
@@ -60,21 +60,31 @@ CRect FrameOf(const CWnd& window) {
   return CRect(rect.TopLeft(), CPoint(corner.x + client.Width() + border, corner.y + client.Height() + border));
 }
 
+bool OnTheScreen(const CRect& frame) {
+  const RECT screen = GetScreenRect();
+  return frame.left >= screen.left && frame.top >= screen.top && frame.right <= screen.right &&
+         frame.bottom <= screen.bottom;
+}
+
 // Waits until the window manager has framed the window, a title bar above its client area, and
-// checks that the frame lies wholly on the screen; returns the frame.
+// its frame lies wholly on the screen, and checks that it does; returns the frame. The toolkit
+// learns the frame's borders as the window manager takes the window, and where the client area
+// went only with the window manager's next message: read between the two, the frame pairs the
+// new borders with the client area's place before the framing, a title bar too high.
 CRect ExpectFramedOnTheScreen(const CWnd& window, const std::string& what) {
   CRect rect;
-  const bool framed = WaitFor([&] {
+  bool framed = false;
+  WaitFor([&] {
     window.GetWindowRect(rect);
-    return ClientCorner(window).y > rect.top;
+    framed = ClientCorner(window).y > rect.top;
+    return framed && OnTheScreen(FrameOf(window));
   });
   EXPECT_TRUE(framed) << what << ": no title bar above the client area at " << ClientCorner(window).y;
   const CRect frame = FrameOf(window);
   const RECT screen = GetScreenRect();
-  EXPECT_TRUE(frame.left >= screen.left && frame.top >= screen.top && frame.right <= screen.right &&
-              frame.bottom <= screen.bottom)
-      << what << ": the frame " << frame.left << "," << frame.top << " - " << frame.right << "," << frame.bottom
-      << " leaves the " << screen.right << " x " << screen.bottom << " screen";
+  EXPECT_TRUE(OnTheScreen(frame)) << what << ": the frame " << frame.left << "," << frame.top << " - "
+                                  << frame.right << "," << frame.bottom << " leaves the " << screen.right
+                                  << " x " << screen.bottom << " screen";
   std::printf("%s: frame %d,%d - %d,%d, client at %d,%d\n", what.c_str(), frame.left, frame.top, frame.right,
               frame.bottom, ClientCorner(window).x, ClientCorner(window).y);
   return frame;
@@ -150,11 +160,15 @@ TEST_P(WindowPlacement, LiveViewAndItsPlotOpenOnTheScreenSideBySide) {
 
 TEST_P(WindowPlacement, TheCalibrationDialogsOpenOnTheScreen) {
   answers.AddModalDialogScript([&](CWnd& shown) {
-    ExpectFramedOnTheScreen(shown, Name("calibration-adjustment"));
+    const CRect procedure = ExpectFramedOnTheScreen(shown, Name("calibration-adjustment"));
     CGridDlg grid(&shown);
     grid.Init(true, true, 0, 2, 6, 2500);
     grid.ShowGrid();
-    ExpectFramedOnTheScreen(grid, Name("calibration-step-grid"));
+    const CRect placed = ExpectFramedOnTheScreen(grid, Name("calibration-step-grid"));
+    CRect shared;
+    EXPECT_FALSE(shared.IntersectRect(procedure, placed))
+        << "the step grid covers the procedure dialog from " << shared.left << "," << shared.top << " to "
+        << shared.right << "," << shared.bottom;
     KeepPicture(Name("calibration-adjustment"));
     grid.DestroyWindow();
   });

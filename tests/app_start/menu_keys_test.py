@@ -10,7 +10,6 @@ menu_keys_test.py PROGRAM ZDTOOL [PICTURE_FOLDER]: with a folder, the menus and 
 kept there as PNG pictures for a person to look at."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -19,14 +18,13 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
-from x_server import start_x_server  # noqa: E402
+from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
 from xwd_picture import read_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
 PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 PICTURES = sys.argv[3] if len(sys.argv) > 3 else None
-SKIPPED = 77
 HIGHLIGHT = (10, 36, 106)
 DIALOG = "Export as graphic"
 failures = []
@@ -102,15 +100,9 @@ def by_mnemonics():
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "xwd"):
-        if shutil.which(tool) is None:
-            print("%s is not installed" % tool)
-            sys.exit(SKIPPED)
+    skip_without("Xvfb", "xdotool", "xwd")
     with tempfile.TemporaryDirectory() as folder:
-        os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-        os.environ["XDG_DATA_HOME"] = os.path.join(folder, "data")
-        os.environ["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
-        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
+        use_folders_in(folder)
         project = three_test_project(ZDTOOL, dict(os.environ, QT_QPA_PLATFORM="offscreen"), folder)
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         server, display = start_x_server(folder, 1280, 900)

@@ -9,20 +9,18 @@ real_screen_test.py PROGRAM [PICTURE_FOLDER]: with a folder, the windows it read
 as PNG pictures for a person to look at."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from x_server import start_x_server  # noqa: E402
+from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
 from xwd_picture import read_window  # noqa: E402
 
 PROGRAM = sys.argv[1]
 PICTURES = sys.argv[2] if len(sys.argv) > 2 else None
-SKIPPED = 77
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 900
 BUTTON_FACE = (212, 208, 200)
 failures = []
@@ -154,15 +152,9 @@ def check_settings_dialog():
 
 
 def main():
-    for tool in ("Xvfb", "xdotool", "xwd"):
-        if shutil.which(tool) is None:
-            print("%s is not installed" % tool)
-            sys.exit(SKIPPED)
+    skip_without("Xvfb", "xdotool", "xwd")
     with tempfile.TemporaryDirectory() as folder:
-        os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
-        os.environ["XDG_DATA_HOME"] = os.path.join(folder, "data")
-        os.environ["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
-        os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
+        use_folders_in(folder)
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         server, display = start_x_server(folder, SCREEN_WIDTH, SCREEN_HEIGHT)
         os.environ["DISPLAY"] = display

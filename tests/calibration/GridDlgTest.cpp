@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "appbase/Registry.h"
 #include "calibration/GridDlg.h"
 #include "calibration/LoadUnitName.h"
+#include "platform/gdi/SystemInfo.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ResourceIcons.h"
 #include "platform/ui/ScriptedAnswers.h"
@@ -148,6 +150,36 @@ TEST_F(StepGrid, TheColumnsFitTheGridAtTheDialogsSize) {
       grid->DestroyWindow();
     }
   }
+}
+
+// On a 1280 x 900 screen the grid (675 x 425) opens beside the procedure dialog (510 x 474)
+// where its own corner would put it over the dialog's Stop button and log: nothing stored puts
+// it at (2, 2). Frames add 8 pixels across and 27 down.
+TEST_F(StepGrid, OpensBesideTheProcedureDialogInsteadOfOverIt) {
+  struct SCase {
+    const char* what;
+    CPoint procedure;
+    LONG storedLeft;  // 0: nothing stored
+    CPoint opened;
+  };
+  SetScreenSize(1280, 900);
+  for (const SCase& c : {SCase{"right of the dialog at the corner", {2, 2}, 0, {520, 2}},
+                         SCase{"left of a dialog near the right edge", {700, 2}, 600, {17, 2}}}) {
+    SCOPED_TRACE(c.what);
+    if (c.storedLeft) {
+      RegSetDword(kSettingsKey, u"CalGridDlgLeft", DWORD(c.storedLeft));
+      RegSetDword(kSettingsKey, u"CalGridDlgTop", 2);
+      RegSetDword(kSettingsKey, u"CalGridDlgRight", DWORD(c.storedLeft + 675));
+      RegSetDword(kSettingsKey, u"CalGridDlgBottom", 427);
+    }
+    owner.MoveWindow(c.procedure.x, c.procedure.y, 510, 474);
+    Make(true, 0, 3, 20, 800);
+    CRect opened;
+    grid->GetWindowRect(opened);
+    EXPECT_EQ(opened.TopLeft(), c.opened);
+    grid->DestroyWindow();
+  }
+  SetScreenSize(0, 0);
 }
 
 TEST_F(StepGrid, CollectedLoadsGoToTheirRunsInNewtonsAndTheOwnerIsTold) {

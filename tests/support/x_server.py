@@ -2,7 +2,27 @@
 so that parallel runs never collide."""
 
 import os
+import shutil
 import subprocess
+import sys
+
+SKIPPED = 77
+
+
+def skip_without(*tools):
+    """Exits 77 (skipped) when one of the programs is not installed."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            print("%s is not installed" % tool)
+            sys.exit(SKIPPED)
+
+
+def use_folders_in(folder):
+    """Puts the program's settings, data and runtime folders into the folder."""
+    os.environ["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
+    os.environ["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    os.environ["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
+    os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
 
 
 def start_x_server(folder, width=640, height=480):

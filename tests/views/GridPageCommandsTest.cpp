@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "document/Units.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowImage.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/views/GridPageFixture.h"
+#include "views/DetailGripperCell.h"
 
 namespace {
 
@@ -133,6 +137,79 @@ TEST_F(GridPageTest, PasteMergesAndAnotherLoadLimitChangesNothing) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,
             u"All data to be pasted must have the same load limit as that in the current project.");
+}
+
+// The grid's picture in the band of one row, across the whole grid.
+std::vector<COLORREF> RowPicture(CCellGrid& grid, int row) {
+  grid.UpdateWindow();
+  CRect cell, client;
+  grid.GetCellRect(row, 0, cell);
+  grid.GetClientRect(client);
+  const HBITMAP picture = CopyWindowImage(&grid);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = dc.SelectObject(HGDIOBJ(picture));
+  std::vector<COLORREF> pixels;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = client.left; x < client.right; ++x) pixels.push_back(dc.GetPixel(x, y));
+  dc.SelectObject(old);
+  DeleteObject(picture);
+  return pixels;
+}
+
+// With ZD_SCREENSHOT_DIR set, the grid's picture is kept there under the name.
+void KeepGridPicture(CCellGrid& grid, const std::string& name) {
+  const char* keep = std::getenv("ZD_SCREENSHOT_DIR");
+  if (!keep) return;
+  EXPECT_TRUE(SaveWindowImage(&grid, CString::FromUtf8(std::string(keep) + "/" + name)));
+}
+
+// Sorted while the page was narrow, the first detail row opened, then widened: the refill
+// after a paste and after a delete fits the columns to the wide page as the resize did, so the
+// open row shows its panels whole as before instead of cut at the narrow widths' edge.
+TEST_F(GridPageTest, PasteAndDeleteKeepTheColumnsFittedToTheWidenedPage) {
+  Load(Tests(24));
+  page.MoveWindow(0, 0, 620, 700);
+  PumpMessages();
+  Notify(0, 2, GRIDN_CLICK);  // the sort keeps the widths of this width for its refills
+  PumpMessages();
+  auto* gripper = dynamic_cast<CDetailGripperCell*>(Grid().GetCell(1, 0));
+  ASSERT_NE(gripper, nullptr);
+  gripper->OnClick(CPoint(10, 5));
+  Notify(1, 0, GRIDN_CLICK);
+  SettleRows();
+  page.MoveWindow(0, 0, 1250, 700);
+  PumpMessages();
+  auto widths = [&] {
+    std::vector<int> all;
+    for (int col = 0; col < CTabGrid::kColumnCount; ++col) all.push_back(Grid().GetColumnWidth(col));
+    return all;
+  };
+  const std::vector<int> fitted = widths();
+  const std::vector<COLORREF> openRow = RowPicture(Grid(), 2);
+  KeepGridPicture(Grid(), "grid-page-open-row-widened.png");
+
+  // After the refill, as before it: the columns' widths and the open row's picture.
+  auto expectAsBefore = [&](const std::string& what) {
+    PumpMessages();
+    SettleRows();
+    EXPECT_EQ(widths(), fitted) << "after the " << what;
+    EXPECT_TRUE(RowPicture(Grid(), 2) == openRow)
+        << "after the " << what << " the open row is drawn as before";
+    KeepGridPicture(Grid(), "grid-page-open-row-after-" + what + ".png");
+  };
+
+  ChooseMeasurements({3});
+  page.SendMessage(WM_PAGE_COPY);
+  page.SendMessage(WM_PAGE_PASTE);
+  expectAsBefore("paste");
+  EXPECT_EQ(doc.GetCount(), 25);
+
+  ChooseMeasurements({5});
+  answers.AddMessageBoxAnswer(IDYES);
+  page.SendMessage(WM_PAGE_DELETE);
+  expectAsBefore("delete");
+  EXPECT_EQ(doc.GetCount(), 24);
 }
 
 // Ctrl+C and Ctrl+X in the grid go through the document, not the grid's text; Ctrl+A selects

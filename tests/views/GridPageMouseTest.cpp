@@ -173,6 +173,56 @@ TEST_F(GridPageTest, ARightClickBelowTheRowsOffersPasteAlone) {
   EXPECT_TRUE(Grid().IsCellSelected(3, 5)) << "the clicked row is selected first";
 }
 
+// Shift+F10 and the Menu key in the grid open what a right click on the focus cell opens, at the
+// cell's lower left corner; without a focus cell what a right click below the rows opens, at the
+// grid's top left corner.
+TEST_F(GridPageTest, TheKeyboardsContextMenuKeysOpenTheFocusCellsMenu) {
+  struct SCase {
+    const char* what;
+    int row, col;  // the focus cell; -1 for none
+    std::vector<UINT> commands;
+  };
+  const SCase cases[] = {{"a header row's value", 3, 4, {3, 4, 5, 0, 6}},
+                         {"a gripper", 3, 0, {1, 2, 0, 3, 4}},
+                         {"no focus cell", -1, -1, {5}}};
+  Load(Tests(3));
+  for (const UINT modifiers : {UINT(MK_SHIFT), 0u}) {
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (modifiers ? " by Shift+F10" : " by the Menu key"));
+      Grid().SetFocus();
+      Grid().SetSelectedRange(-1, -1, -1, -1);
+      Grid().SetFocusCell(c.row, c.col);
+      const size_t before = answers.GetPopupMenus().size();
+      const UINT key = modifiers ? VK_F10 : VK_APPS;
+      SimulateKey(&Grid(), key, true, u"", modifiers);
+      SimulateKey(&Grid(), key, false, u"", modifiers);
+      const auto menus = answers.GetPopupMenus();
+      ASSERT_EQ(menus.size(), before + 1);
+      EXPECT_EQ(Commands(menus.back()), c.commands);
+      CPoint corner(0, 0);
+      if (c.row >= 0) {
+        CRect cell;
+        Grid().GetCellRect(c.row, c.col, cell);
+        corner = CPoint(cell.left, cell.bottom);
+      }
+      Grid().ClientToScreen(&corner);
+      EXPECT_EQ(CPoint(menus.back().x, menus.back().y), corner);
+    }
+  }
+}
+
+// A right click asks for a context menu too, as the button comes up; the grid's notice alone
+// decides, and on a column header it opens none, though the press moved the focus cell below it.
+TEST_F(GridPageTest, ARightClickOnAColumnHeaderOpensNoMenu) {
+  Load(Tests(2));
+  CRect cell;
+  Grid().GetCellRect(0, 4, cell);
+  SimulateMouse(&Grid(), SimulatedMouseAction::Press, VK_RBUTTON, cell.CenterPoint(), 0, MK_RBUTTON);
+  SimulateMouse(&Grid(), SimulatedMouseAction::Release, VK_RBUTTON, cell.CenterPoint(), 0, 0);
+  EXPECT_EQ(Grid().GetFocusCell().row, 1);
+  EXPECT_TRUE(answers.GetPopupMenus().empty());
+}
+
 TEST_F(GridPageTest, ExpandAllOpensEveryRowAndShowsItsProgress) {
   Load(Tests(25));
   host.texts.clear();

@@ -257,6 +257,30 @@ TEST_F(PictureExportTest, AFileThatCannotBeCreatedIsReported) {
             std::vector<CString>{u"File could not be created or opened! Is it already open?"});
 }
 
+// The export opens and closes detail rows for its pictures and puts them back: a saved project
+// stays unmodified, whatever the export's target, and a modified one stays modified.
+TEST_F(PictureExportTest, PuttingTheRowsBackLeavesTheModifiedFlagAsItWas) {
+  struct SCase {
+    const char16_t* target;
+    std::string path;
+  };
+  for (const SCase& c : {SCase{u"5", Out("Grid.png")}, SCase{u"6", Out("Each.png")}, SCase{u"7", ""}}) {
+    SCOPED_TRACE(CString(c.target).ToUtf8());
+    Load(Tests(3));
+    OpenDetailOf(1);
+    ASSERT_TRUE(doc.SaveToPath(CString::FromUtf8(TestPath("site.jvd"))));
+    ASSERT_FALSE(doc.IsModified());
+    EXPECT_EQ(Export(u"2", c.target, u"3", c.path), 0);
+    EXPECT_TRUE(doc.IsExpanded(1));
+    EXPECT_FALSE(doc.IsExpanded(0));
+    EXPECT_FALSE(doc.IsModified()) << "a saved project";
+
+    doc.SetModified();
+    EXPECT_EQ(Export(u"2", c.target, u"3", c.path), 0);
+    EXPECT_TRUE(doc.IsModified()) << "a modified project";
+  }
+}
+
 TEST_F(PictureExportTest, CancellingTheDialogAnswersOneAndWritesNothing) {
   Load(Tests(2));
   answers.AddModalDialogScript([](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, IDCANCEL, 0); });

@@ -352,6 +352,37 @@ TEST_F(WndTest, RightButtonUpOffersAContextMenuInScreenPointsToTheParentToo) {
   EXPECT_EQ(top.Of(WM_CONTEXTMENU).size(), 1u) << "unhandled, it goes on to the parent";
 }
 
+// Shift+F10 as it goes down and the Menu key as it comes up offer the context menu at the
+// keyboard's position, (-1, -1); F10 alone and with Control do not.
+TEST_F(WndTest, ShiftF10AndTheMenuKeyOfferAContextMenuAtTheKeyboardsPosition) {
+  struct SCase {
+    const char* what;
+    UINT key;
+    UINT modifiers;
+    size_t offered;
+  };
+  const SCase cases[] = {{"Shift+F10", VK_F10, MK_SHIFT, 1},
+                         {"the Menu key", VK_APPS, 0, 1},
+                         {"F10", VK_F10, 0, 0},
+                         {"Ctrl+Shift+F10", VK_F10, MK_SHIFT | MK_CONTROL, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CProbeWnd child;
+    ASSERT_TRUE(child.Create(&top, CRect(10, 20, 110, 120)));
+    top.messages.clear();
+    SimulateKey(&child, c.key, true, u"", c.modifiers);
+    EXPECT_EQ(child.Of(WM_CONTEXTMENU).size(), c.key == VK_APPS ? 0u : c.offered) << "when the key goes down";
+    SimulateKey(&child, c.key, false, u"", c.modifiers);
+    const auto menu = child.Of(WM_CONTEXTMENU);
+    ASSERT_EQ(menu.size(), c.offered);
+    EXPECT_EQ(top.Of(WM_CONTEXTMENU).size(), c.offered) << "unhandled, it goes on to the parent";
+    if (menu.empty()) continue;
+    EXPECT_EQ(menu[0].wParam, WPARAM(&child));
+    EXPECT_EQ(GET_X_LPARAM(menu[0].lParam), -1);
+    EXPECT_EQ(GET_Y_LPARAM(menu[0].lParam), -1);
+  }
+}
+
 TEST_F(WndTest, CaptureSendsTheMouseToTheCapturingWindow) {
   CProbeWnd left, right;
   ASSERT_TRUE(left.Create(&top, CRect(0, 0, 50, 50), 1));

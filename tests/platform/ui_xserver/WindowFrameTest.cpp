@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/Wnd.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
@@ -92,6 +95,22 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
         << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at " << ClientCorner(hidden).x
         << "," << ClientCorner(hidden).y;
   }
+}
+
+// A title from the string table may end in a line end: the window keeps its text, and the window
+// system, which would draw the line end as a glyph, gets the title without it, at creation as
+// when the text is set later.
+TEST_F(WindowFrame, ATitleEndingInALineEndReachesTheWindowSystemWithoutIt) {
+  auto named = [](const std::string& pattern) {
+    return std::system(("xdotool search --onlyvisible --name '" + pattern + "' > /dev/null").c_str()) == 0;
+  };
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"Load Measurements of ZD-2 Device\n",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 30, 340, 230), nullptr, 0));
+  EXPECT_EQ(window.GetWindowTextString(), u"Load Measurements of ZD-2 Device\n");
+  EXPECT_TRUE(WaitFor([&] { return named("^Load Measurements of ZD-2 Device$"); }));
+  window.SetWindowText(u"Run #2\r\n\t");
+  EXPECT_EQ(window.GetWindowTextString(), u"Run #2\r\n\t");
+  EXPECT_TRUE(WaitFor([&] { return named("^Run #2$"); }));
 }
 
 }  // namespace

@@ -162,4 +162,32 @@ TEST_F(FrameWithMenuBarOnXServer, AltFThenArrowsAndReturnRunAnItemOfASubmenu) {
   EXPECT_EQ(edit.GetWindowTextString(), CString()) << "no key of the menus reached the edit";
 }
 
+// A window that keeps the position of each context menu it is asked for.
+class CContextMenuProbe : public CWnd {
+ public:
+  std::vector<LPARAM> asked;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CONTEXTMENU && wParam == WPARAM(this)) asked.push_back(lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The keys of the keyboard's context menu reach the window with the focus once each, at the
+// keyboard's position (-1, -1), and leave the menu bar alone.
+TEST_F(FrameWithMenuBarOnXServer, ShiftF10AndTheMenuKeyAskTheFocusedWindowForItsContextMenu) {
+  CContextMenuProbe probe;
+  ASSERT_TRUE(probe.Create(nullptr, u"probe", WS_CHILD | WS_VISIBLE, CRect(10, 80, 200, 180), &frame, 1002));
+  probe.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &probe; }));
+  XServerKeys("key shift+F10");
+  EXPECT_TRUE(WaitFor([&] { return probe.asked.size() == 1; })) << "Shift+F10";
+  PumpMessages(300);
+  EXPECT_EQ(Look(), "") << "after Shift+F10";
+  XServerKeys("key Menu");
+  EXPECT_TRUE(WaitFor([&] { return probe.asked.size() == 2; })) << "the Menu key";
+  PumpMessages(300);
+  EXPECT_EQ(probe.asked, (std::vector<LPARAM>{-1, -1})) << "once each, at (-1, -1)";
+  EXPECT_EQ(Look(), "") << "the menu bar stays unselected";
+}
+
 }  // namespace
