@@ -12,6 +12,7 @@
 #include "drivers/IdentityReply.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTimeouts.h"
 #include "drivers/UpdateTiming.h"
 #include "platform/base/ByteOrder.h"
 #include "platform/base/Clock.h"
@@ -108,12 +109,9 @@ int CArmiSmartDevice::UpdateInit(const CPackageHeader& header) {
   if (CJvDevice::UpdateInit(header) != eUpdateOk) return eUpdateNotAttached;
   StreamIO::CIoStream* stream = GetStream();
   if (!stream) return eUpdateNotAttached;
+  if (!RaiseToUpdateTimeouts(*stream)) return eUpdateCommunication;
   int readTimeout = 0;
   int writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
   if (m_mode != kBootLoaderMode) {
     BYTE request[1] = {kSwitchToBootLoader};
     if (BinaryRequest(kUpdateRequest, 1, request, sizeof request, kBootLoaderSwitchTimeoutMs) >=

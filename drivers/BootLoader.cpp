@@ -10,6 +10,7 @@
 #include "drivers/InstalledContent.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTimeouts.h"
 #include "drivers/UpdateTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
@@ -55,11 +56,7 @@ int CBootLoader::StartUpdate(CJvDevice& device, CJvCommands* commands, CCallback
                              const SBootLoaderEntry& entry) {
   StreamIO::CIoStream* stream = commands ? commands->GetStream() : nullptr;
   if (!stream) return eUpdateNotAttached;
-  int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
+  if (!RaiseToUpdateTimeouts(*stream)) return eUpdateCommunication;
   if (m_mode != kBootLoaderMode) {
     BYTE buffer[1] = {entry.argument};
     if (device.BinaryRequest(entry.request, entry.withArgument ? 1 : 0, buffer, sizeof buffer,

@@ -13,6 +13,7 @@
 #include "drivers/LiveProbeProtocol.h"
 #include "drivers/ServiceStrings.h"
 #include "drivers/UpdateProgress.h"
+#include "drivers/UpdateTimeouts.h"
 #include "drivers/UpdateTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/res/StringTable.h"
@@ -104,11 +105,8 @@ int CLiveProbeUpdate::InitProbe(CJvDevice& device, CJvCommands* commands, CCallb
   if (device.CJvDevice::UpdateInit(header) != eUpdateOk) return eUpdateNotAttached;
   StreamIO::CIoStream* stream = device.GetStream();
   if (!stream) return eUpdateNotAttached;
+  if (!RaiseToUpdateTimeouts(*stream)) return eUpdateCommunication;
   int readTimeout = 0, writeTimeout = 0;
-  if (!stream->GetTimeouts(readTimeout, writeTimeout)) return eUpdateCommunication;
-  if ((readTimeout < kUpdateMinimumTimeoutMs || writeTimeout < kUpdateMinimumTimeoutMs) &&
-      !stream->SetTimeouts(kUpdateMinimumTimeoutMs, kUpdateMinimumTimeoutMs))
-    return eUpdateCommunication;
   if (identity.Mode() != CLiveProbeIdentity::kBootLoaderMode) {
     stream->GetTimeouts(readTimeout, writeTimeout);
     if (ProbeToBootLoader(commands) >= CJvCommands::kFirstStatus) return eUpdateModeChange;
