@@ -34,9 +34,17 @@ BOOL CProgressDlg::OnInitDialog() {
 }
 
 void CProgressDlg::SetPos(int percent) {
-  m_progress.SetPos(percent);
-  m_progress.RedrawWindow();
   m_nPos = percent;
+  // A bar already at this position looks the same. Work that reports each of its steps (a strip
+  // of a picture, a row put back) would otherwise repaint the bar, and the windows that wait,
+  // hundreds of times for each percent the bar moves.
+  if (percent == m_progress.GetPos()) return;
+  DrawBar();
+}
+
+void CProgressDlg::DrawBar() {
+  m_progress.SetPos(m_nPos);
+  m_progress.RedrawWindow();
   PaintWaitingWindows();
 }
 
@@ -59,7 +67,7 @@ void CProgressDlg::OnTimer(UINT_PTR id) {
 }
 
 void CProgressDlg::DrawPos() {
-  SetPos(m_nPos);
+  DrawBar();
   RedrawWindow();
   m_pace.Redrawn();
 }

@@ -18,7 +18,7 @@ class CProgressDlg : public CDialog {
 
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
-  // Sets the bar and redraws it at once.
+  // Sets the bar and, where it moves, redraws it at once.
   void SetPos(int percent);
   // Sets the bar and redraws the whole dialog, at most once a frame: positions that come
   // faster than the screen shows them (a transfer's progress per block) are kept, GetPos
@@ -35,6 +35,8 @@ class CProgressDlg : public CDialog {
   void OnTimer(UINT_PTR id);
   // The bar at the newest position, the dialog redrawn at once.
   void DrawPos();
+  // The bar at the newest position, redrawn at once.
+  void DrawBar();
   // The program's windows that wait to be painted, painted at most once a frame.
   void PaintWaitingWindows();
 

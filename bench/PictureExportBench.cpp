@@ -1,7 +1,7 @@
 // The measurement page's picture export of 1,000 tests, headers only, into one PNG file, as the
 // user runs it (dialog answered at once, the progress dialog's last half second scaled away):
 // one strip rendered per test and encoded into the file; against the bare baseline of one
-// RenderToBitmap of the whole grid and a bare libpng encode of that bitmap (goal: at most 3
+// RenderToBitmap of the whole grid and a bare libpng encode of that bitmap (goal: at most 1.25
 // times as long).
 //
 // Beside it the export of 200 and of 2,000 tests with their details into one PNG file, with how
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   SetTimeScale(1e6);
   const int result = RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
     const double ratio = reporter.Ratio("BM_PictureExportOf1000", "BM_RenderAndPngOf1000");
-    if (ratio > 0) reporter.goals.AtMost("picture export / render and PNG encode of 1,000 tests", ratio, 3);
+    if (ratio > 0) reporter.goals.AtMost("picture export / render and PNG encode of 1,000 tests", ratio, 1.25);
     double few = 0, many = 0;
     const bool both = reporter.Counter("BM_PictureExportWithDetailsOf200", "peak_growth_MB", few) &&
                       reporter.Counter("BM_PictureExportWithDetailsOf2000", "peak_growth_MB", many);

@@ -72,6 +72,21 @@ TEST_F(ProgressDlgTest, SetPosDrawsEveryPositionAtOnce) {
   }
 }
 
+// Work that reports each of its steps sets the same position many times: the bar is redrawn, and
+// the waiting windows painted, only where it moves, however long ago the last frame was.
+TEST_F(ProgressDlgTest, SetPosAtTheBarsPositionPaintsNothing) {
+  slowClock.Set(1000.0);
+  ASSERT_TRUE(other.CreateEx(0, nullptr, u"page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  dialog.SetPos(30);
+  const int before = otherPaints;
+  other.Invalidate();
+  for (int step = 0; step < 100; ++step) dialog.SetPos(30);
+  EXPECT_EQ(otherPaints, before) << "the waiting window was painted for a bar that did not move";
+  dialog.SetPos(31);
+  EXPECT_EQ(otherPaints, before + 1) << "the waiting window was not painted when the bar moved";
+  other.DestroyWindow();
+}
+
 // The work that sets the progress holds up the event loop: the dialog paints the program's other
 // windows that wait to be painted, at most once a frame.
 TEST_F(ProgressDlgTest, AChangePaintsTheWindowsThatWaitAtMostOnceAFrame) {
