@@ -23,6 +23,9 @@ PROGRAM = sys.argv[1]
 PICTURES = sys.argv[2] if len(sys.argv) > 2 else None
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 900
 BUTTON_FACE = (212, 208, 200)
+# The longest a window may take to appear and be painted, in seconds: the sanitizer build on a
+# busy machine takes seconds where the plain build takes a frame.
+PAINTED_WITHIN = 30
 failures = []
 
 
@@ -40,17 +43,19 @@ def geometry(window):
     return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
 
-def settle(name, window, timeout=5.0):
-    """Waits until two reads of the window alike show the program has finished painting it; the
-    picture is kept as NAME.png in the picture folder."""
-    end = time.monotonic() + timeout
+def settle(name, window, painted):
+    """Waits until the window shows what the program paints in it (painted gives true for its
+    picture) and two reads alike show the program has finished painting it; the picture is kept
+    as NAME.png in the picture folder. A window mapped but not yet painted reads the same twice
+    while a busy machine keeps the program waiting, so that two reads alike alone tell nothing."""
+    end = time.monotonic() + PAINTED_WITHIN
     picture = read_window(window)
     while time.monotonic() < end:
         time.sleep(0.2)
         again = read_window(window)
         stable = again.pixels == picture.pixels
         picture = again
-        if stable:
+        if stable and painted(picture):
             break
     if PICTURES:
         picture.save_png(os.path.join(PICTURES, name + ".png"))
@@ -81,67 +86,93 @@ def light_share(picture, x, y, width, height):
 
 
 def check_main_window():
-    frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
+    frame = wait_for(lambda: find_window("ZD-Zedo"), PAINTED_WITHIN)
     if not check(frame is not None, "the main window did not appear"):
         return None
-    picture = settle("main-window", frame)
+    picture = settle("main-window", frame, bars_painted)
     x, y, width, height = geometry(frame)
     print("main window: %d, %d, %d x %d" % (x, y, width, height))
     check(x >= 0 and y >= 0 and x + width <= SCREEN_WIDTH and y + height <= SCREEN_HEIGHT,
           "the main window (%d, %d, %d x %d) does not fit the %d x %d screen" % (x, y, width, height, SCREEN_WIDTH,
                                                                              SCREEN_HEIGHT))
     check_painted(picture, "main window")
-    # Only the part on the screen can be read back.
-    width, height = picture.width, picture.height
-    # The menu bar and tool bar at the top and the status bar at the bottom are button face.
-    check(picture.share_of(0, 0, width, 20, BUTTON_FACE) > 0.5, "the menu bar is not painted in the face colour")
-    check(picture.share_of(0, height - 18, width, 16, BUTTON_FACE) > 0.5,
-          "the status bar at the window's bottom is not painted in the face colour")
+    check(menu_bar_painted(picture), "the menu bar is not painted in the face colour")
+    check(status_bar_painted(picture), "the status bar at the window's bottom is not painted in the face colour")
     return x, y
+
+
+# Only the part of the main window on the screen can be read back. The menu bar and tool bar at
+# its top and the status bar at its bottom are button face.
+def menu_bar_painted(picture):
+    return picture.share_of(0, 0, picture.width, 20, BUTTON_FACE) > 0.5
+
+
+def status_bar_painted(picture):
+    return picture.share_of(0, picture.height - 18, picture.width, 16, BUTTON_FACE) > 0.5
+
+
+def bars_painted(picture):
+    return menu_bar_painted(picture) and status_bar_painted(picture)
+
+
+def in_menu_colour(picture):
+    return picture.share_of(0, 0, picture.width, picture.height, BUTTON_FACE) > 0.5
 
 
 def check_popup_menu(x, y):
     """Clicks "File" on the menu bar: its popup opens below the bar and is painted."""
     known = visible_windows()
     xdotool("mousemove", str(x + 15), str(y + 9), "click", "1")
-    popup = wait_for_new_window(known)
+    popup = wait_for_new_window(known, PAINTED_WITHIN)
     if not check(popup is not None, "no popup menu opened from the menu bar"):
         return False
-    picture = settle("file-menu", popup)
+    picture = settle("file-menu", popup, in_menu_colour)
     px, py, width, height = geometry(popup)
     print("file menu: %d, %d, %d x %d" % (px, py, width, height))
     check(py >= y + 15 and abs(px - x) < 20, "the popup opens at %d, %d, not below File" % (px, py))
     check(width > 60 and height > 100, "the popup is only %d x %d" % (width, height))
     check_painted(picture, "file menu popup")
-    check(picture.share_of(0, 0, width, height, BUTTON_FACE) > 0.5, "the popup is not painted in the menu colour")
+    check(in_menu_colour(picture), "the popup is not painted in the menu colour")
     return True
+
+
+# The three boxes at 15, 20 and 90, 64 and 90, 86 dialog units are at 22, 32 and 135, 104 and
+# 135, 139 pixels; one line high, each ends 21 pixels lower: its field's colour does not reach
+# the rows beneath it.
+SETTINGS_BOXES = (("language", 22, 32), ("date format", 135, 104), ("time format", 135, 139))
+
+
+def box_drawn(picture, bx, by):
+    """Right of the chosen text and left of the arrow the field is light, the dialog is not."""
+    return light_share(picture, bx + 100, by + 4, 80, 13) > 0.9
+
+
+def boxes_drawn(picture):
+    return all(box_drawn(picture, bx, by) for _, bx, by in SETTINGS_BOXES)
 
 
 def check_settings_dialog():
     """Opens Application Settings from the open File popup (its seventh entry, separators not
     counted) and checks its drop-down lists."""
     xdotool("key", *(["Down"] * 7), "Return")
-    dialog = wait_for(lambda: find_window("Application Settings"), 10)
+    dialog = wait_for(lambda: find_window("Application Settings"), PAINTED_WITHIN)
     if not check(dialog is not None, "the Application Settings dialog did not open"):
         return
-    picture = settle("settings-dialog", dialog)
+    picture = settle("settings-dialog", dialog, boxes_drawn)
     dx, dy, width, height = geometry(dialog)
     print("settings dialog: %d, %d, %d x %d" % (dx, dy, width, height))
     check_painted(picture, "settings dialog")
-    # The three boxes at 15, 20 and 90, 64 and 90, 86 dialog units are at 22, 32 and 135, 104
-    # and 135, 139 pixels; one line high, each ends 21 pixels lower: its field's colour does not
-    # reach the rows beneath it.
-    for name, bx, by in (("language", 22, 32), ("date format", 135, 104), ("time format", 135, 139)):
-        # Right of the chosen text and left of the arrow the field is light, the dialog is not.
-        check(light_share(picture, bx + 100, by + 4, 80, 13) > 0.9, "the %s box is not drawn" % name)
+    for name, bx, by in SETTINGS_BOXES:
+        check(box_drawn(picture, bx, by), "the %s box is not drawn" % name)
         check(light_share(picture, bx + 100, by + 23, 80, 8) < 0.1, "the %s box reaches below one line" % name)
     # The date format's list drops below its box and shows the choices.
     known = visible_windows()
     xdotool("mousemove", str(dx + 135 + 100), str(dy + 104 + 10), "click", "1")
-    dropped = wait_for_new_window(known)
+    dropped = wait_for_new_window(known, PAINTED_WITHIN)
     if not check(dropped is not None, "the date format box dropped no list"):
         return
-    list_picture = settle("settings-dropped", dropped)
+    list_picture = settle("settings-dropped", dropped,
+                          lambda picture: light_share(picture, 0, 0, picture.width, picture.height) > 0.5)
     lx, ly, lwidth, lheight = geometry(dropped)
     print("dropped list: %d, %d, %d x %d" % (lx, ly, lwidth, lheight))
     check(dy + 104 + 19 <= ly <= dy + 104 + 26, "the list opens at %d, not below the box at %d" % (ly, dy + 104))
