@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""The picture export on a real X server: zdtool picture-export of a project of 2,000 tests
+"""The picture export on a real X server: zdtool picture-export of a project of TESTS tests
 ("Headers and details") runs under Xvfb, with --window-manager under twm on it, while the test
 reads the progress dialog's and the main window's pixels from the server with xwd again and
 again. The export holds up the program's event loop all along, yet the dialog must show painted
 (its face colour around its controls) and its pixels must change within any two seconds, and
-the main window must show the measurement page painted (its rows), not the export dialog that
-closed over it just before (from two seconds after the dialog showed, as a window manager takes
-its time). The reads are kept as PNG pictures in OUT for a person to look at.
+the bar must move while the export runs, and the main window must show the measurement page
+painted (its rows), not the export dialog that closed over it just before (from two seconds
+after the dialog showed, as a window manager takes its time). The reads are kept as PNG pictures in OUT for a person to look at.
 Exits 77 (skipped) when Xvfb, xdotool, xwd or the window manager is missing.
 
-export_progress_xserver_test.py ZDTOOL OUT [--window-manager]"""
+export_progress_xserver_test.py ZDTOOL OUT TESTS [--window-manager]"""
 
 import os
 import shutil
@@ -29,10 +29,9 @@ from xwd_picture import XwdPicture  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "ui_xserver"))
 from run_under_x_server import start_window_manager  # noqa: E402
 
-ZDTOOL, OUT = sys.argv[1], sys.argv[2]
-FRAMED = "--window-manager" in sys.argv[3:]
+ZDTOOL, OUT, TESTS = sys.argv[1], sys.argv[2], int(sys.argv[3])
+FRAMED = "--window-manager" in sys.argv[4:]
 SKIPPED = 77
-TESTS = 2000
 # The progress dialog (200 x 50 dialog units) is the one window of the program's caption that
 # is smaller than this.
 DIALOG_MOST = (500, 200)
@@ -49,6 +48,9 @@ CHANGE_WITHIN = 2.0
 # every half second; the room is for a machine busy with other work, and still far below the
 # twenty seconds and more that the bar once stood.
 STILL_AT_MOST = 8.0
+# The bar shows at least this many different pictures while the export runs: it moves on its
+# way from the rows' preparation to the last strip, however short the export.
+MOVES_AT_LEAST = 3
 
 
 def read_window(env, window):
@@ -179,6 +181,9 @@ def main():
         still = [(first - start, later - start) for first, (_, _, rows) in reads for later, (_, _, later_rows) in reads
                  if later - first >= STILL_AT_MOST and rows == later_rows]
         check(not still, "the dialog showed the same pixels from %.1f s to %.1f s" % (still[0] if still else (0, 0)))
+        # The bar fills the dialog's upper half, its text the lower.
+        bars = len({b"".join(rows[:len(rows) // 2]) for _, (_, _, rows) in reads})
+        check(bars >= MOVES_AT_LEAST, f"the bar showed {bars} different pictures in {len(reads)} reads")
         settled = [frame for frame in frames if frame[0] - start >= CHANGE_WITHIN]
         check(len(settled) >= 2, f"the main window was read {len(settled)} times while the export ran")
         for index, (_, _, rows_share, headings) in enumerate(settled):
