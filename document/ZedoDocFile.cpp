@@ -81,7 +81,12 @@ bool CZedoDoc::ReadWholeImage(StreamIO::CJVArchive& archive, SImage& image) {
     image.summary = CSummaryData::Read(archive);
     image.hasSummary = true;
   }
+  CheckImageEnd(archive);
   return true;
+}
+
+void CZedoDoc::CheckImageEnd(StreamIO::CJVArchive& archive) {
+  if (!archive.IsAtEnd()) ThrowFileException(ERROR_INVALID_DATA, CString());
 }
 
 bool CZedoDoc::ReadProject(StreamIO::CJVArchive& archive, bool merge) {
