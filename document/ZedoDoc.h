@@ -161,10 +161,12 @@ class CZedoDoc {
   };
   // Reads a whole image; false when its format version is refused (the message is shown).
   bool ReadImage(StreamIO::CJVArchive& archive, SImage& image);
-  // ReadImage and, for format versions above 1, the summary settings, which end the image.
+  // ReadImage and, for format versions above 1, the summary settings. What a file holds after
+  // them is left unread, as files of other program versions may carry more.
   bool ReadWholeImage(StreamIO::CJVArchive& archive, SImage& image);
   // Raises the invalid-data file error when a byte follows the image's last section: the
-  // sections before it were then not read as they were written.
+  // sections before it were then not read as they were written. A pasted block is checked so;
+  // a file may carry more after its summary.
   static void CheckImageEnd(StreamIO::CJVArchive& archive);
   void ApplyImage(SImage& image);
   bool MergeImage(SImage& image);

@@ -81,7 +81,6 @@ bool CZedoDoc::ReadWholeImage(StreamIO::CJVArchive& archive, SImage& image) {
     image.summary = CSummaryData::Read(archive);
     image.hasSummary = true;
   }
-  CheckImageEnd(archive);
   return true;
 }
 
