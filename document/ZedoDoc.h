@@ -141,7 +141,9 @@ class CZedoDoc {
   // The private clipboard format. The caller opens (and for a copy empties) the clipboard and
   // closes it afterwards.
   bool CopyToClipboard(const std::vector<BYTE>& selection);
-  // False (and the project unchanged) when the block is damaged or cannot be read.
+  // False (and the project unchanged) when the block is damaged or cannot be read: its length
+  // word counts the bytes after it, and its image ends with its last measurement, as a
+  // project file ends with its summary.
   bool PasteFromClipboard();
   bool IsClipboardDataAvailable() const;
   // True once a copy was made in this run.
@@ -159,8 +161,13 @@ class CZedoDoc {
   };
   // Reads a whole image; false when its format version is refused (the message is shown).
   bool ReadImage(StreamIO::CJVArchive& archive, SImage& image);
-  // ReadImage and, for format versions above 1, the summary settings.
+  // ReadImage and, for format versions above 1, the summary settings. What a file holds after
+  // them is left unread, as files of other program versions may carry more.
   bool ReadWholeImage(StreamIO::CJVArchive& archive, SImage& image);
+  // Raises the invalid-data file error when a byte follows the image's last section: the
+  // sections before it were then not read as they were written. A pasted block is checked so;
+  // a file may carry more after its summary.
+  static void CheckImageEnd(StreamIO::CJVArchive& archive);
   void ApplyImage(SImage& image);
   bool MergeImage(SImage& image);
   void CloseProject();

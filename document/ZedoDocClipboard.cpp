@@ -42,7 +42,7 @@ bool CZedoDoc::PasteFromClipboard() {
   std::vector<BYTE> block;
   if (!GetClipboardData(m_clipboardFormat, block)) return true;
   // The block may come from another program run: its length word is checked, not trusted.
-  if (block.size() < kLengthWord || LengthWord(block) > block.size() - kLengthWord) return false;
+  if (block.size() < kLengthWord || LengthWord(block) != block.size() - kLengthWord) return false;
   const int length = int(LengthWord(block));
   SImage image;
   try {
@@ -51,7 +51,9 @@ bool CZedoDoc::PasteFromClipboard() {
     StreamIO::CJVArchive archive(stream->GetHandle(), StreamIO::CJVArchive::MODE_LOAD, kProjectArchiveBuffer);
     // A refused image (newer format, other load limit) has been reported to the user; the
     // project stays as it was.
-    if (!ReadImage(archive, image) || !MergeImage(image)) return true;
+    if (!ReadImage(archive, image)) return true;
+    CheckImageEnd(archive);
+    if (!MergeImage(image)) return true;
   } catch (const CFileException&) {
     return false;
   }

@@ -84,6 +84,10 @@ bool CZedoDoc::ReadWholeImage(StreamIO::CJVArchive& archive, SImage& image) {
   return true;
 }
 
+void CZedoDoc::CheckImageEnd(StreamIO::CJVArchive& archive) {
+  if (!archive.IsAtEnd()) ThrowFileException(ERROR_INVALID_DATA, CString());
+}
+
 bool CZedoDoc::ReadProject(StreamIO::CJVArchive& archive, bool merge) {
   SImage image;
   if (merge) return ReadImage(archive, image) && MergeImage(image);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "device/JvCommands.h"
-#include "drivers/ArmivueBarTable.h"
 #include "drivers/ArmivueDataFileReader.h"
 #include "drivers/ArmivueDataFileWriter.h"
 #include "drivers/DeviceInfoText.h"
@@ -106,12 +105,9 @@ bool CArmiSmartDevice::ParseBinaryRecord(TMeas& meas, const BYTE* record) {
   meas.objectNumber = short(record[kObjectNumberOffset] | (record[kObjectNumberOffset + 1] << 8));
   const int count = record[kReadingCountOffset];
   if (count > kMaxReadings) return false;
-  // A raw diameter beyond the bar tables is no bar the data file can carry: its text would end
-  // the table there when read back, losing the readings after it.
-  const BYTE* rawDiameters = record + kRawDiameterOffset;
-  if (std::any_of(rawDiameters, rawDiameters + count,
-                  [](BYTE raw) { return raw > CArmivueBarTable::kLargestRaw; }))
-    return false;
+  // The object goes on as its data-file text: one whose text would read back as another
+  // object is refused here, where the download counts it as failed, rather than changed later.
+  if (!CArmivueDataFileWriter::Carries(meas)) return false;
   meas.readings.clear();
   for (int i = 0; i < count; ++i)
     meas.readings.push_back({BYTE(i + 1), record[kCoverOffset + i], record[kRawDiameterOffset + i]});

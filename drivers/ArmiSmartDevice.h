@@ -69,7 +69,8 @@ class CArmiSmartDevice : public CJvDevice {
   virtual bool EnterBootloaderState1();
   virtual bool EnterBootloaderState2();
   // One record of the binary download, kBinaryRecordSize bytes. A record with more than 99
-  // readings or a raw diameter beyond 60 mm is refused, its readings left as they were.
+  // readings, or with a value its data-file text would not read back as written, is refused,
+  // its readings left as they were.
   virtual bool ParseBinaryRecord(TMeas& meas, const BYTE* record);
 
   // Switches instrument and port to another rate; on failure both keep the old one.

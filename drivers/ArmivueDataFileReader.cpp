@@ -1,11 +1,12 @@
 #include "drivers/ArmivueDataFileReader.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "device/DecimalText.h"
-#include "drivers/ArmivueBarTable.h"
+#include "drivers/ArmivueTextLimits.h"
 #include "drivers/EscapeMarkup.h"
 #include "platform/base/LocalTime.h"
 
@@ -18,10 +19,9 @@ constexpr const char16_t* kSeparatorLine = u"------------------";
 constexpr int kLabelSemicolons = 3;
 constexpr int kMaxRows = 99;
 constexpr int kMaxRowNumber = 99;
+// A reading's raw diameter is one byte; diameters beyond the bar tables show the table's 0.
+constexpr int kMaxRawDiameter = 255;
 constexpr int kMaxCover = 255;
-constexpr int kMaxRawDefault = 100;
-constexpr int kMaxCorrection = 150;
-constexpr int kMaxObjectNumber = 500;
 constexpr float kMaxInchCover = 10.04f;
 constexpr float kMaxInchCorrection = 5.2f;
 constexpr float kSmallestInchCorrection = 2.0f;
@@ -50,10 +50,9 @@ bool ReadSingle(const CString& token, float limit, float& value) {
 
 bool IsNotAvailable(const CString& token) { return token.Find(u"n/a") >= 0; }
 
-// The instrument's clock gives every field within the calendar (a day past its month's end
-// still goes on into the next month); numbers beyond it are no date, and far beyond it they
-// would overflow the conversion.
-bool IsCalendarTime(const SLocalTime& local) {
+// Numbers beyond the calendar's fields are no date, and far beyond them they would overflow
+// the conversion.
+bool IsWithinCalendarFields(const SLocalTime& local) {
   return local.year >= kFirstYear && local.year <= kLastYear && local.month >= 1 && local.month <= 12 &&
          local.day >= 1 && local.day <= 31 && local.hour >= 0 && local.hour <= 23 && local.minute >= 0 &&
          local.minute <= 59 && local.second >= 0 && local.second <= 59;
@@ -72,6 +71,20 @@ bool ReadDateFields(const std::string& text, SLocalTime& local) {
       return false;
     start = end + 1;
   }
+  return true;
+}
+
+// The stamp of a local date and time that exists as written: a day past its month's end, or
+// an hour that daylight saving skips, would otherwise roll over into another date.
+bool ReadLocalTime(const SLocalTime& local, std::int64_t& stamp) {
+  if (!IsWithinCalendarFields(local)) return false;
+  const std::int64_t converted = LocalTimeToStamp(local);
+  SLocalTime back;
+  if (!StampToLocalTime(converted, back)) return false;
+  if (back.year != local.year || back.month != local.month || back.day != local.day ||
+      back.hour != local.hour || back.minute != local.minute || back.second != local.second)
+    return false;
+  stamp = converted;
   return true;
 }
 
@@ -131,7 +144,11 @@ bool CArmivueDataFileReader::Read(SArmivueMeasurement& meas) {
   if (!ReadHeader(meas) || !ReadSettings(meas)) return false;
   ReadComment(meas);
   if (!ReadObject(meas)) return false;
-  return ReadTable(meas);
+  ReadDate(meas);
+  const int count = ReadCount();
+  if (!ReadTable(meas)) return false;
+  // A table that ends before the count the file states has lost readings on the way.
+  return count < 0 || int(meas.readings.size()) >= count;
 }
 
 bool CArmivueDataFileReader::ReadHeader(SArmivueMeasurement& meas) {
@@ -177,7 +194,7 @@ bool CArmivueDataFileReader::ReadSettings(SArmivueMeasurement& meas) {
   if ((value = FindValue(u"Raw Default Bar Diameter")) < 0) return false;
   int number = 0;
   meas.rawDefaultDiameter =
-      BYTE(ReadInteger(m_tokens[size_t(value)].text, kMaxRawDefault, number) ? number : 0);
+      BYTE(ReadInteger(m_tokens[size_t(value)].text, kArmivueMaxRawDefault, number) ? number : 0);
 
   if ((value = FindValue(u"Neighboring Bar Correction")) < 0) return false;
   const CString& correction = m_tokens[size_t(value)].text;
@@ -189,7 +206,7 @@ bool CArmivueDataFileReader::ReadSettings(SArmivueMeasurement& meas) {
     const float millimetres = inches * kCorrectionFactor;
     meas.correction = BYTE(inches < kSmallestInchCorrection ? 0 : int(millimetres));
   } else {
-    if (!ReadInteger(correction, kMaxCorrection, number)) return false;
+    if (!ReadInteger(correction, kArmivueMaxCorrection, number)) return false;
     meas.correction = BYTE(number);
   }
   return true;
@@ -217,8 +234,9 @@ bool CArmivueDataFileReader::ReadObject(SArmivueMeasurement& meas) {
   const int value = FindValue(u"Object Number");
   if (value < 0) return false;
   int number = 0;
-  meas.objectNumber =
-      short(ReadInteger(m_tokens[size_t(value)].text, kMaxObjectNumber, number) ? number : -1);
+  meas.objectNumber = short(ReadInteger(m_tokens[size_t(value)].text, kArmivueMaxObjectNumber, number)
+                                ? number
+                                : kArmivueNoObjectNumber);
 
   meas.objectName.Empty();
   const int nameValue = FindValue(u"Object Name");
@@ -233,19 +251,31 @@ bool CArmivueDataFileReader::ReadObject(SArmivueMeasurement& meas) {
       meas.objectName.Remove(u'"');
     }
   }
-  return ReadDate(meas);
+  return true;
 }
 
-bool CArmivueDataFileReader::ReadDate(SArmivueMeasurement& meas) {
+void CArmivueDataFileReader::ReadDate(SArmivueMeasurement& meas) {
   const int value = FindValue(u"Date");
   if (value < 0) {
     meas.date = 0;
-    return true;
+    return;
   }
   SLocalTime local;
-  if (!ReadDateFields(m_tokens[size_t(value)].text.ToUtf8(), local) || !IsCalendarTime(local)) return false;
-  meas.date = LocalTimeToStamp(local);
-  return true;
+  std::int64_t stamp = 0;
+  if (ReadDateFields(m_tokens[size_t(value)].text.ToUtf8(), local) && ReadLocalTime(local, stamp)) {
+    meas.date = stamp;
+    return;
+  }
+  // A date line without its value gives the next line's label as the value: the search goes
+  // on from the key, so that the label is still found.
+  m_cursor = m_tokens[size_t(value) - 1].end;
+}
+
+int CArmivueDataFileReader::ReadCount() {
+  const int value = FindValue(u"# of Measurements");
+  int count = 0;
+  if (value < 0 || !ReadFieldCount(m_tokens[size_t(value)].text.ToUtf8(), count)) return -1;
+  return count;
 }
 
 bool CArmivueDataFileReader::ReadTable(SArmivueMeasurement& meas) {
@@ -294,7 +324,7 @@ CArmivueDataFileReader::ERow CArmivueDataFileReader::ReadRow(BYTE regional, size
   // A row that has begun as a reading is one: dropping it, and the rows after it, would lose
   // readings while the read said success.
   int rawDiameter = 0;
-  if (!ReadInteger(raw, CArmivueBarTable::kLargestRaw, rawDiameter)) return ERow::kBad;
+  if (!ReadInteger(raw, kMaxRawDiameter, rawDiameter)) return ERow::kBad;
   reading.rawDiameter = BYTE(rawDiameter);
   return ERow::kRead;
 }

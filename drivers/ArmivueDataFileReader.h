@@ -1,9 +1,10 @@
 #pragma once
 // Reads an Armivue data-file text back into a measurement object. The layout is read
 // tolerantly: fields are found by their keys in order, line ends, TABs and runs of semicolons
-// all separate the same way (an empty value still keeps its place), and the table ends quietly
-// at its first row without a number or raw diameter. The numbers are read strictly: a value is
-// the whole field, and one that is not a number of its kind is never read as another.
+// all separate the same way (an empty value still keeps its place), a date that is no date of
+// the calendar leaves the date as it was, and the table ends quietly at its first row without
+// a number, unless the file states more readings than came. The numbers are read strictly: a
+// value is the whole field, and one that is not a number of its kind is never read as another.
 
 #include <vector>
 
@@ -36,8 +37,10 @@ class CArmivueDataFileReader {
   bool ReadSettings(SArmivueMeasurement& meas);
   void ReadComment(SArmivueMeasurement& meas);
   bool ReadObject(SArmivueMeasurement& meas);
-  // False for a date that is there but no date of the calendar.
-  bool ReadDate(SArmivueMeasurement& meas);
+  // A date that is there but no date of the calendar leaves the object's date as it was.
+  void ReadDate(SArmivueMeasurement& meas);
+  // The number of readings the file states; -1 when it states none that is a number.
+  int ReadCount();
   // False only for a cover that cannot be read at all; any other unreadable row ends the table.
   bool ReadTable(SArmivueMeasurement& meas);
   enum class ERow { kRead, kEnd, kBad };

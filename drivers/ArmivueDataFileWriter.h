@@ -11,6 +11,10 @@ class CArmivueDataFileWriter {
  public:
   // False, and the text left empty, for an unknown unit system or storage mode.
   static bool Write(const SArmivueMeasurement& meas, CString& text);
+  // True when the object's text reads back as the same object, for an object of a known unit
+  // system and storage mode: no value lies beyond what the text carries, no text holds a
+  // separator, and no unmarked text begins with the apostrophe of a marker.
+  static bool Carries(const SArmivueMeasurement& meas);
 
  private:
   static void AppendLabel(CString& text, const char16_t* label, const char16_t* marker, const CString& value);

@@ -1,5 +1,7 @@
 #include "login/CloudAnswer.h"
 
+#include "platform/net/JsonMember.h"
+
 namespace {
 
 // The quoted value after the first occurrence of the key.
@@ -44,7 +46,7 @@ int HexDigitValue(char16_t ch) {
 
 bool FindAccessToken(const CString& answer, CString& token) {
   CString value;
-  if (!FindValueAfter(answer, u"access_token", value)) return false;
+  if (!FindJsonStringMember(answer, "access_token", value)) return false;
   // An empty token or one garbled in reading would only be refused by the upload, sent with
   // a header that carries no token or another one.
   if (value.IsEmpty() || HasCharacterNotSent(value)) return false;

@@ -160,6 +160,11 @@ void CJVArchive::Room(std::size_t count) {
   if (m_buffer.size() - m_nCurrent < count) Flush();
 }
 
+bool CJVArchive::IsAtEnd() {
+  if (m_nCurrent == m_nEnd) Fill(0);
+  return m_nCurrent == m_nEnd;
+}
+
 BYTE CJVArchive::ReadByte() {
   Need(1);
   return m_buffer[m_nCurrent++];

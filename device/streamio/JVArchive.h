@@ -49,6 +49,9 @@ class CJVArchive {
   // Storing only: writes the buffered bytes to the stream.
   void Flush();
 
+  // Loading only: true when no byte is left to read, in the buffer or the stream.
+  bool IsAtEnd();
+
   BYTE ReadByte();
   WORD ReadWord();
   DWORD ReadDWord();

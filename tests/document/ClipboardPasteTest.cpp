@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "device/streamio/JVArchive.h"
 #include "device/streamio/StreamIO.h"
 #include "document/ZedoDoc.h"
+#include "platform/base/FileException.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ScriptedAnswers.h"
 #include "platform/ui/UiApplication.h"
@@ -112,6 +117,97 @@ TEST_F(ClipboardPasteTest, DamagedBlocksChangeNothing) {
 
   Plant({0, 0, 0, 0});
   EXPECT_FALSE(target.IsClipboardDataAvailable()) << "an empty image offers nothing to paste";
+}
+
+// Reads the image as the project file reader reads a file of it: with the summary section
+// that follows the list in a file of format version 2. True when it is read.
+bool FileReaderReads(std::vector<BYTE> image) {
+  constexpr std::size_t kVersionAt = 65;  // after the magic (1 + 2 + 27 * 2 bytes) and four words
+  if (image.size() >= kVersionAt + 2 && (image[kVersionAt] | image[kVersionAt + 1] << 8) > 1)
+    image.insert(image.end(), {0, 0, 0xFE, 0, 0});
+  try {
+    std::unique_ptr<StreamIO::CIoStream> stream =
+        StreamIO::OpenStream(u"RAM:FileReaderCheck",
+                             StreamIO::OPEN_READ | StreamIO::OPEN_WRITE | StreamIO::OPEN_CREATE_OR_TRUNCATE);
+    if (stream->Write(image.data(), int(image.size())) != int(image.size())) return false;
+    StreamIO::CJVArchive archive(stream->GetHandle(), StreamIO::CJVArchive::MODE_LOAD);
+    CZedoDoc doc;
+    return doc.ReadProject(archive, false);
+  } catch (const CFileException&) {
+    return false;
+  }
+}
+
+// A block is read with the checks of a project file: its image must end where its last
+// measurement ends, as a file ends with its summary, and its length word must count the bytes
+// after it. Anything else would paste measurements read from shifted bytes.
+TEST_F(ClipboardPasteTest, BlocksThatDoNotEndWithTheirDataPasteNothing) {
+  Fill(source, {1, 2}, 6000);
+  source.SetComment(1, u"last");
+  ASSERT_TRUE(Copy(source, {1, 1}));
+  std::vector<BYTE> good;
+  ASSERT_TRUE(GetClipboardData(source.GetClipboardFormat(), good));
+  const std::vector<BYTE> image(good.begin() + 4, good.end());
+  // The image ends with the comment "last" (marker, count, four characters) and two flags.
+  const std::size_t comment = image.size() - 2 - 11;
+  ASSERT_EQ(image[comment], 0xFE);
+  ASSERT_EQ(image[comment + 1], 4);
+  constexpr std::size_t kVersionAt = 65;
+  constexpr std::size_t kCountAt = kVersionAt + 2;
+
+  const auto block = [](const std::vector<BYTE>& image) {
+    CBytes bytes;
+    return bytes.U32(std::uint32_t(image.size())).Raw(image).Get();
+  };
+  const auto changed = [&](std::size_t at, BYTE value) {
+    std::vector<BYTE> bytes = image;
+    bytes[at] = value;
+    return bytes;
+  };
+  std::vector<BYTE> longer = image;
+  longer.push_back(0);
+  std::vector<BYTE> beyondItsLength = good;
+  beyondItsLength.push_back(0);
+  const struct {
+    const char* what;
+    std::vector<BYTE> block;
+  } malformed[] = {
+      {"comment one character short", block(changed(comment + 1, 3))},
+      {"comment of 8-bit characters", block(changed(comment, 0xFF))},
+      {"one measurement fewer counted", block(changed(kCountAt, 1))},
+      {"format version 1, whose measurements have no selected byte", block(changed(kVersionAt, 1))},
+      {"a byte after the image", block(longer)},
+      {"a byte after the length the block gives", beyondItsLength},
+  };
+  for (const auto& c : malformed) {
+    SCOPED_TRACE(c.what);
+    Fill(target, {9}, 6000);
+    Plant(c.block);
+    EXPECT_FALSE(Paste(target));
+    EXPECT_EQ(Slots(target), (std::vector<BYTE>{9}));
+  }
+  EXPECT_TRUE(answers.GetMessageBoxes().empty());
+
+  // Every byte of the list's count and of the last measurement's strings and flags changed:
+  // what the file reader refuses, the paste refuses as well.
+  std::vector<std::size_t> places{kCountAt, kCountAt + 1};
+  for (std::size_t at = comment - 20; at < image.size(); ++at) places.push_back(at);
+  for (const std::size_t at : places) {
+    for (const BYTE value : {BYTE(image[at] + 1), BYTE(image[at] - 1), BYTE(image[at] ^ 0xFF)}) {
+      const std::vector<BYTE> fuzzed = changed(at, value);
+      if (FileReaderReads(fuzzed)) continue;
+      SCOPED_TRACE(testing::Message() << "byte " << at << " set to " << int(value));
+      Fill(target, {9}, 6000);
+      Plant(block(fuzzed));
+      Paste(target);
+      EXPECT_EQ(Slots(target), (std::vector<BYTE>{9}));
+    }
+  }
+  // The block as it was copied pastes.
+  Fill(target, {9}, 6000);
+  Plant(good);
+  EXPECT_TRUE(Paste(target));
+  EXPECT_EQ(Slots(target), (std::vector<BYTE>{9, 1, 2}));
 }
 
 TEST_F(ClipboardPasteTest, NewerFormatOnTheClipboardIsRefused) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drivers/ArmiSmartDevice.h"
@@ -364,14 +366,38 @@ TEST_F(ArmivueDataFileText, OnlyVersionOneIsRead) {
   EXPECT_EQ(Read(Replaced(Text(0), u";;;'1.0", u";;;'1.7")).version, CVersion(u"1.7"));
 }
 
-// The number column tells where the table ends; a row numbered as a reading is one, and a raw
-// diameter beyond the bar tables in it refuses the file rather than ending the table there.
-TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumberAndRefusesABadDiameter) {
+// The number column tells where the table ends, where the file states no more readings than
+// came before that row, or states no count at all.
+TEST_F(ArmivueDataFileText, TableEndsAtTheFirstRowWithABadNumber) {
   const CString text = Text(0);
-  EXPECT_EQ(Read(Replaced(text, u"\r\n 5    ", u"\r\n120    ")).readings.size(), 4u);
-  EXPECT_EQ(Read(Replaced(text, u"\r\n 3    ", u"\r\n-3    ")).readings.size(), 2u);
-  EXPECT_EQ(Read(text.Left(text.GetLength() - 10)).readings.size(), 4u);
-  Read(Replaced(text, u";24\r\n", u";61\r\n"), false);
+  const CString statingFour = Replaced(text, u";;;5\r\n", u";;;4\r\n");
+  EXPECT_EQ(Read(Replaced(statingFour, u"\r\n 5    ", u"\r\n120    ")).readings.size(), 4u);
+  const CString statingNone = Replaced(text, u"# of Measurements", u"Measurements");
+  EXPECT_EQ(Read(Replaced(statingNone, u"\r\n 3    ", u"\r\n-3    ")).readings.size(), 2u);
+  const CString statingNoNumber = Replaced(text, u";;;5\r\n", u";;;5x\r\n");
+  EXPECT_EQ(Read(Replaced(statingNoNumber, u"\r\n 3    ", u"\r\n-3    ")).readings.size(), 2u);
+}
+
+// Readings lost before the count the file states make it a damaged file, not a shorter one.
+TEST_F(ArmivueDataFileText, ATableEndingBeforeItsStatedCountRefusesTheFile) {
+  for (const BYTE regional : {TMeas::kMetric, TMeas::kAstmInch}) {
+    for (const SShortTable& c : ArmivueTablesEndingEarly(regional)) {
+      SCOPED_TRACE(c.what);
+      Read(c.text, false);
+    }
+  }
+  Read(Replaced(Text(0), u";;;5\r\n", u";;;100\r\n"), false);
+}
+
+// A raw diameter is any number its byte holds: beyond the bar tables it shows the tables' 0.
+TEST_F(ArmivueDataFileText, RawDiametersBeyondTheBarTablesAreReadings) {
+  for (const char16_t* raw : {u"61", u"200", u"255"}) {
+    const TMeas meas = Read(Replaced(Text(0), u";24\r\n", CString(u";") + raw + u"\r\n"));
+    ASSERT_EQ(meas.readings.size(), 5u);
+    EXPECT_EQ(CString::FromUtf8(std::to_string(meas.readings[2].rawDiameter)), CString(raw));
+    EXPECT_EQ(meas.readings[4].rawDiameter, 32);
+  }
+  Read(Replaced(Text(0), u";24\r\n", u";256\r\n"), false);
 }
 
 // A value that is no number of its kind is never read as another number: it gives what the
@@ -417,9 +443,9 @@ TEST_F(ArmivueDataFileText, MissingKeysAndDates) {
   EXPECT_TRUE(noComment.comment.IsEmpty());
 }
 
-// A date that is there but gives no date of the calendar refuses the file, as other unreadable
-// values do: the object would otherwise carry a date it never had. It keeps the date it had.
-TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesRefuseTheFile) {
+// A date that is there but gives no date of the calendar leaves the date as it was, and the
+// rest of the file is read: no reading is lost for a date, and no date is shifted into another.
+TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesLeaveTheDateAndReadTheRest) {
   const char16_t* dates[] = {u"15.1.2026",
                              u"",
                              u"15.1.2026  10:30",
@@ -435,6 +461,9 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesRefuseTheFile) {
                              u"15.1.2147483647  10:30:5",
                              u"0.1.2026  10:30:5",
                              u"32.1.2026  10:30:5",
+                             u"31.2.2026  10:30:5",
+                             u"29.2.2025  10:30:5",
+                             u"31.4.2026  0:0:0",
                              u"15.0.2026  10:30:5",
                              u"15.13.2026  10:30:5",
                              u"15.1.0  10:30:5",
@@ -442,23 +471,33 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesRefuseTheFile) {
                              u"15.1.2026  24:30:5",
                              u"15.1.2026  -1:30:5",
                              u"15.1.2026  10:60:5",
-                             u"15.1.2026  10:30:60"};
+                             u"15.1.2026  10:30:60",
+                             u"29.3.2026  2:30:0"};  // the hour that summer time skips in Berlin
   const CString text = Text(0);
   for (const char16_t* date : dates) {
+    SCOPED_TRACE(CString(date).ToUtf8());
     TMeas meas;
+    EXPECT_TRUE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", date)));
+    EXPECT_EQ(meas.date, 0);
+    EXPECT_EQ(meas.readings.size(), 5u);
     meas.date = 99;
-    EXPECT_FALSE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", date)))
-        << CString(date).ToUtf8();
-    EXPECT_EQ(meas.date, 99) << CString(date).ToUtf8();
+    EXPECT_TRUE(device.ReadDataFile(meas, Replaced(text, u"15.1.2026  10:30:5", date)));
+    EXPECT_EQ(meas.date, 99);
   }
-  // The calendar's edges are dates; a day beyond its month's end goes on into the next month.
-  // Leading zeros and a single blank between date and time read as well.
+  // A date line without its value, the next line's label right after its key.
+  const TMeas noValue = Read(Replaced(text, u";;;'15.1.2026  10:30:5", u""));
+  EXPECT_EQ(noValue.date, 0);
+  EXPECT_EQ(noValue.readings.size(), 5u);
+  Read(Replaced(Replaced(text, u";;;'15.1.2026  10:30:5", u""), u"\r\n 5    ", u"\r\n-5    "), false);
+
+  // The calendar's edges are dates. Leading zeros and a single blank between date and time
+  // read as well.
   const struct {
     const char16_t* date;
     std::int64_t stamp;
   } edges[] = {{u"1.1.1  0:0:0", -62135600008},  // Berlin's mean solar time, UTC + 0:53:28
                {u"31.12.9999  23:59:59", 253402297199},
-               {u"31.4.2026  0:0:0", 1777586400},
+               {u"29.2.2024  0:0:0", 1709161200},
                {u"15.01.2026 10:30:05", 1768469405}};
   for (const auto& edge : edges)
     EXPECT_EQ(Read(Replaced(text, u"15.1.2026  10:30:5", edge.date)).date, edge.stamp)
@@ -541,26 +580,138 @@ TEST_F(ArmivueDataFile, BinaryRecordsStorageModesAndCounts) {
   EXPECT_FALSE(device.ParseBinaryRecord(meas, nullptr));
 }
 
-// The data file carries raw diameters up to 60 mm: a record beyond that is refused rather than
-// written into a file whose table would end at that reading when read back.
-TEST_F(ArmivueDataFile, BinaryRecordsWithRawDiametersBeyondTheTablesAreRefused) {
-  for (const BYTE raw : {BYTE(60), BYTE(61), BYTE(255)}) {
-    SCOPED_TRACE(int(raw));
-    std::vector<BYTE> record = BinaryRecord('M', 5);
-    record[163 + 3] = raw;
+// Every field of the object, the readings included, as the data-file text would show it.
+std::string Fields(const TMeas& meas) {
+  std::string fields = meas.version.Format(2).ToUtf8();
+  for (const CString* text : {&meas.name, &meas.serialNumber, &meas.softwareVersion, &meas.hardwareIndex,
+                              &meas.signature, &meas.comment, &meas.objectName})
+    fields += "|" + text->ToUtf8();
+  for (const int value : {int(meas.regional), int(meas.storageMode), int(meas.rawDefaultDiameter),
+                          int(meas.correction), int(meas.objectNumber)})
+    fields += "|" + std::to_string(value);
+  fields += "|" + std::to_string(meas.date);
+  for (const auto& reading : meas.readings)
+    fields += "|" + std::to_string(reading.number) + "," + std::to_string(reading.cover) + "," +
+              std::to_string(reading.rawDiameter);
+  return fields;
+}
+
+// A record with raw diameters beyond the bar tables keeps all its readings: its text shows
+// them as the tables' 0 and gives their raw values, which read back.
+TEST_F(ArmivueDataFile, BinaryRecordsWithRawDiametersBeyondTheTablesReadBackWithAllReadings) {
+  std::vector<BYTE> record = BinaryRecord('M', 5);
+  record[163 + 1] = 200;
+  record[163 + 3] = 61;
+  TMeas meas;
+  ASSERT_TRUE(device.ParseBinaryRecord(meas, record.data()));
+  const std::u16string text = Write(meas);
+  const std::u16string table =
+      u"------------------;------------------;------------------;------------------\r\n"
+      u" 1                ; 10               ;n/a               ;n/a\r\n"
+      u" 2                ; 11               ;#0                ;200\r\n"
+      u" 3                ; 12               ;#2                ; 2\r\n"
+      u" 4                ; 13               ;#0                ;61\r\n"
+      u" 5                ; 14               ;#2                ; 4\r\n";
+  ASSERT_GT(text.size(), table.size());
+  EXPECT_EQ(text.substr(text.size() - table.size()), table);
+  const TMeas back = Read(CString(text));
+  EXPECT_EQ(Fields(back), Fields(meas));
+  EXPECT_EQ(back.readings.size(), 5u);
+}
+
+// A value its text would not read back as written refuses the record, which keeps its readings;
+// values up to the text's limits read back unchanged.
+TEST_F(ArmivueDataFile, BinaryRecordsAreReadOnlyWhenTheirTextReadsBackTheSame) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, BYTE>> bytes;  // offset and value
+    bool read;
+  } cases[] = {
+      {"object number 500", {{61, 0xF4}, {62, 0x01}}, true},
+      {"object number 501", {{61, 0xF5}, {62, 0x01}}, false},
+      {"object number 1000", {{61, 0xE8}, {62, 0x03}}, false},
+      {"object number -1", {{61, 0xFF}, {62, 0xFF}}, true},
+      {"object number -2", {{61, 0xFE}, {62, 0xFF}}, false},
+      {"raw default diameter 100", {{59, 100}}, true},
+      {"raw default diameter 101", {{59, 101}}, false},
+      {"raw default diameter 200", {{59, 200}}, false},
+      {"correction 150 mm", {{60, 150}}, true},
+      {"correction 151 mm", {{60, 151}}, false},
+      {"correction 200 mm", {{60, 200}}, false},
+      {"inch correction 130 mm", {{57, 1}, {60, 130}}, true},
+      {"inch correction 50 mm", {{57, 1}, {60, 50}}, true},
+      {"inch correction 0 mm", {{57, 1}, {60, 0}}, true},
+      {"inch correction 75 mm, written as 70", {{57, 1}, {60, 75}}, false},
+      {"inch correction 40 mm, written as 0", {{57, 1}, {60, 40}}, false},
+      {"inch correction 140 mm, written as 0", {{57, 1}, {60, 140}}, false},
+      {"version 1.255", {{1, 255}}, true},
+      {"version 2.3", {{0, 2}}, false},
+      {"version 0.3", {{0, 0}}, false},
+      {"semicolon in the name", {{5, ';'}}, false},
+      {"TAB in the serial number", {{18, '\t'}}, false},
+      {"line feed in the hardware index", {{44, '\n'}}, false},
+      {"semicolon in the software version", {{35, ';'}}, false},
+      {"line feed in the signature", {{49, '\n'}}, false},
+      {"apostrophe opening the name", {{2, '\''}}, false},
+      {"apostrophe opening the serial number", {{18, '\''}}, false},
+      {"apostrophe opening the hardware index", {{43, '\''}}, false},
+      {"apostrophe opening the software version", {{34, '\''}}, true},
+      {"apostrophe opening the signature", {{48, '\''}}, true},
+      {"quote, ampersand and CR in the name", {{3, '"'}, {4, '&'}, {5, '\r'}}, true},
+      {"empty name", {{2, 0}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> record = BinaryRecord('A', 9);
+    for (const auto& [offset, value] : c.bytes) record[size_t(offset)] = value;
     TMeas meas;
     meas.readings = {{7, 7, 7}};
-    const bool read = device.ParseBinaryRecord(meas, record.data());
-    EXPECT_EQ(read, raw <= 60);
-    if (!read) {
+    ASSERT_EQ(device.ParseBinaryRecord(meas, record.data()), c.read);
+    if (!c.read) {
       EXPECT_EQ(meas.readings.size(), 1u);
       continue;
     }
-    const TMeas back = Read(Write(meas));
-    ASSERT_EQ(back.readings.size(), 5u);
-    EXPECT_EQ(back.readings[3].rawDiameter, raw);
-    EXPECT_EQ(back.readings[4].rawDiameter, 4);
+    EXPECT_EQ(Fields(Read(Write(meas))), Fields(meas));
   }
+}
+
+// Records of every kind of byte: each one read converts to a text that reads back as the same
+// object, all its readings included.
+TEST_F(ArmivueDataFile, EveryBinaryRecordReadReadsBackFromItsText) {
+  std::mt19937 random(50);
+  const auto pick = [&](std::initializer_list<int> values) {
+    return BYTE(*(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random)));
+  };
+  const auto any = [&] { return BYTE(std::uniform_int_distribution<int>(0, 255)(random)); };
+  int read = 0;
+  for (int n = 0; n < 2000; ++n) {
+    std::vector<BYTE> record(Device::CArmiSmartDevice::kBinaryRecordSize, 0);
+    record[0] = pick({1, 1, 1, 0, 2});
+    record[1] = any();
+    // Each text of ordinary characters, now and then with one that its line may not carry.
+    for (const auto& [offset, size] : {std::pair{2, 16}, {18, 16}, {34, 9}, {43, 5}, {48, 9}}) {
+      const int length = std::uniform_int_distribution<int>(0, size)(random);
+      for (int i = 0; i < length; ++i)
+        record[size_t(offset + i)] = pick({'A', 'z', '5', ' ', '.', 0xE9, 0x85});
+      if (length > 0 && pick({0, 0, 0, 1}))
+        record[size_t(offset + std::uniform_int_distribution<int>(0, length - 1)(random))] =
+            pick({';', '\t', '\n', '\r', '\'', '"', '&', '#'});
+    }
+    record[57] = pick({0, 1, 2, 3});
+    record[58] = pick({'A', 'M'});
+    record[59] = pick({0, 16, 100, 101, any()});
+    record[60] = pick({0, 40, 50, 75, 130, 150, 151, any()});
+    record[61] = any();
+    record[62] = pick({0, 1, 0xFF, any()});
+    record[63] = pick({0, 1, 99, BYTE(any() % 100)});
+    for (int i = 64; i < 262; ++i) record[size_t(i)] = pick({0, 1, 60, 61, 254, 255, any()});
+    TMeas meas;
+    if (!device.ParseBinaryRecord(meas, record.data())) continue;
+    ++read;
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Fields(Read(Write(meas))), Fields(meas));
+  }
+  EXPECT_GT(read, 100);
 }
 
 }  // namespace

@@ -104,17 +104,26 @@ TEST_F(ArmivueDownload, RecordsAnnouncedButNotSentAreFailures) {
   EXPECT_EQ(set.objects.size(), 2u);
 }
 
-// A raw diameter beyond the bar tables makes its record a failure; the other records come.
-TEST_F(ArmivueDownload, ARecordWithARawDiameterBeyondTheTablesIsAFailure) {
-  std::vector<BYTE> beyond = Record(1, 5);
-  beyond[163 + 3] = 61;
-  Instrument(3).SetFunctionReply(kRequest, kBinary, RecordsReply(2, {beyond, Record(2, 5)}));
+// Raw diameters beyond the bar tables are readings like others; a record whose data-file text
+// would not read back as written is a failure, and the other records come.
+TEST_F(ArmivueDownload, ARecordItsTextCannotCarryIsAFailureAndTheOthersCome) {
+  std::vector<BYTE> beyondTables = Record(1, 5);
+  beyondTables[163 + 1] = 200;
+  beyondTables[163 + 3] = 61;
+  std::vector<BYTE> objectNumber1000 = Record(2, 5);
+  objectNumber1000[61] = 0xE8;
+  objectNumber1000[62] = 0x03;
+  Instrument(3).SetFunctionReply(kRequest, kBinary,
+                                 RecordsReply(3, {beyondTables, objectNumber1000, Record(3, 5)}));
   Connect();
   TMeasSet set;
   EXPECT_FALSE(Armivue().DownloadMeasurements(set, 19200, true));
-  ASSERT_EQ(set.objects.size(), 1u);
-  EXPECT_EQ(set.objects[0].objectNumber, 2);
-  EXPECT_EQ(set.objects[0].readings.size(), 5u);
+  ASSERT_EQ(set.objects.size(), 2u);
+  EXPECT_EQ(set.objects[0].objectNumber, 1);
+  ASSERT_EQ(set.objects[0].readings.size(), 5u);
+  EXPECT_EQ(set.objects[0].readings[1].rawDiameter, 200);
+  EXPECT_EQ(set.objects[0].readings[3].rawDiameter, 61);
+  EXPECT_EQ(set.objects[1].objectNumber, 3);
 }
 
 TEST_F(ArmivueDownload, AnEmptyInstrumentIsASuccessWithoutObjects) {
@@ -185,6 +194,35 @@ TEST_F(ArmivueDownload, UnreadableNumbersInTextFiles) {
     TearDown();
     SetUp();
   }
+}
+
+// A file whose table ends before the readings it states is a failure of the text download as
+// of the file reader; the file after it still comes.
+TEST_F(ArmivueDownload, TextFilesThatLostReadingsAreFailures) {
+  for (const SShortTable& c : ArmivueTablesEndingEarly(Device::CArmiSmartDevice::TMeas::kMetric)) {
+    SCOPED_TRACE(c.what);
+    Instrument(3).SetFunctionReply(kRequest, kText,
+                                   TextReply("1;2;" + c.text.ToUtf8() + "<eof>" + DataFile(7) + "<eof>"));
+    Connect();
+    TMeasSet set;
+    EXPECT_FALSE(Armivue().DownloadMeasurements(set, 19200, false));
+    ASSERT_EQ(set.objects.size(), 1u);
+    EXPECT_EQ(set.objects[0].objectNumber, 7);
+    TearDown();
+    SetUp();
+  }
+}
+
+// A date that is no calendar date leaves the object undated; its readings all come.
+TEST_F(ArmivueDownload, TextFilesWithoutACalendarDateKeepTheirReadings) {
+  const CString file = Replaced(ArmivueFileOfFiveReadings(0), u"15.1.2026  10:30:5", u"31.2.2026  10:30:5");
+  Instrument(3).SetFunctionReply(kRequest, kText, TextReply("1;1;" + file.ToUtf8() + "<eof>"));
+  Connect();
+  TMeasSet set;
+  EXPECT_TRUE(Armivue().DownloadMeasurements(set, 19200, false));
+  ASSERT_EQ(set.objects.size(), 1u);
+  EXPECT_EQ(set.objects[0].date, 0);
+  EXPECT_EQ(set.objects[0].readings.size(), 5u);
 }
 
 TEST_F(ArmivueDownload, FasterRateForTheTransferThenBack) {

@@ -51,3 +51,14 @@ const std::vector<SUnreadableNumber>& UnreadableNumbers() {
   };
   return cases;
 }
+
+std::vector<SShortTable> ArmivueTablesEndingEarly(BYTE regional) {
+  const CString text = ArmivueFileOfFiveReadings(regional);
+  const int third = text.Find(u"\r\n 3    ") + 2;
+  EXPECT_GT(third, 2);
+  return {{"row 2 numbered 2x", Replaced(text, u"\r\n 2    ", u"\r\n2x    ")},
+          {"row 2 without a number", Replaced(text, u"\r\n 2    ", u"\r\n      ")},
+          {"row 2 numbered -2", Replaced(text, u"\r\n 2    ", u"\r\n-2    ")},
+          {"cut after row 2", text.Left(third)},
+          {"cut inside row 3", text.Left(third + 24)}};
+}

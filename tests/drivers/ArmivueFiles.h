@@ -2,6 +2,7 @@
 // Armivue objects and their data-file texts as the driver writes them, and files whose numbers
 // are not numbers of their kind, for the file reader and the text download alike.
 
+#include <string>
 #include <vector>
 
 #include "drivers/ArmiSmartDevice.h"
@@ -33,3 +34,11 @@ struct SUnreadableNumber {
   size_t readings;
 };
 const std::vector<SUnreadableNumber>& UnreadableNumbers();
+
+// Files of five readings whose table ends before the five readings the file states: a row
+// number that is no number, or a file cut short.
+struct SShortTable {
+  std::string what;
+  CString text;
+};
+std::vector<SShortTable> ArmivueTablesEndingEarly(BYTE regional);

@@ -26,15 +26,14 @@ TEST(CloudAnswer, ADescriptionOfEscapesKeepsOnlyTheEscapedCharacters) {
         << CString(c.text).ToUtf8();
 }
 
-TEST(CloudAnswer, TheTokenIsTheQuotedTextRightAfterTheColon) {
+TEST(CloudAnswer, TheTokenIsTheStringOfTheAnswersOwnAccessTokenMember) {
   CString token;
   EXPECT_TRUE(FindAccessToken(u"{\"access_token\":\"t.1-2\",\"expires_in\":3600}", token));
   EXPECT_EQ(token, CString(u"t.1-2"));
-  EXPECT_TRUE(FindAccessToken(u"{\"access_token\":5,\"scope\":\"all\"}", token))
-      << "the first colon and quote after the key";
-  EXPECT_EQ(token, CString(u"all"));
+  EXPECT_FALSE(FindAccessToken(u"{\"access_token\":5,\"scope\":\"all\"}", token)) << "a number is no token";
   EXPECT_FALSE(FindAccessToken(u"{\"token\":\"t\"}", token));
-  EXPECT_FALSE(FindAccessToken(u"{\"access_token\": \"t\"}", token)) << "a blank after the colon";
+  EXPECT_TRUE(FindAccessToken(u"{\"access_token\": \"t\"}", token)) << "a blank after the colon";
+  EXPECT_EQ(token, CString(u"t"));
   EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t", token)) << "no closing quote";
   EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"\"}", token)) << "an empty token";
   EXPECT_TRUE(FindAccessToken(u"{\"access_token\":\"t\xE4\U0001F600\"}", token)) << "characters beyond ASCII";
@@ -42,9 +41,9 @@ TEST(CloudAnswer, TheTokenIsTheQuotedTextRightAfterTheColon) {
   for (const char16_t* garbled : {u"\xFFFD", u"\xD800", u"\xDC00", u"\xD800x", u"\xDC00\xD800"})
     EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t" + CString(garbled) + u"\"}", token))
         << "a character that stands for what was not UTF-8 " << int(garbled[0]);
-  for (const char16_t* control : {u"\r\n", u"\t", u"\x7F", u"\x85"})
+  for (const char16_t* control : {u"\\r\\n", u"\\t", u"\x7F", u"\x85", u"\\u0000"})
     EXPECT_FALSE(FindAccessToken(u"{\"access_token\":\"t" + CString(control) + u"x\"}", token))
-        << "a control character " << int(control[0]);
+        << "a control character " << CString(control).ToUtf8();
 }
 
 TEST(CloudAnswer, AnErrorAnswerNamesItsCodeAndDescription) {

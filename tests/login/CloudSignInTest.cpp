@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "login/CloudService.h"
@@ -98,6 +99,76 @@ TEST_F(CloudSignInTest, AnEmptyPasswordIsSentAsAnEmptyField) {
   ASSERT_FALSE(stub.Requests().empty());
   EXPECT_EQ(stub.Requests()[0]["body"],
             "username=me%40x.org&password=&grant_type=password&client_id=me%40x.org");
+}
+
+// The header value as the stub logs it: each byte one character, as HTTP reads header bytes.
+std::string AsLoggedHeader(const std::string& bytes) {
+  std::string logged;
+  for (const unsigned char byte : bytes) {
+    if (byte < 0x80) {
+      logged += char(byte);
+    } else {
+      logged += char(0xC0 | byte >> 6);
+      logged += char(0x80 | (byte & 0x3F));
+    }
+  }
+  return logged;
+}
+
+// Token answers in every form JSON allows: the token is the string of the answer's own
+// "access_token" member as a JSON reader decodes it, sent back as UTF-8; an answer without a
+// non-empty string there, or that is no JSON object, signs nobody in.
+TEST_F(CloudSignInTest, TheTokenIsReadAsJson) {
+  const struct {
+    const char* answer;
+    const char* token;  // as UTF-8; null when the sign-in fails
+  } cases[] = {
+      {R"({"access_token": "x", "token_type":"bearer"})", "x"},
+      {"{\n  \"access_token\" : \"x2\"\n}\n", "x2"},
+      {R"({"token_type":"bearer","access_token":"y"})", "y"},
+      {R"({"x":"access_token","access_token":"t"})", "t"},
+      {R"({"error_description":"no access_token","x":"leak"})", nullptr},
+      {R"({"access_token":"a\/b"})", "a/b"},
+      {R"({"access_token":"a\\b"})", "a\\b"},
+      {R"({"access_token":"a\"b"})", "a\"b"},
+      {R"({"access_token":"caf\u00e9"})", "caf\xC3\xA9"},
+      {R"({"access_token":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+      {R"({"access_token":"\ud800"})", nullptr},
+      {R"({"access_token":"x","access_token":"z"})", "z"},
+      {R"({"data":{"access_token":"inner"},"access_token":"outer"})", "outer"},
+      {R"({"data":{"access_token":"inner"}})", nullptr},
+      {R"({"access_token":5})", nullptr},
+      {R"({"access_token":null})", nullptr},
+      {R"({"access_token":["x"]})", nullptr},
+      {R"({"access_token":""})", nullptr},
+      {R"(["access_token","x"])", nullptr},
+      {R"({"access_token":"x"} trailing)", nullptr},
+      {R"({"access_token":"a\r\nX-Injected: 1"})", nullptr},
+  };
+  json tokenAnswers = json::array();
+  json uploadAnswers = json::array();
+  for (const auto& c : cases) {
+    tokenAnswers.push_back(Answer(200, c.answer));
+    if (c.token) uploadAnswers.push_back(Answer(200, "{}"));
+  }
+  CCloudStub stub({{kTokenPath, tokenAnswers}, {kUploadPath, uploadAnswers}});
+  auto probe = LeebProbe();
+  CServerLoginDlg dialog(probe.get());
+  dialog.SetEmail(u"me@x.org");
+  size_t requests = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(dialog.SignIn(), c.token != nullptr);
+    const std::vector<json> log = stub.Requests();
+    ASSERT_EQ(log.size(), requests + (c.token ? 2 : 1));
+    EXPECT_EQ(log[requests]["path"], kTokenPath);
+    if (c.token) {
+      EXPECT_EQ(log[requests + 1]["path"], kUploadPath);
+      EXPECT_EQ(log[requests + 1]["headers"]["authorization"],
+                AsLoggedHeader(std::string("Bearer ") + c.token));
+    }
+    requests = log.size();
+  }
 }
 
 struct SFailedSignInCase {

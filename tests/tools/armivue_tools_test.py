@@ -60,12 +60,12 @@ def operations(env, workdir):
     check(out == ["identified=1", "result=1.2.0"], f"firmware version {out}")
 
 
-def download(env, workdir, *options, binary=False, baud=19200):
+def download(env, workdir, *options, binary=False, baud=19200, rc=0):
     outdir = tempfile.mkdtemp(dir=workdir)
     log = os.path.join(outdir, "instrument.log")
     sim = Simulator(INSTRUMENT_SIM, env, "--type", "3", "--pty", "--com", str(COM), "--log", log, *options)
     args = ["download", PORT, outdir, "--type", "3", "--baud", str(baud)] + (["--binary"] if binary else [])
-    out = run_zdtool(ZDTOOL, env, *args).splitlines()
+    out = run_zdtool(ZDTOOL, env, *args, rc=rc).splitlines()
     sim.stop()
     with open(log) as f:
         logged = f.read().splitlines()
@@ -116,6 +116,14 @@ def downloads(env, workdir):
           label("    Object Number", "", "2").encode() in written["object-2.txt"] and
           label("    # of Measurements", "", "3").encode() in written["object-2.txt"],
           f"binary download files {written}")
+
+    # A file cut before the reading it states has lost it: the download refuses it.
+    damaged = os.path.join(workdir, "damaged")
+    os.mkdir(damaged)
+    with open(os.path.join(damaged, "a.txt"), "wb") as f:
+        f.write(TEXT[:TEXT.rindex(" 1" + " " * 16)].encode("utf-8"))
+    out, _, written = download(env, workdir, "--data-files", damaged, rc=1)
+    check(out == ["result=0", "objects=0"] and not written, f"damaged download {out}")
 
     empty = os.path.join(workdir, "empty")
     os.mkdir(empty)
