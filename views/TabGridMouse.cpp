@@ -153,8 +153,12 @@ void CTabGrid::RightClickOn(int row, int col, std::optional<CPoint> keyboardAt) 
   CPoint cursor;
   GetCursorPos(&cursor);
   if (m_Grid.GetRowCount() > 1 && row > 0) {
-    if (!m_Grid.IsCellSelected(row, col) && IsHeaderRow(row))
+    if (!m_Grid.IsCellSelected(row, col) && IsHeaderRow(row)) {
       m_Grid.SetSelectedRange(row, 0, row, kColumnCount - 1, FALSE, TRUE);
+      // The grid tells nobody of a selection set for it: the count follows what it now shows,
+      // as the exports' "Selection only" does.
+      UpdateSelectionStatus(true);
+    }
     CRect cell;
     m_Grid.GetCellRect(row, col, cell);
     m_Grid.ClientToScreen(cell);
