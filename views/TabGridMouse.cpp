@@ -68,6 +68,10 @@ BOOL CTabGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GRIDN_ENDLABELEDIT:
       OnGridEndEdit(notice->row, notice->col);
       break;
+    case GRIDN_CLIENTSIZED:
+      // A scroll bar that comes or goes changes the width as a resize of the page does.
+      FitColumns();
+      break;
     default:
       return CPropertyPage::OnNotify(wParam, lParam, result);
   }
