@@ -265,7 +265,10 @@ QPoint KeptOnScreen(QPoint corner, CSize size, QPoint from) {
 class CPopupWidget : public QWidget {
  public:
   CPopupWidget(CPopupLayout& layout, QEventLoop& loop, const SPopupPlace& place)
-      : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_layout(layout), m_loop(loop), m_place(place) {
+      : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
+        m_layout(layout),
+        m_loop(loop),
+        m_place(place) {
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(layout.Size().cx, layout.Size().cy);
