@@ -135,6 +135,11 @@ bool CVexaZedoApp::StartUp() {
 }
 
 void CVexaZedoApp::PrepareTempLogFolder() {
+  // A folder given before start-up is the one, made by whoever gave it.
+  if (!m_strTempLogPath.IsEmpty()) {
+    SetTempLogFolder(m_strTempLogPath);
+    return;
+  }
   // The program folder may not be writable for the user; the user's data folder takes the logs
   // then.
   m_strTempLogPath = m_strProgramFolder + u"/TempLog/";

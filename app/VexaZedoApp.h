@@ -27,6 +27,10 @@ class CVexaZedoApp {
   void SetCommandLine(std::vector<CString> arguments) { m_arguments = std::move(arguments); }
   const std::vector<CString>& GetCommandLine() const { return m_arguments; }
 
+  // The folder for the temporary logs, given before start-up in place of the program folder's
+  // "TempLog" (an existing folder, ending with "/"): for a program run from a folder that is not
+  // its own.
+  void SetTempLogFolderBeforeStart(const CString& folder) { m_strTempLogPath = folder; }
   // True when the main frame is shown.
   bool InitInstance();
   int ExitInstance();

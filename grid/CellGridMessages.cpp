@@ -56,6 +56,9 @@ void CCellGrid::OnSize(UINT type, int cx, int cy) {
   if (!m_dropTarget.IsRegistered()) m_dropTarget.Register(this);
   CWnd::OnSize(type, cx, cy);
   UpdateScrollBars();
+  // The owner may fit its columns to the new width; a size that this changes again is not
+  // reported a second time.
+  SendNotification(-1, -1, GRIDN_CLIENTSIZED);
   busy = false;
 }
 

@@ -39,6 +39,8 @@ constexpr int GRIDN_KEYDOWN = -103;
 constexpr int GRIDN_BEGINDRAG = -109;
 constexpr int GRIDN_CACHEHINT = -113;
 constexpr int GRIDN_FOCUSCHANGED = -120;
+// The client area took another size: the grid was resized, or a scroll bar came or went.
+constexpr int GRIDN_CLIENTSIZED = -121;
 constexpr int GRIDN_BEGINLABELEDIT = -175;
 constexpr int GRIDN_ENDLABELEDIT = -176;
 constexpr int GRIDN_GETDISPINFO = -177;

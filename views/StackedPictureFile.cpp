@@ -32,11 +32,12 @@ CStackedPictureFile::NStart CStackedPictureFile::Start(const CString& path, DWOR
 }
 
 bool CStackedPictureFile::AddStrip(CImageObj& strip) {
-  const bool added = strip.GetRowBytes() == m_layout.GetRowBytes()
-                         ? m_writer->WriteRows(strip)
-                         : m_writer->WriteBlankRows(strip.GetHeight());
-  if (!added) m_stream->RaiseFailure();
-  return added;
+  // A strip of another width has no place in the picture: its rows would go in blank and the
+  // file would pass for the grid's picture, so the picture fails instead.
+  if (strip.GetWidth() != m_layout.GetWidth() || strip.GetBpp() != m_layout.GetBpp()) return false;
+  if (m_writer->WriteRows(strip)) return true;
+  m_stream->RaiseFailure();
+  return false;
 }
 
 bool CStackedPictureFile::Finish() {

@@ -2,10 +2,9 @@
 // CStackedPictureFile: the one-file picture of the picture export, encoded while its strips are
 // rendered. Each strip's rows go straight to the encoder and the file, below the rows of the
 // strips before it, so that memory holds one strip and never the whole picture; the file is the
-// one that the stacked picture, encoded at once, would give. A strip whose rows are not as long
-// as the picture's is left out and its rows stay black, as do the rows that no strip reaches;
-// rows past the picture's height are dropped. The file takes its name only once the picture is
-// complete.
+// one that the stacked picture, encoded at once, would give. Rows that no strip reaches stay
+// black; rows past the picture's height are dropped. The file takes its name only once the
+// picture is complete.
 
 #include <memory>
 
@@ -28,7 +27,8 @@ class CStackedPictureFile {
   // NotCreated when the file cannot be created, NotEncoded when the encoder refuses the picture;
   // raises the file exception when writing the file's start fails.
   NStart Start(const CString& path, DWORD type, int width, int height, BYTE jpegQuality);
-  // False when the encoding failed; raises the file exception when the file did.
+  // False when the strip is not of the picture's width and depth or the encoding failed; raises
+  // the file exception when the file failed.
   bool AddStrip(CImageObj& strip);
   // Ends the encoding and gives the file its name; false when the encoding failed, raises the
   // file exception when the file did.

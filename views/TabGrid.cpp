@@ -7,6 +7,7 @@
 #include "document/MeasurementId.h"
 #include "document/ZedoDoc.h"
 #include "grid/BarRangeCell.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/UiThread.h"
 #include "resources/ResourceIds.h"
 #include "views/DetailGripperCell.h"
@@ -233,6 +234,8 @@ void CTabGrid::FillGrid(int index) {
     // scroll bar: the columns fit the area as after a resize, or an open detail row would be
     // cut at the grid's edge.
     FitColumns();
+  } else {
+    WidenColumnsFor(index);
   }
   // The closing texts may redraw the status bar at once as well; the finished grid is drawn
   // once, after them.
@@ -350,6 +353,28 @@ void CTabGrid::FitColumns() {
     m_Grid.SetColumnWidth(kValueColumn, m_fittedValueWidth);
   }
   m_Grid.Invalidate(TRUE);
+}
+
+// The measurement's texts changed (a unit, an ID): a column too narrow for them takes the width
+// auto-sizing would give it, and the columns fit the area again, so that no text is cut.
+void CTabGrid::WidenColumnsFor(int index) {
+  const int row = 2 * index + 1;
+  bool widened = false;
+  {
+    CClientDC dc(&m_Grid);
+    for (int col = 1; col < kColumnCount; ++col) {
+      CCellBase* cell = m_Grid.GetCell(row, col);
+      if (!cell) continue;
+      int own = m_Grid.GetColumnWidth(col);
+      if (col == kValueColumn && own == m_fittedValueWidth) own -= m_valueColumnSpare;
+      const int needed = int(cell->GetCellExtent(&dc).cx);
+      if (needed <= own) continue;
+      m_Grid.SetColumnWidth(col, needed);
+      if (col == kValueColumn) m_fittedValueWidth = -1;
+      widened = true;
+    }
+  }
+  if (widened) FitColumns();
 }
 
 void CTabGrid::ShowSortIndicator() {

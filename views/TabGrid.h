@@ -128,6 +128,7 @@ class CTabGrid : public CPropertyPage {
 
   // TabGrid.cpp
   void CreateMeasurementCells(int index);
+  void WidenColumnsFor(int index);
   void FillHeaderRow(int index, const SDateTimePictures& pictures);
   void FillBarCell(int index);
   // The grid no longer holds the rows of the measurement (a notice that came before the

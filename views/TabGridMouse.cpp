@@ -68,6 +68,10 @@ BOOL CTabGrid::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case GRIDN_ENDLABELEDIT:
       OnGridEndEdit(notice->row, notice->col);
       break;
+    case GRIDN_CLIENTSIZED:
+      // A scroll bar that comes or goes changes the width as a resize of the page does.
+      FitColumns();
+      break;
     default:
       return CPropertyPage::OnNotify(wParam, lParam, result);
   }
@@ -153,8 +157,12 @@ void CTabGrid::RightClickOn(int row, int col, std::optional<CPoint> keyboardAt) 
   CPoint cursor;
   GetCursorPos(&cursor);
   if (m_Grid.GetRowCount() > 1 && row > 0) {
-    if (!m_Grid.IsCellSelected(row, col) && IsHeaderRow(row))
+    if (!m_Grid.IsCellSelected(row, col) && IsHeaderRow(row)) {
       m_Grid.SetSelectedRange(row, 0, row, kColumnCount - 1, FALSE, TRUE);
+      // The grid tells nobody of a selection set for it: the count follows what it now shows,
+      // as the exports' "Selection only" does.
+      UpdateSelectionStatus(true);
+    }
     CRect cell;
     m_Grid.GetCellRect(row, col, cell);
     m_Grid.ClientToScreen(cell);

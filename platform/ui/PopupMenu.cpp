@@ -242,6 +242,21 @@ struct SPopupOutcome {
 
 SPopupOutcome RunPopup(CPopupLayout& layout, QPoint at, const SPopupPlace& place);
 
+// The top-left corner of a popup of the size opened from the point, kept on the screen as the
+// platform keeps its menus: a popup that runs past an edge opens on the point's other side where
+// it fits there, and is otherwise moved along that axis onto the screen.
+QPoint KeptOnScreen(QPoint corner, CSize size, QPoint from) {
+  const RECT screen = GetScreenRect();
+  const auto fit = [](int start, int length, int point, int low, int high) {
+    if (start + length > high)
+      start = start >= point && point - length >= low ? point - length : high - length;
+    if (start < low) start = start + length <= point && point + length <= high ? point : low;
+    return start;
+  };
+  return QPoint(fit(corner.x(), size.cx, from.x(), screen.left, screen.right),
+                fit(corner.y(), size.cy, from.y(), screen.top, screen.bottom));
+}
+
 // The popup on the screen: it shows the layout's picture and follows the mouse and keys
 // until an item is chosen or the popup is left. The keys are the platform's: Up and Down
 // move over the items (not onto separators; a grayed item is selected but cannot be chosen),
@@ -250,14 +265,21 @@ SPopupOutcome RunPopup(CPopupLayout& layout, QPoint at, const SPopupPlace& place
 class CPopupWidget : public QWidget {
  public:
   CPopupWidget(CPopupLayout& layout, QEventLoop& loop, const SPopupPlace& place)
-      : QWidget(nullptr, Qt::Popup), m_layout(layout), m_loop(loop), m_place(place) {
+      : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
+        m_layout(layout),
+        m_loop(loop),
+        m_place(place) {
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(layout.Size().cx, layout.Size().cy);
     if (place.selectFirst) Step(+1);
   }
   const SPopupOutcome& Outcome() const { return m_outcome; }
-  SOpenPopupMenu State() const { return {m_layout.Menu(), m_selected}; }
+  SOpenPopupMenu State() const {
+    const QRect place = geometry();
+    return {m_layout.Menu(), m_selected,
+            CRect(place.left(), place.top(), place.right() + 1, place.bottom() + 1)};
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -368,7 +390,9 @@ class CPopupWidget : public QWidget {
     const SLaidOutItem& item = Item(index);
     CPopupLayout sub(item.popup, m_layout.Owner());
     sub.Render(-1);
-    const QPoint corner = mapToGlobal(QPoint(item.rect.right, item.rect.top));
+    // Where the submenu does not fit beside this popup's right edge, it opens beside its left.
+    const QPoint corner = KeptOnScreen(mapToGlobal(QPoint(item.rect.right, item.rect.top)), sub.Size(),
+                                       mapToGlobal(QPoint(0, item.rect.top)));
     const SPopupOutcome outcome = RunPopup(sub, corner, {m_place.fromBar, true, byKeyboard});
     switch (outcome.exit) {
       case EPopupMenuExit::Chosen:
@@ -444,18 +468,19 @@ bool CanChoose(const std::vector<SPopupMenuItem>& items, UINT id) {
   return false;
 }
 
-// The popup's top-left corner for the point and the TPM_ alignment flags.
+// The popup's top-left corner for the point and the TPM_ alignment flags, on the screen.
 QPoint PopupCorner(const CPopupLayout& layout, UINT flags, int x, int y) {
   const CSize size = layout.Size();
+  QPoint corner(x, y);
   if (flags & TPM_RIGHTALIGN)
-    x -= size.cx;
+    corner.rx() -= size.cx;
   else if (flags & TPM_CENTERALIGN)
-    x -= size.cx / 2;
+    corner.rx() -= size.cx / 2;
   if (flags & TPM_BOTTOMALIGN)
-    y -= size.cy;
+    corner.ry() -= size.cy;
   else if (flags & TPM_VCENTERALIGN)
-    y -= size.cy / 2;
-  return QPoint(x, y);
+    corner.ry() -= size.cy / 2;
+  return KeptOnScreen(corner, layout.Size(), QPoint(x, y));
 }
 
 }  // namespace

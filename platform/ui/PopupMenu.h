@@ -46,10 +46,11 @@ struct SMenuBarPopupResult {
 SMenuBarPopupResult TrackMenuBarPopup(HMENU menu, int x, int y, CWnd* owner, bool selectFirst);
 
 // For tests: the popup menus on the screen, outermost first, each with its selected item's
-// position (-1: none).
+// position (-1: none) and its place on the screen.
 struct SOpenPopupMenu {
   HMENU menu = nullptr;
   int selected = -1;
+  CRect place;
 };
 std::vector<SOpenPopupMenu> GetOpenPopupMenus();
 

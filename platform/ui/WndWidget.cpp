@@ -539,7 +539,9 @@ bool WndWidget::HandleKey(QEvent* event) {
   bool toolkitWanted = keyFrame.toolkitWanted;
   bool toolkitRan = false;
   if (press) {
-    const QString text = key->text();
+    // The X server gives the Delete key the character DEL, which the platform never types: a
+    // grid would take it for a typed character and open its editor.
+    const QString text = virtualKey == VK_DELETE ? QString() : key->text();
     // With Alt the characters are system characters, which the windows' translation sees first.
     const UINT charMessage = alt ? WM_SYSCHAR : WM_CHAR;
     for (QChar ch : text) {

@@ -42,6 +42,7 @@
 #include "tests/tools/DialogClick.h"
 #include "tests/tools/EscapedText.h"
 #include "tests/tools/LogLines.h"
+#include "tests/tools/ToolTempFolder.h"
 #include "tests/tools/ZdTool.h"
 
 namespace {
@@ -345,9 +346,13 @@ int RunCalibrate(const std::vector<std::string>& args) {
   CCalibrationUser user(options);
   CUserAnswerSink* previous = SetUserAnswerSink(&user);
   {
+    // The logs go to the folder asked for, else to one of the tool's own: never beside the
+    // program path, which names the folder the tool runs from.
+    const CToolTempFolder ownTempLog;
+    const std::string tempLog = options.tempLog.empty() ? ownTempLog.Path() : options.tempLog;
     CVexaZedoApp app(u"./zd-zedo");
+    if (!tempLog.empty()) app.SetTempLogFolderBeforeStart(CString::FromUtf8(tempLog + "/"));
     if (app.InitInstance()) {
-      if (!options.tempLog.empty()) SetTempLogFolder(CString::FromUtf8(options.tempLog + "/"));
       CMainFrame& frame = *app.GetMainFrame();
       frame.ShowWindow(SW_HIDE);
       MessageTap previousTap = SetMessageTap([&user](CWnd& window, UINT message, WPARAM wParam, LPARAM) {

@@ -1,6 +1,7 @@
 // zdtool frame [--program-folder DIR] [--com N | --scan] [--cancel-wizard] [--wizard-picture OUT.png]
 //              [--answer yes|no|ok|cancel|retry]... COMMAND...
-// Runs the program's main frame headless, with DIR as its program folder, and carries out the
+// Runs the program's main frame headless, with DIR as its program folder (by default a folder
+// of the tool's own, removed at the end), and carries out the
 // commands in order: download OUT.jvd, delete-all, disconnect, firmware-update, live-view,
 // menu (the "New version available!" entries once the update checks have ended) and
 // program-update (the update wizard, played as zdtool program-update plays it). A
@@ -36,6 +37,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/tools/BoxLines.h"
 #include "tests/tools/EscapedText.h"
+#include "tests/tools/ToolTempFolder.h"
 #include "tests/tools/UpdateWizardUser.h"
 #include "tests/tools/ZdTool.h"
 #include "update/AutoUpdate.h"
@@ -48,7 +50,7 @@ constexpr DWORD kSearchPollMs = 20;
 constexpr DWORD kUpdateCheckWaitMs = 60000;
 
 struct SFrameOptions {
-  std::string programFolder = ".";
+  std::string programFolder;  // empty: a folder of the tool's own
   int com = 0;
   bool scan = false;
   bool cancelWizard = false;
@@ -249,7 +251,10 @@ int RunFrame(const std::vector<std::string>& args) {
   CUserAnswerSink* previous = SetUserAnswerSink(&user);
   int exitCode = 0;
   {
-    CVexaZedoApp app(CString::FromUtf8(options.programFolder + "/zd-zedo"));
+    const CToolTempFolder ownFolder;
+    const std::string programFolder =
+        options.programFolder.empty() ? ownFolder.Path() : options.programFolder;
+    CVexaZedoApp app(CString::FromUtf8(programFolder + "/zd-zedo"));
     if (app.InitInstance()) {
       CMainFrame& frame = *app.GetMainFrame();
       MessageTap previousTap =

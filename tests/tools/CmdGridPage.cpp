@@ -1,15 +1,18 @@
-// zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--expand all|none]
-//   [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png]
-//   [--summary-png OUT.png]
+// zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--unit N:U]...
+//   [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX]
+//   [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png]
 // The program's main frame off-screen with the project opened as from the command line and the
 // measurement page active, its client area WxH (default 1280x800); each --resize then gives the
 // client area another size in turn, as the user dragging the frame's edge would. LIST: measurement indexes,
-// comma-separated, selected as Ctrl+clicks on their column-1 cells would; --expand picks the rows
-// menu's "Expand all" or "Collapse all". Once no row animates any more it prints what the page's
-// grid reports: rows, column widths, row heights, the sort column and direction and the last
-// status-bar text; then writes the page's window image and the grid's copy text (UTF-8, with
-// the header row, after Select all); --print prints on a 794 x 1123 memory printer at 96 dpi,
-// writes PREFIX-1.png ... and prints "pages=K" and the record the page handed to the grid;
+// comma-separated, selected as Ctrl+clicks on their column-1 cells would; each --unit right-clicks
+// measurement N's Unit cell and picks unit U (0 lbf, 1 kN, 2 PSI, 3 N/mm2, 4 MPa) from its menu;
+// --expand picks the rows menu's "Expand all" or "Collapse all". Once no row animates any more it
+// prints what the page's grid reports: rows, column widths, row heights, the sort column and
+// direction, the last status-bar text and the header-row cells whose text is wider than their
+// column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
+// text (UTF-8, with the header row, after Select all); --print prints on a 794 x 1123 memory
+// printer at 96 dpi, writes PREFIX-1.png ... and prints "pages=K" and the record the page
+// handed to the grid;
 // --print-pdf names OUT.pdf in the setting PdfFile and prints through the program's own print
 // dialog, which then writes the file as on a machine without a printer (A4 at 300 dpi);
 // --frame-png and --summary-png write the whole main window,
@@ -27,6 +30,7 @@
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/StatusBar.h"
@@ -53,6 +57,7 @@ struct SGridPageOptions {
   int height = 800;
   std::vector<std::pair<int, int>> resizes;
   std::vector<int> select;
+  std::vector<std::pair<int, int>> units;
   std::string expand;
   std::map<std::string, std::string> outputs;
 };
@@ -72,6 +77,13 @@ bool ParseGridPageOptions(const std::vector<std::string>& args, SGridPageOptions
       options.resizes.push_back(size);
     } else if (option == "--select") {
       if (!ParseIndexList(value, options.select)) return false;
+    } else if (option == "--unit") {
+      const std::size_t colon = value.find(':');
+      std::vector<int> index, unit;
+      if (colon == std::string::npos || !ParseIndexList(value.substr(0, colon), index) ||
+          !ParseIndexList(value.substr(colon + 1), unit) || index.size() != 1 || unit.size() != 1)
+        return false;
+      options.units.emplace_back(index[0], unit[0]);
     } else if (option == "--expand") {
       if (value != "all" && value != "none") return false;
       options.expand = value;
@@ -118,6 +130,16 @@ void PrintFacts(CCellGrid& grid, CMainFrame& frame) {
   std::printf("sort_column=%d\n", grid.GetSortColumn());
   std::printf("sort_ascending=%d\n", grid.GetSortAscending() ? 1 : 0);
   std::printf("status=%s\n", frame.GetStatusBar()->GetPaneText(0).ToUtf8().c_str());
+  std::string cut;
+  CClientDC dc(&grid);
+  for (int row = 1; row < grid.GetRowCount(); row += 2) {
+    for (int col = 1; col < grid.GetColumnCount(); ++col) {
+      CCellBase* cell = grid.GetCell(row, col);
+      if (cell && cell->GetCellExtent(&dc).cx > grid.GetColumnWidth(col))
+        cut += (cut.empty() ? "" : ",") + std::to_string(row) + ":" + std::to_string(col);
+    }
+  }
+  std::printf("cut_texts=%s\n", cut.c_str());
 }
 
 bool WriteCopyText(CCellGrid& grid, const std::string& path) {
@@ -183,7 +205,7 @@ int RunGridPage(const std::vector<std::string>& args) {
   if (!ParseGridPageOptions(args, options)) {
     std::fprintf(stderr,
                  "usage: zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] "
-                 "[--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] "
+                 "[--unit N:U]... [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] "
                  "[--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png]\n");
     return 2;
   }
@@ -198,6 +220,11 @@ int RunGridPage(const std::vector<std::string>& args) {
   CCellGrid& grid = page.GetGrid();
   for (const auto& [width, height] : options.resizes) SizeClientArea(frame, width, height);
   for (int index : options.select) CtrlClick(grid, 2 * index + 1, 1);
+  for (const auto& [index, unit] : options.units) {
+    session.menuAnswer = UINT(unit + 1);
+    grid.SendNotification(2 * index + 1, CTabGrid::kUnitColumn, GRIDN_RCLICK);
+    PumpMessages();
+  }
   if (!options.expand.empty()) {
     session.menuAnswer = options.expand == "all" ? kExpandAll : kCollapseAll;
     page.ShowRowsMenu();
@@ -225,7 +252,8 @@ int RunGridPage(const std::vector<std::string>& args) {
 
 const ZdCommandRegistrar kGridPage{
     {"grid-page",
-     "PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--expand all|none] [--png OUT.png] "
+     "PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--unit N:U]... [--expand all|none] "
+     "[--png OUT.png] "
      "[--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png "
      "OUT.png]",
      RunGridPage}};

@@ -5,7 +5,8 @@
 #include "grid/GridItemInfo.h"
 
 bool CGridHost::Logs(int code) const {
-  if (m_logAll) return code != GRIDN_GETDISPINFO;
+  // The client area's size notices follow the host window's layout, not what the script did.
+  if (m_logAll) return code != GRIDN_GETDISPINFO && code != GRIDN_CLIENTSIZED;
   return m_logged.count(code) != 0;
 }
 

@@ -10,7 +10,8 @@
 
 class CGridHost : public CWnd {
  public:
-  // Codes to print; all but the display-info request unless told otherwise.
+  // Codes to print; all but the display-info request and the client area's size notice unless
+  // told otherwise.
   void LogAll(bool all) {
     m_logAll = all;
     m_logged.clear();

@@ -297,6 +297,8 @@ def main():
             check_failed_deletion(zdtool, zd2sim, env, folder)
             check_verification_copy(zdtool, zd2sim, env, folder)
             check_failures(zdtool, zd2sim, env, folder)
+        # The runs' folder is the one each run started in: the program's logs went elsewhere.
+        check(not os.path.exists(os.path.join(folder, "TempLog")), "zdtool left a TempLog folder where it ran")
     print("OK")
 
 

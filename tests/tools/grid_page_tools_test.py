@@ -66,6 +66,13 @@ def main():
         check(opened["print_date_picture"] == "MM/dd/yyyy" and opened["print_time_picture"] == "h:mm tt",
               "the user's pictures: %r" % opened)
 
+        # The first test's unit changed from its Unit cell's menu to N/mm2, and then every detail
+        # row opened, which brings the vertical scroll bar: no text of the rows is cut.
+        refitted = facts_of(run_zdtool(ZDTOOL, env, "grid-page", path("three.jvd"), "--size", "1270x400",
+                                       "--unit", "0:3", "--expand", "all", "--png", path("refitted.png")))
+        check(refitted["cut_texts"] == "", "texts cut after a unit change and the scroll bar: %r" % refitted)
+        check(os.path.getsize(path("refitted.png")) > 1000, "the refitted page's picture")
+
         missing = subprocess.run([ZDTOOL, "grid-page", path("nothing.jvd")], env=env, capture_output=True, text=True,
                                  timeout=120)
         check(missing.returncode == 1 and "nothing.jvd" in missing.stderr, "a missing project: " + missing.stderr)

@@ -301,3 +301,27 @@ TEST_F(GridPageTest, PrintingOpenRowsMovesNoRowHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Delete key as the X server gives it, with the character DEL: Cancel on the question leaves
+// the ID cell that had the focus without an editor, and the saved project unmodified.
+TEST_F(GridPageTest, CancelOnTheDeleteKeysQuestionLeavesNoEditorAndTheProjectAsItWas) {
+  Load(Tests(2));
+  ASSERT_TRUE(doc.SaveToPath(CString::FromUtf8(TestPath("site.jvd"))));
+  CRect cell;
+  Grid().GetCellRect(1, CTabGrid::kIdColumn, cell);
+  SimulateMouse(&Grid(), SimulatedMouseAction::Press, VK_LBUTTON, cell.CenterPoint(), 0, MK_LBUTTON);
+  SimulateMouse(&Grid(), SimulatedMouseAction::Release, VK_LBUTTON, cell.CenterPoint(), 0, 0);
+  answers.AddMessageBoxAnswer(IDCANCEL);
+  SimulateKey(&Grid(), VK_DELETE, true, u"\x7f");
+  SimulateKey(&Grid(), VK_DELETE, false, u"\x7f");
+  PumpMessages();
+  EXPECT_EQ(answers.GetMessageBoxes().size(), 1u);
+  CWnd* editor = Grid().GetDlgItem(8);  // the grid's in-place editor
+  EXPECT_FALSE(editor && editor->IsWindowVisible()) << "an editor opened on the ID cell";
+  EXPECT_EQ(Ids(), (std::vector<DWORD>{1, 2}));
+  EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace

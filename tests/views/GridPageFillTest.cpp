@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "document/Units.h"
 #include "grid/BarRangeCell.h"
+#include "platform/ui/PaintDC.h"
 #include "tests/views/GridPageFixture.h"
 #include "views/DetailGripperCell.h"
 #include "views/DetailLeftCell.h"
@@ -173,6 +175,47 @@ TEST_F(GridPageTest, ANoticeForOneMeasurementRewritesOnlyItsRows) {
   PumpMessages();
   EXPECT_EQ(Grid().GetCellText(5, 2), u"99");
   EXPECT_EQ(Grid().GetColumnWidth(3), 333) << "a single refresh keeps the widths";
+}
+
+// No text of a measurement's header row is wider than its column, and the columns end inside
+// the grid's client area.
+void ExpectNoTextCut(CCellGrid& grid, const char* when) {
+  CClientDC dc(&grid);
+  for (int row = 1; row < grid.GetRowCount(); row += 2) {
+    for (int col = 1; col < CTabGrid::kColumnCount; ++col) {
+      CCellBase* cell = grid.GetCell(row, col);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_LE(cell->GetCellExtent(&dc).cx, grid.GetColumnWidth(col))
+          << when << ": row " << row << " column " << col << " cuts " << cell->GetText().ToUtf8();
+    }
+  }
+  CRect last, client;
+  grid.GetCellRect(0, CTabGrid::kColumnCount - 1, last);
+  grid.GetClientRect(client);
+  EXPECT_LE(last.right, client.right) << when << ": the last column runs under the scroll bar";
+}
+
+// A unit changed from the unit menu brings longer texts into one measurement's row, and
+// opened detail rows bring the vertical scroll bar: the columns fit both at once, as after a
+// resize of the page.
+TEST_F(GridPageTest, TheColumnsFitAUnitChangeAndTheScrollBarOfOpenedRows) {
+  Load(Tests(3));
+  page.MoveWindow(0, 0, 1270, 300);
+  PumpMessages();
+  ExpectNoTextCut(Grid(), "before");
+  doc.SetUnit(0, UNIT_N_MM2);
+  doc.UpdateAllViews(nullptr, 0);
+  PumpMessages();
+  ExpectNoTextCut(Grid(), "after the unit change");
+
+  CRect client;
+  Grid().GetClientRect(client);
+  page.ExpandRows(true);
+  SettleRows();
+  CRect narrowed;
+  Grid().GetClientRect(narrowed);
+  ASSERT_LT(narrowed.Width(), client.Width()) << "the opened rows brought the vertical scroll bar";
+  ExpectNoTextCut(Grid(), "after the rows opened");
 }
 
 }  // namespace

@@ -246,6 +246,20 @@ TEST_F(GridPageTest, ExpandAllOpensEveryRowAndShowsItsProgress) {
   EXPECT_FALSE(doc.IsExpanded(1));
 }
 
+// The right click selects the row it lands on; the status bar counts it, as "Selection only"
+// exports it, also after a sort and through Expand all.
+TEST_F(GridPageTest, TheRowARightClickSelectsIsCountedInTheStatusBar) {
+  Load(Tests(3));
+  Notify(0, 2, GRIDN_CLICK);
+  PumpMessages();
+  EXPECT_EQ(LastStatus(), u"Selected measurements: 0      Total measurements: 3        ");
+  answers.AddPopupMenuAnswer(1);
+  Notify(3, 0, GRIDN_RCLICK);
+  PumpMessages();
+  ASSERT_TRUE(Grid().IsCellSelected(3, 1));
+  EXPECT_EQ(LastStatus(), u"Selected measurements: 1      Total measurements: 3        ");
+}
+
 TEST_F(GridPageTest, TheRowsMenuMovesAllTestsInAndOutOfTheSummary) {
   Load(Tests(3));
   answers.AddPopupMenuAnswer(4);

@@ -198,3 +198,73 @@ TEST_F(PopupMenuTest, ShownPopupFollowsTheKeysAndSkipsSeparators) {
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner), 4);
   }
 }
+
+namespace {
+
+// The program's own answer: the popup is shown, its place read once it is up, then Escape.
+class CPlaceReadingAnswers : public CUserAnswerSink {
+ public:
+  CPlaceReadingAnswers() : m_previous(SetUserAnswerSink(this)) {}
+  ~CPlaceReadingAnswers() override { SetUserAnswerSink(m_previous); }
+  int OnMessageBox(const SMessageBoxRequest&) override { return IDCANCEL; }
+  UINT OnPopupMenu(const SPopupMenuRequest& request) override {
+    PostToUiThread([this] {
+      const std::vector<SOpenPopupMenu> open = GetOpenPopupMenus();
+      if (!open.empty()) place = open.back().place;
+      SimulatePopupMenuKey(VK_ESCAPE);
+    });
+    return request.show();
+  }
+  CRect place;
+
+ private:
+  CUserAnswerSink* m_previous;
+};
+
+// Where a popup of w x h pixels opened at the point with the flags lands on a 400 x 300 screen.
+struct SPlacementCase {
+  const char* what;
+  UINT flags;
+  CPoint at;
+  CPoint (*expected)(CPoint at, CSize size);
+};
+
+}  // namespace
+
+TEST_F(PopupMenuTest, APopupPastTheScreensEdgeOpensOnTheOtherSideOrIsMovedOntoIt) {
+  const SPlacementCase cases[] = {
+      {"inside", TPM_LEFTALIGN, {10, 10}, [](CPoint at, CSize) { return at; }},
+      {"past the right edge: left of the point",
+       TPM_LEFTALIGN,
+       {390, 10},
+       [](CPoint at, CSize size) { return CPoint(at.x - size.cx, at.y); }},
+      {"past the bottom: above the point",
+       TPM_LEFTALIGN,
+       {10, 295},
+       [](CPoint at, CSize size) { return CPoint(at.x, at.y - size.cy); }},
+      {"centred past the right edge: against it",
+       TPM_CENTERALIGN,
+       {395, 10},
+       [](CPoint at, CSize size) { return CPoint(400 - size.cx, at.y); }},
+      {"right-aligned past the left edge: right of the point",
+       TPM_RIGHTALIGN,
+       {5, 10},
+       [](CPoint at, CSize) { return at; }},
+      {"centred past the left edge: against it",
+       TPM_CENTERALIGN,
+       {2, 10},
+       [](CPoint at, CSize) { return CPoint(0, at.y); }},
+  };
+  SetScreenSize(400, 300);
+  for (const SPlacementCase& c : cases) {
+    CPlaceReadingAnswers user;
+    EXPECT_EQ(menu.TrackPopupMenu(c.flags | TPM_RETURNCMD, c.at.x, c.at.y, &owner), 0) << c.what;
+    const CSize size(user.place.Width(), user.place.Height());
+    EXPECT_GT(size.cx, 0) << c.what << ": the popup was not read";
+    EXPECT_EQ(user.place.TopLeft(), c.expected(c.at, size)) << c.what;
+    EXPECT_TRUE(user.place.left >= 0 && user.place.top >= 0 && user.place.right <= 400 &&
+                user.place.bottom <= 300)
+        << c.what;
+  }
+  SetScreenSize(0, 0);
+}

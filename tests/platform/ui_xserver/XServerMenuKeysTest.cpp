@@ -190,4 +190,30 @@ TEST_F(FrameWithMenuBarOnXServer, ShiftF10AndTheMenuKeyAskTheFocusedWindowForIts
   EXPECT_EQ(Look(), "") << "the menu bar stays unselected";
 }
 
+// Records the key-down messages and the characters a window is given.
+class CKeyProbe : public CWnd {
+ public:
+  std::vector<WPARAM> keys;
+  std::vector<WPARAM> characters;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN) keys.push_back(wParam);
+    if (message == WM_CHAR) characters.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// The X server gives the Delete key the character DEL; the window hears the key and no
+// character, as the platform types none for it: a grid would open its editor for one.
+TEST_F(FrameWithMenuBarOnXServer, TheDeleteKeyTypesNoCharacter) {
+  CKeyProbe probe;
+  ASSERT_TRUE(probe.Create(nullptr, u"probe", WS_CHILD | WS_VISIBLE, CRect(10, 80, 200, 180), &frame, 1002));
+  probe.SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &probe; }));
+  XServerKeys("key Delete a");
+  EXPECT_TRUE(WaitFor([&] { return probe.characters.size() >= 1; })) << "the a after Delete";
+  PumpMessages(100);
+  EXPECT_EQ(probe.keys, (std::vector<WPARAM>{VK_DELETE, 'A'}));
+  EXPECT_EQ(probe.characters, (std::vector<WPARAM>{'a'}));
+}
+
 }  // namespace
