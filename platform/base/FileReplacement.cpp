@@ -34,7 +34,9 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether the system lets this user follow a link in the folder, as it does where links are
 // protected: in a sticky folder that everybody may write, only a link of the user or of the
@@ -87,7 +89,8 @@ CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) 
 CFileReplacement::~CFileReplacement() {
   if (!m_tempName.empty()) {
     // Only the file this replacement made goes, not one put under its name since.
-    struct stat temp {}, entry {};
+    struct stat temp {};
+    struct stat entry {};
     if (::fstat(m_temp, &temp) == 0 &&
         ::fstatat(m_folder, m_tempName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(temp, entry))
       ::unlinkat(m_folder, m_tempName.c_str(), 0);
@@ -107,7 +110,8 @@ int CFileReplacement::Resolve(const std::string& path) {
     m_folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) return errno;
     struct stat entry {};
-    if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT ? 0 : errno;
     if (!S_ISLNK(entry.st_mode)) {
       m_bTargetExisted = true;
       return EntryError(m_folder, m_name, entry);
@@ -173,7 +177,8 @@ int CFileReplacement::Rename() {
   m_tempName.clear();
   // Somebody who may write the folder can change its entries at any time; a save reports
   // success only when the name holds the file it wrote.
-  struct stat temp {}, entry {};
+  struct stat temp {};
+  struct stat entry {};
   if (::fstat(m_temp, &temp) != 0) return errno;
   if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   return SameFile(temp, entry) ? 0 : EACCES;

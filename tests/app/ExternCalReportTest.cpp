@@ -106,8 +106,9 @@ TEST_F(ExternalCalibrationOfOneInstrument, AReportCutByAFullDiskLeavesNoFile) {
   }
   const auto boxes = m_answers.GetMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, u"Failed to open file " + CString::FromUtf8(folder) +
-                               u"ExternCal_R1_S1_2018_05_03_14_05_09.csv.\nMeasurement data will not be saved.");
+  EXPECT_EQ(boxes[0].text,
+            u"Failed to open file " + CString::FromUtf8(folder) +
+                u"ExternCal_R1_S1_2018_05_03_14_05_09.csv.\nMeasurement data will not be saved.");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // A fresh folder inside the test's own, which holds files of the test environment too.
 std::string Folder(const std::string& name) {
   std::filesystem::create_directory(TestPath(name));
@@ -32,7 +31,8 @@ std::string Folder(const std::string& name) {
 // The names in the folder, sorted.
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

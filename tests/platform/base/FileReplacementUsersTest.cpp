@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 int RunAs(const passwd& user, const std::function<int()>& work) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0) ::_exit(120);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+      ::_exit(120);
     ::_exit(work());
   }
   int status = 0;
@@ -42,14 +43,17 @@ int RunAs(const passwd& user, const std::function<int()>& work) {
 // its temporary file, over and over, as the user, until stopped.
 class CLinkPlanter {
  public:
-  CLinkPlanter(const passwd& user, const std::string& folder, const std::string& project, const std::string& victim) {
+  CLinkPlanter(const passwd& user, const std::string& folder, const std::string& project,
+               const std::string& victim) {
     m_pid = ::fork();
     if (m_pid != 0) return;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0) ::_exit(120);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+      ::_exit(120);
     // Never runs longer than a stuck test would.
     ::alarm(60);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    const std::string names[] = {project + ".saving", project + ".tmp", "." + project + ".saving", project + "~"};
+    const std::string names[] = {project + ".saving", project + ".tmp", "." + project + ".saving",
+                                 project + "~"};
     for (;;) {
       for (const std::string& name : names) {
         ::unlinkat(dir, name.c_str(), 0);
@@ -126,7 +130,8 @@ TEST_F(SharedFolder, ALinkOfAnotherUserInAStickyFolderIsNotFollowed) {
     return opened == ERROR_ACCESS_DENIED && committed == ERROR_ACCESS_DENIED ? 0 : 1;
   };
   EXPECT_EQ(save(shared + "/planted.jvd"), 0) << "root followed the link of nobody";
-  EXPECT_EQ(RunAs(nobody, [&] { return save(shared + "/report.jvd"); }), 0) << "nobody followed the link of root";
+  EXPECT_EQ(RunAs(nobody, [&] { return save(shared + "/report.jvd"); }), 0)
+      << "nobody followed the link of root";
   EXPECT_EQ(ReadFileText(rootsSecret), "secret of root");
   EXPECT_EQ(ReadFileText(nobodysSecret), "secret of nobody");
   EXPECT_TRUE(fs::is_symlink(shared + "/planted.jvd"));
