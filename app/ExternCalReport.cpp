@@ -1,10 +1,11 @@
 #include "app/ExternCalReport.h"
 
-#include <cstdio>
 #include <string>
 
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "appbase/SafeFileName.h"
+#include "platform/base/FileHandle.h"
+#include "platform/base/FileReplacement.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "update/AppHelper.h"
@@ -25,6 +26,17 @@ std::string Utf16Bytes(const CString& text) {
     put(text[i]);
   }
   return bytes;
+}
+
+// Writes the bytes beside the file and renames them over it, so that a write that fails (a full
+// disk) leaves no cut report under the name.
+bool WriteWhole(const CString& path, const std::string& bytes) {
+  CFileReplacement replacement(path);
+  CFileHandle file;
+  if (replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0) != 0) return false;
+  int done = 0;
+  if (file.Write(bytes.data(), int(bytes.size()), done) != 0 || done != int(bytes.size())) return false;
+  return file.Close() == 0 && replacement.Commit() == 0;
 }
 
 }  // namespace
@@ -54,11 +66,7 @@ CString CExternCalReport::Write(const CString& text, const SExternCalTexts& text
   SLocalTime now;
   StampToLocalTime(CurrentTimeStamp(), now);
   const CString path = folder + FileName(texts.referenceSerial, texts.serialNumber, now);
-  std::FILE* file = std::fopen(path.ToUtf8().c_str(), "wb");
-  const std::string bytes = Utf16Bytes(text);
-  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file && std::fclose(file) != 0) written = false;
-  if (!written) {
+  if (!WriteWhole(path, Utf16Bytes(text))) {
     CString message;
     message.Format(u"Failed to open file %s.\nMeasurement data will not be saved.", path.GetString());
     MessageBox(nullptr, message, LoadStringOrPlaceholder(IDS_MAIN_TITLE), MB_OK | MB_ICONERROR);

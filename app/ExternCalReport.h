@@ -27,7 +27,8 @@ class CExternCalReport {
   // "ExternCal_" + reference + "_" + instrument + "_" + the time + ".csv"; a "/" or a control
   // character in a serial number becomes "_", so that typed text cannot leave the folder.
   static CString FileName(const CString& referenceSerial, const CString& serialNumber, const SLocalTime& now);
-  // Writes `text` to a new file of that name in `folder` (ending with "/") at the current
-  // local time; the path, or empty after telling the user that the file could not be opened.
+  // Writes `text` whole, or not at all, to a file of that name in `folder` (ending with "/") at
+  // the current local time; the path, or empty after telling the user that the file could not
+  // be written.
   static CString Write(const CString& text, const SExternCalTexts& texts, const CString& folder);
 };

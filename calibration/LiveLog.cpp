@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/base/LocalTime.h"
-#include "platform/base/TextModeFile.h"
 
 namespace {
 
@@ -45,10 +44,10 @@ void CLiveLog::WriteRow(const SSamplingRow& row, int tickCount) {
   if (written < 0 || (tickCount % m_flushInterval == 0 && std::fflush(m_file) != 0)) m_failed = true;
 }
 
-bool CLiveLog::Close() {
-  if (!m_file) return true;
-  const bool written = CloseWrittenFile(m_file, m_fileName.ToUtf8().c_str(), !m_failed);
+NLogClosed CLiveLog::Close() {
+  if (!m_file) return NLogClosed::Whole;
+  const NLogClosed closed = CloseLogFile(m_file, m_fileName.ToUtf8().c_str(), !m_failed);
   m_file = nullptr;
   m_failed = false;
-  return written;
+  return closed;
 }

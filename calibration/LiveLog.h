@@ -4,13 +4,14 @@
 // that its lines end in CR LF. A header line, then one row per sampling period; the file is
 // flushed about every five seconds (every 20, 10 or 5 rows for periods of 250, 500, 1000 ms).
 // A write that fails (a full disk) ends the writing of the file; Close tells whether every line
-// reached it, and removes a file that misses lines.
+// reached it, and keeps the whole rows that did (a file without one goes).
 
 #include <atomic>
 #include <cstdio>
 
 #include "calibration/SamplingTicker.h"
 #include "platform/base/String.h"
+#include "platform/base/TextModeFile.h"
 
 class CLiveLog {
  public:
@@ -31,9 +32,10 @@ class CLiveLog {
   // Writes the row of the tick (counted from 1); flushes when the tick count is a multiple of
   // the flush interval.
   void WriteRow(const SSamplingRow& row, int tickCount);
-  // Flushes and closes an open log; false, and the file removed, when a line or the close
-  // failed since it was opened.
-  bool Close();
+  // Flushes and closes an open log (Whole when none is open). When a line or the close failed
+  // since it was opened, the file is cut back to its last whole line (CutShort), or removed when
+  // none is left (Removed).
+  NLogClosed Close();
   bool IsOpen() const { return m_file != nullptr; }
   const CString& GetFileName() const { return m_fileName; }
   int GetFlushInterval() const { return m_flushInterval; }

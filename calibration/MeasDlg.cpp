@@ -334,9 +334,13 @@ void CMeasDlg::DeleteSamplingTimer() {
 }
 
 void CMeasDlg::CloseLog() {
-  if (!m_log.IsOpen() || m_log.Close()) return;
+  if (!m_log.IsOpen()) return;
+  const NLogClosed closed = m_log.Close();
+  if (closed == NLogClosed::Whole) return;
+  // A log cut short keeps its whole rows and stays listed; the user is told either way.
   const CString name = m_log.GetFileName();
-  m_logNames.erase(std::remove(m_logNames.begin(), m_logNames.end(), name), m_logNames.end());
+  if (closed == NLogClosed::Removed)
+    m_logNames.erase(std::remove(m_logNames.begin(), m_logNames.end(), name), m_logNames.end());
   CString text;
   text.Format(u"Failed to write the file %s.", name.GetString());
   ShowMessage(text, MB_OK | MB_ICONERROR);

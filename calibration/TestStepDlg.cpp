@@ -100,8 +100,9 @@ CTestStepDlg::~CTestStepDlg() {
   m_serialCheck.reset();
   DeleteStepGrids();
   m_log.m_pMirrorFile = nullptr;
-  // A log that misses lines goes; the user was told with the run's verdict.
-  if (m_tempLog) CloseWrittenFile(m_tempLog, m_tempLogPath.ToUtf8().c_str(), true);
+  // A log that misses lines keeps its whole ones, or goes when it has none; the user was told
+  // with the run's verdict.
+  if (m_tempLog) CloseLogFile(m_tempLog, m_tempLogPath.ToUtf8().c_str(), true);
 }
 
 void CTestStepDlg::DoDataExchange(CDataExchange* dx) {

@@ -3,6 +3,7 @@
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "appbase/Registry.h"
 #include "device/FileVersionInfo.h"
+#include "device/streamio/FileStream.h"
 #include "device/streamio/JVArchive.h"
 #include "document/ProjectArchiveBuffer.h"
 #include "document/ZedoDoc.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr const char16_t* kProjectsPathValue = u"ProjectsPath";
+// As the archive opens a file it stores to.
+constexpr DWORD kProjectFileFlags = StreamIO::OPEN_READ | StreamIO::OPEN_WRITE | StreamIO::OPEN_SHARE_READ;
 
 int ShowBox(const CString& text, UINT type) { return MessageBox(nullptr, text, u"ZD-Zedo", type); }
 
@@ -162,7 +165,9 @@ bool CZedoDoc::SaveToPath(const CString& path) {
   CFileReplacement replacement(path);
   try {
     if (const int error = replacement.GetTargetError()) ThrowFileException(error, path);
-    StreamIO::CJVArchive archive(replacement.GetTempPath(), 0, kProjectArchiveBuffer);
+    auto file = std::make_unique<StreamIO::CFileStream>();
+    file->OpenReplacement(replacement, kProjectFileFlags);
+    StreamIO::CJVArchive archive(std::move(file), 0, kProjectArchiveBuffer);
     WriteProject(archive, nullptr);
     archive.Close();
     if (const int error = replacement.Commit()) ThrowFileException(error, path);

@@ -18,9 +18,7 @@ void AsTarget(const CString& path, F&& step) {
 
 CExportFile::CExportFile(const CString& path) : m_replacement(path) {
   if (const int error = m_replacement.GetTargetError()) ThrowFileException(error, path);
-  AsTarget(path, [this] {
-    m_file.Open(m_replacement.GetTempPath(), StreamIO::OPEN_WRITE | StreamIO::OPEN_CREATE_OR_TRUNCATE);
-  });
+  AsTarget(path, [this] { m_file.OpenReplacement(m_replacement, StreamIO::OPEN_WRITE); });
 }
 
 void CExportFile::Write(const void* data, int count) {

@@ -19,6 +19,20 @@ CFileHandle::NCreation CreationOf(DWORD openFlags) {
   }
 }
 
+DWORD AccessOf(DWORD openFlags) {
+  DWORD access = 0;
+  if (openFlags & OPEN_READ) access |= CFileHandle::ACCESS_READ;
+  if (openFlags & OPEN_WRITE) access |= CFileHandle::ACCESS_WRITE;
+  return access;
+}
+
+DWORD ShareOf(DWORD openFlags) {
+  DWORD share = 0;
+  if (openFlags & OPEN_SHARE_READ) share |= CFileHandle::SHARE_READ;
+  if (openFlags & OPEN_SHARE_WRITE) share |= CFileHandle::SHARE_WRITE;
+  return share;
+}
+
 }  // namespace
 
 CFileStream::CFileStream(const CString& name, DWORD openFlags) { Open(name, openFlags); }
@@ -32,14 +46,13 @@ CFileStream::~CFileStream() {
 
 bool CFileStream::Open(const CString& name, DWORD openFlags) {
   if (!BeginOpen(name, openFlags)) return false;
-  DWORD access = 0;
-  if (openFlags & OPEN_READ) access |= CFileHandle::ACCESS_READ;
-  if (openFlags & OPEN_WRITE) access |= CFileHandle::ACCESS_WRITE;
-  DWORD share = 0;
-  if (openFlags & OPEN_SHARE_READ) share |= CFileHandle::SHARE_READ;
-  if (openFlags & OPEN_SHARE_WRITE) share |= CFileHandle::SHARE_WRITE;
-  Check(m_file.Open(name, access, share, CreationOf(openFlags)));
+  Check(m_file.Open(name, AccessOf(openFlags), ShareOf(openFlags), CreationOf(openFlags)));
   return true;
+}
+
+void CFileStream::OpenReplacement(CFileReplacement& replacement, DWORD openFlags) {
+  if (!BeginOpen(replacement.GetTarget(), openFlags)) Raise(ERROR_NOT_SUPPORTED);
+  Check(replacement.OpenTemp(m_file, AccessOf(openFlags), ShareOf(openFlags)));
 }
 
 void CFileStream::DoClose() {

@@ -4,6 +4,7 @@
 
 #include "device/streamio/IoStream.h"
 #include "platform/base/FileHandle.h"
+#include "platform/base/FileReplacement.h"
 
 namespace StreamIO {
 
@@ -28,6 +29,9 @@ class CFileStream : public CIoStream {
   int SeekTo(int position) override;
   void SetLength() override;
   bool Open(const CString& name, DWORD openFlags) override;
+  // Opens the temporary file of the replacement, named after its target; raises CFileException
+  // when that fails, as Open does.
+  void OpenReplacement(CFileReplacement& replacement, DWORD openFlags);
 
  protected:
   bool IsWritable() const { return (GetOpenFlags() & OPEN_WRITE) != 0; }

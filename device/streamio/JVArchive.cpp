@@ -67,6 +67,19 @@ CJVArchive::CJVArchive(const CString& fileName, WORD mode, int bufferSize) : m_s
   }
 }
 
+CJVArchive::CJVArchive(std::unique_ptr<CIoStream> stream, WORD mode, int bufferSize)
+    : m_strName(stream->GetName()) {
+  Construct(mode, bufferSize);
+  try {
+    m_owned = std::move(stream);
+    m_pStream = m_owned.get();
+    if (IsLoading()) Fill(0);
+  } catch (...) {
+    Abort();
+    throw;
+  }
+}
+
 CJVArchive::~CJVArchive() {
   if (!m_pStream) return;
   if (m_wMode & MODE_ABORT_ON_DELETE) {

@@ -35,6 +35,9 @@ class CJVArchive {
   // Opens the disk file (loading: read, share read; storing: read and write, create or
   // truncate, share read) and owns that stream.
   CJVArchive(const CString& fileName, WORD mode, int bufferSize = kDefaultBufferSize);
+  // Works on a stream already open, which it owns from now on (a file replacement's
+  // temporary file).
+  CJVArchive(std::unique_ptr<CIoStream> stream, WORD mode, int bufferSize = kDefaultBufferSize);
   // Closes, or aborts with MODE_ABORT_ON_DELETE, what is still held; failures are dropped.
   ~CJVArchive();
   CJVArchive(const CJVArchive&) = delete;

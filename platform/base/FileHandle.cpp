@@ -75,7 +75,18 @@ int CFileHandle::Open(const CString& path, DWORD access, DWORD share, NCreation 
     fd = ::open(path.ToUtf8().c_str(), OpenFlags(access, creation), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == EISDIR ? ERROR_ACCESS_DENIED : LastOsError();
+  return Take(fd, access, share, creation == NCreation::CreateAlways);
+}
 
+int CFileHandle::OpenDescriptor(int fd, DWORD access, DWORD share) {
+  if (IsValid()) {
+    ::close(fd);
+    return ERROR_INVALID_HANDLE;
+  }
+  return Take(fd, access, share, false);
+}
+
+int CFileHandle::Take(int fd, DWORD access, DWORD share, bool truncate) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int error = LastOsError();
@@ -96,7 +107,7 @@ int CFileHandle::Open(const CString& path, DWORD access, DWORD share, NCreation 
         return ERROR_SHARING_VIOLATION;
       }
     }
-    if (creation == NCreation::CreateAlways && ::ftruncate(fd, 0) != 0) {
+    if (truncate && ::ftruncate(fd, 0) != 0) {
       const int error = LastOsError();
       ::close(fd);
       return error;

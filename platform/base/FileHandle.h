@@ -25,6 +25,9 @@ class CFileHandle {
 
   // Each operation returns 0 or the Windows error number of its failure.
   int Open(const CString& path, DWORD access, DWORD share, NCreation creation);
+  // Takes over a descriptor the platform layer opened (a file replacement's temporary file) as
+  // if it had been opened with these modes; closes it when it is refused.
+  int OpenDescriptor(int fd, DWORD access, DWORD share);
   int Close();
   bool IsValid() const { return m_fd >= 0; }
   // Reads until `count` bytes or the end of the file; `done` tells how many came.
@@ -39,6 +42,8 @@ class CFileHandle {
   int Sync();
 
  private:
+  int Take(int fd, DWORD access, DWORD share, bool truncate);
+
   int m_fd = -1;
   std::uint64_t m_device = 0;
   std::uint64_t m_inode = 0;

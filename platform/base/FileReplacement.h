@@ -1,28 +1,40 @@
 #pragma once
-// CFileReplacement: a file is written under a temporary name beside its target and takes the
+// CFileReplacement: a file is written as a temporary file beside its target and takes the
 // target's name only when all of it was written, so that the target holds its old content or
 // the whole new one, after a failed write and after a power cut alike:
 //
 //   CFileReplacement replacement(target);
-//   ... write the file replacement.GetTempPath() and close it ...
+//   ... open a handle with replacement.OpenTemp, write the file through it and close it ...
 //   if (const int error = replacement.Commit()) ... report it ...
+//
+// The folder may be shared with other users who can plant names in it, so nothing already
+// there can stand in for the temporary file: it is created without a name where the file
+// system allows it (and only linked in at the commit), otherwise under a fresh random name that
+// is created exclusively and never through a link. It is reached only through its descriptor.
+// A replacement that is not committed, or a process killed while writing, leaves no file behind
+// (at most, killed between the link and the rename, a randomly named one that nothing reuses);
+// files of other names, "NAME.saving" among them, are never touched.
 //
 // The data reaches the disk before the rename and the folder's new entry after it; otherwise the
 // file system may keep the rename and lose the data, leaving an empty or partial file under the
-// target's name. A temporary file left by an earlier write that never got to its rename is
-// removed when the next replacement of the same target starts, and a replacement that is not
-// committed removes its own temporary file when it ends.
+// target's name.
 //
 // A target that is a symbolic link stays one: the file it points to (through any chain of links,
 // and whether or not that file exists yet) is the one replaced, beside which the temporary file
-// is written. The new file takes the permissions of the file it replaces.
+// is written. A link is followed only where the system lets this user follow it: in a folder
+// that everybody may write and that has the sticky bit, only a link of this user or of the
+// folder's owner. Only a regular file (or a name not there yet) is replaced; a folder, a pipe or
+// a device is not. The new file takes the mode, the owner and the group of the file it replaces,
+// as far as the saver may set them.
 //
-// A file the user may not write is not replaced, nor is a link that leads round in a loop: the
-// replacement knows it from the start (GetTargetError), before anything is written, and Commit
-// refuses it too.
+// A file the user may not write is not replaced, nor is a link that leads round in a loop or one
+// not to follow: the replacement knows it from the start (GetTargetError), before anything is
+// written, and Commit checks the target again before the rename, since it may have changed while
+// the file was written.
 
 #include <string>
 
+#include "platform/base/FileHandle.h"
 #include "platform/base/String.h"
 
 class CFileReplacement {
@@ -34,18 +46,30 @@ class CFileReplacement {
 
   // The path as the caller gave it, the name to show the user.
   const CString& GetTarget() const { return m_strTarget; }
-  // The path of the file replaced (the target with its links followed) with ".saving" added.
-  const CString& GetTempPath() const { return m_strTemp; }
-  // 0, or the Windows error number that forbids replacing the target.
+  // 0, or the Windows error number that forbids replacing the target or that kept the temporary
+  // file from being created.
   int GetTargetError() const { return m_nTargetError; }
+  // Opens `file` on the temporary file with the access and share modes given; 0 or the Windows
+  // error number.
+  int OpenTemp(CFileHandle& file, DWORD access, DWORD share);
   // Puts the written temporary file in the target's place. Returns 0, or the Windows error
   // number of the step that failed; before the rename the target is then untouched.
   int Commit();
 
  private:
+  int Resolve(const std::string& path);
+  int CreateTemp();
+  int NameTemp();
+  int Rename();
+
   CString m_strTarget;
-  std::string m_file;
-  CString m_strTemp;
-  int m_nTargetError;
+  int m_nTargetError = 0;
+  // The folder of the file replaced and the file's name in it, once the links are followed.
+  int m_folder = -1;
+  std::string m_name;
+  bool m_bTargetExisted = false;
+  int m_temp = -1;
+  // The temporary file's name in the folder; empty while it has none.
+  std::string m_tempName;
   bool m_bCommitted = false;
 };

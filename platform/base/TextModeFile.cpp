@@ -1,6 +1,7 @@
 #include "platform/base/TextModeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +48,22 @@ std::FILE* OpenLockedForWriting(const char* path, const std::string& mode) {
   return file;
 }
 
+// The length of the file up to the end of its last whole line: 0 when it has none, -1 when it
+// cannot be read.
+off_t LastLineEnd(int fd, off_t size) {
+  char block[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > off_t(sizeof block) ? end - off_t(sizeof block) : 0;
+    const ssize_t got = ::pread(fd, block, size_t(end - start), start);
+    if (got != end - start) return -1;
+    for (ssize_t i = got; i > 0; --i) {
+      if (block[i - 1] == '\n') return start + i;
+    }
+    end = start;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag) {
@@ -76,4 +93,23 @@ bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
   if (std::fclose(file) != 0) written = false;
   if (!written) std::remove(path);
   return written;
+}
+
+NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
+  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
+  if (std::fclose(file) != 0) written = false;
+  if (written) return NLogClosed::Whole;
+  // The log is reopened by its name, never through a link put there since.
+  const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat info {};
+  off_t end = 0;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) end = LastLineEnd(fd, info.st_size);
+  if (end > 0 && ::ftruncate(fd, end) != 0) {
+    // The cut line stays after the whole ones: they are worth more than a clean end.
+  }
+  if (fd >= 0) ::close(fd);
+  // A file that cannot be read back is kept as it is: the lines in it may still be whole.
+  if (end != 0) return NLogClosed::CutShort;
+  std::remove(path);
+  return NLogClosed::Removed;
 }

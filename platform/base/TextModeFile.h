@@ -25,3 +25,13 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
 // or a failed close remove the file, so that what was not written never passes for a whole
 // file, nor stays behind as an empty one. True when the file was kept.
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written);
+
+// How a log was left by CloseLogFile.
+enum class NLogClosed { Whole, CutShort, Removed };
+
+// Closes a log opened for writing. When all that was written reached it, it is kept whole.
+// Otherwise (a write the caller saw fail, the stream's error flag, a failed last flush or close)
+// the lines that did reach it stay, and the file is cut back to the end of its last whole line,
+// so that a full disk costs only the lines it refused; a log left without a whole line, or one
+// that is no regular file, is removed.
+NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written);

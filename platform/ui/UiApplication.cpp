@@ -90,6 +90,9 @@ CUiApplication::CUiApplication() : CUiApplication(g_programArgc, g_programArgv) 
 
 CUiApplication::CUiApplication(int& argc, char** argv) : m_impl(std::make_unique<SImpl>()) {
   m_impl->CatchTerminationSignals();
+  // A write past the user's file-size limit then fails with EFBIG, which the save or export
+  // reports like a full disk, instead of killing the program with the user's unsaved work.
+  signal(SIGXFSZ, SIG_IGN);
   UseProgramFonts();
   m_impl->application = std::make_unique<QApplication>(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

@@ -2,7 +2,8 @@
 // The program's user-interface application: made once on the thread that becomes the UI
 // thread, it runs the event loop until the main window closes or Quit is called. Numbers stay
 // in the C locale (the toolkit takes the process locale from the environment when it starts).
-// SIGTERM and SIGINT end the loop cleanly with exit code 0 while the application lives.
+// SIGTERM and SIGINT end the loop cleanly with exit code 0 while the application lives; SIGXFSZ
+// is ignored from then on, so that a file-size limit fails a write instead of ending the program.
 
 #include <memory>
 

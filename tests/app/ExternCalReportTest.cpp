@@ -12,6 +12,7 @@
 #include "resources/ProgramResources.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/views/FileSizeLimit.h"
 #include "update/AppHelper.h"
 
 namespace {
@@ -91,6 +92,24 @@ TEST_F(ExternalCalibrationOfOneInstrument, AFileThatCannotBeOpenedIsReported) {
             u"Failed to open file " + folder +
                 u"ExternCal_R1_S1_2018_05_03_14_05_09.csv.\nMeasurement data will not be saved.");
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+}
+
+// A disk that fills while the report is written, which a limit on the size of the process's
+// files stands in for: the user is told, and no cut report stays under its name.
+TEST_F(ExternalCalibrationOfOneInstrument, AReportCutByAFullDiskLeavesNoFile) {
+  const std::string folder = TestPath("TempLog") + "/";
+  std::filesystem::create_directories(folder);
+  const CString text = CExternCalReport::BuildText(m_texts);
+  {
+    CFileSizeLimit limit(64);
+    EXPECT_TRUE(CExternCalReport::Write(text, m_texts, CString::FromUtf8(folder)).IsEmpty());
+  }
+  const auto boxes = m_answers.GetMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            u"Failed to open file " + CString::FromUtf8(folder) +
+                u"ExternCal_R1_S1_2018_05_03_14_05_09.csv.\nMeasurement data will not be saved.");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 }  // namespace

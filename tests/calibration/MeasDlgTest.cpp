@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appbase/Registry.h"
+#include "calibration/LiveLog.h"
 #include "calibration/MeasDlg.h"
 #include "calibration/MeasPlotDlg.h"
 #include "calibration/MeasThread.h"
@@ -25,6 +26,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/calibration/LiveFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TimeScaleOverride.h"
 #include "tests/views/FileSizeLimit.h"
 
@@ -216,6 +218,38 @@ TEST_F(LiveViewWithoutInstrument, ALogThatNothingReachedLeavesNoEmptyFile) {
   EXPECT_TRUE(logs.empty());
   EXPECT_EQ(BoxesWith(u"Failed to write the file " + CString::FromUtf8(name) + u"."), 1);
   EXPECT_FALSE(std::filesystem::exists(TestPath(name)));
+}
+
+// A disk that fills during a test, which a limit on the size of the process's files stands in
+// for: the rows that reached the log stay, cut back to the last whole one, the log stays listed,
+// and the user is told that it could not be written whole.
+TEST_F(LiveViewWithoutInstrument, ALogCutByAFullDiskKeepsItsWholeRows) {
+  constexpr std::size_t kRoom = 200;
+  PinTimeZone("Europe/Berlin");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TestTempDir());
+  const std::string name = "VexalonLog_20260701_122030.csv";
+  std::vector<CString> logs;
+  Run(
+      [&](CMeasDlg& dialog) {
+        PinCurrentTimeStamp(1782901230);
+        CFileSizeLimit cut(kRoom);
+        Reader(dialog, CMeasThread::kTestStarted);
+        PumpMessages(300);
+        Reader(dialog, CMeasThread::kTestEnded);
+        logs = dialog.GetLogNames();
+      },
+      true);
+  PinCurrentTimeStamp(-1);
+  std::filesystem::current_path(before);
+  const std::string header = std::string(CLiveLog::kHeader) + "\r\n";
+  const std::string kept = ReadFileText(TestPath(name));
+  EXPECT_EQ(kept.rfind(header, 0), 0u) << kept;
+  EXPECT_GT(kept.size(), header.size()) << "no row is kept";
+  EXPECT_LT(kept.size(), kRoom) << "the cut row is kept";
+  EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n") << kept;
+  EXPECT_EQ(logs, std::vector<CString>{CString::FromUtf8(name)});
+  EXPECT_EQ(BoxesWith(u"Failed to write the file " + CString::FromUtf8(name) + u"."), 1);
 }
 
 // The Live View dialog with the simulated ZD-2 held by the connection holder.

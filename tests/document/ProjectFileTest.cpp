@@ -12,6 +12,7 @@
 #include "tests/document/MeasFixtures.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/views/FileSizeLimit.h"
 
 namespace {
 
@@ -136,13 +137,16 @@ TEST_F(ProjectFileTest, SavedProjectIsByteIdenticalToItsGoldenFile) {
   EXPECT_FALSE(std::filesystem::exists(TestPath("resaved.jvd.saving")));
 }
 
-TEST_F(ProjectFileTest, SaveRemovesTheTemporaryFileOfAnEarlierSaveThatNeverFinished) {
+// A file of the user's that is called as temporary files once were is the user's: a save
+// neither removes nor writes it.
+TEST_F(ProjectFileTest, SaveLeavesAFileNamedLikeATemporaryOneAlone) {
   const std::vector<BYTE> golden = GoldenProject();
   ASSERT_TRUE(doc.OnFileOpen(CString::FromUtf8(Write("golden.jvd", golden))));
-  Write("resaved.jvd.saving", std::vector<BYTE>(golden.size() * 3, 0xAB));
+  const std::vector<BYTE> own(golden.size() * 3, 0xAB);
+  Write("resaved.jvd.saving", own);
   ASSERT_TRUE(doc.SaveToPath(CString::FromUtf8(TestPath("resaved.jvd"))));
   EXPECT_EQ(ReadFileBytes(TestPath("resaved.jvd")), golden);
-  EXPECT_FALSE(std::filesystem::exists(TestPath("resaved.jvd.saving")));
+  EXPECT_EQ(ReadFileBytes(TestPath("resaved.jvd.saving")), own);
 }
 
 TEST_F(ProjectFileTest, FormatVersionOneOpensEverythingSelectedAndKeepsSummarySettings) {
@@ -220,9 +224,11 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   LoadOne(doc, 6000, "current.jvd");
   const std::vector<BYTE> before = ReadFileBytes(TestPath("current.jvd"));
   doc.SetComment(0, u"changed");
-  // A folder where the temporary file must go makes the write fail.
-  std::filesystem::create_directory(TestPath("current.jvd.saving"));
-  EXPECT_FALSE(doc.Save());
+  {
+    // A limit on the size of files makes the write fail part way, as a full disk does.
+    CFileSizeLimit limit(64);
+    EXPECT_FALSE(doc.Save());
+  }
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(ReadFileBytes(TestPath("current.jvd")), before);
   ASSERT_EQ(answers.GetMessageBoxTexts().size(), 1u);
@@ -234,7 +240,6 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   EXPECT_FALSE(doc.SaveToPath(CString::FromUtf8(TestPath("no/such/folder/x.jvd"))));
   EXPECT_TRUE(doc.IsModified());
 
-  std::filesystem::remove(TestPath("current.jvd.saving"));
   EXPECT_TRUE(doc.Save());
   EXPECT_FALSE(doc.IsModified());
   EXPECT_NE(ReadFileBytes(TestPath("current.jvd")), before);

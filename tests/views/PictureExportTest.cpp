@@ -13,6 +13,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 #include "tests/toolkit/EncodedBytes.h"
+#include "tests/views/FileSizeLimit.h"
 #include "tests/views/GridPageFixture.h"
 #include "tests/views/PngSize.h"
 #include "toolkit/ImageObj.h"
@@ -233,19 +234,21 @@ TEST_F(PictureExportTest, WithNoChosenTestNothingIsWrittenAndTheUserIsTold) {
                 u"None of the measurements has been chosen for the export. Nothing has been written."});
 }
 
-// The target's name is taken by a folder: the rename fails, the message names the file, no
-// temporary file stays, and every row is back.
+// A write that fails part way (a limit on the size of files stands in for a full disk): the
+// message names the file, neither the file nor a temporary one stays, and every row is back.
 TEST_F(PictureExportTest, AFailedWriteNamesTheFileLeavesNothingBehindAndRestoresTheRows) {
   Load(Tests(3));
   OpenDetailOf(0);
   const std::vector<int> before = RowState();
-  const std::string path = Out("Taken.png");
-  std::filesystem::create_directory(path);
-  EXPECT_EQ(Export(u"2", u"5", u"3", path), 0);
+  const std::string path = Out("Cut.png");
+  {
+    CFileSizeLimit limit(4096);
+    EXPECT_EQ(Export(u"2", u"5", u"3", path), 0);
+  }
   const auto texts = answers.GetMessageBoxTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].Find(CString::FromUtf8(path).GetString()), -1) << texts[0].ToUtf8();
-  EXPECT_EQ(FilesWritten(), 1);
+  EXPECT_EQ(FilesWritten(), 0);
   EXPECT_EQ(RowState(), before);
   EXPECT_TRUE(page.IsWindowEnabled());
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Clipboard.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/views/FileSizeLimit.h"
 #include "tests/views/TextExportFixture.h"
 
 namespace {
@@ -132,17 +133,29 @@ TEST_F(TextExportCommandTest, ASemicolonInACommentStaysInItsColumn) {
   EXPECT_NE(text.Find(u"\"a;b\""), -1) << text.ToUtf8();
 }
 
-// The target's name is taken by a folder: the rename fails, the message names the file and no
-// temporary file stays.
+// A write that fails part way (a limit on the size of files stands in for a full disk): the
+// message names the file, and neither the file nor a temporary one stays.
 TEST_F(TextExportCommandTest, AFailedWriteNamesTheFileAndLeavesNothingUnderItsName) {
+  Load(Tests(40));
+  const std::string path = Out("Cut.csv");
+  {
+    CFileSizeLimit limit(8192);
+    EXPECT_EQ(Export(0, 4, 2, path), 0);
+  }
+  const auto texts = answers.GetMessageBoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].Find(CString::FromUtf8(path).GetString()), -1) << texts[0].ToUtf8();
+  EXPECT_EQ(FilesWritten(), 0);
+}
+
+// A folder under the target's name is not replaced: the file cannot be made.
+TEST_F(TextExportCommandTest, AFolderUnderTheNameIsReportedAndStays) {
   Load(Tests(2));
   const std::string path = Out("Taken.csv");
   std::filesystem::create_directory(path);
   EXPECT_EQ(Export(0, 4, 2, path), 0);
-  const auto texts = answers.GetMessageBoxTexts();
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].Find(CString::FromUtf8(path).GetString()), -1) << texts[0].ToUtf8();
-  EXPECT_EQ(FilesWritten(), 1);
+  EXPECT_EQ(answers.GetMessageBoxTexts(),
+            std::vector<CString>{u"File could not be created or opened! Is it already open?"});
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 

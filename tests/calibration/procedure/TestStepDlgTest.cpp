@@ -32,6 +32,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/calibration/Zd2OnComPort.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TimeScaleOverride.h"
 
 namespace {
@@ -511,11 +512,11 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
 
 // The temporary log on a disk that is full from the start or fills during the run, which a
 // limit on the size of the process's files stands in for: the lines of the run no longer reach
-// the file, the user is told so with the verdict, and the file, empty or cut short, goes with
-// the dialog.
+// the file and the user is told so with the verdict. When the dialog goes, the file keeps the
+// whole lines that reached it, cut back to the last of them, and goes only when it has none.
 class TemporaryLogOnAFullDisk : public CalibrationDialog, public ::testing::WithParamInterface<rlim_t> {};
 
-TEST_P(TemporaryLogOnAFullDisk, IsReportedAndRemoved) {
+TEST_P(TemporaryLogOnAFullDisk, IsReportedAndKeepsItsWholeLines) {
   const rlim_t room = GetParam();
   const std::string folder = TestPath("templog") + "/";
   const std::string path = folder + "TempLogVerification.txt";
@@ -542,7 +543,14 @@ TEST_P(TemporaryLogOnAFullDisk, IsReportedAndRemoved) {
   EXPECT_EQ(
       std::count(boxes.begin(), boxes.end(), u"Failed to write the file " + CString::FromUtf8(path) + u"."),
       1);
-  EXPECT_FALSE(std::filesystem::exists(path));
+  // With no room at all, only lines written once the disk had room again can have stayed.
+  if (room == 0 && !std::filesystem::exists(path)) return;
+  const std::string kept = ReadFileText(path);
+  ASSERT_GE(kept.size(), 2u) << "the lines that reached the file are gone";
+  EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n") << "the file ends in a cut line";
+  if (room > 0) {
+    EXPECT_EQ(kept.rfind("####", 0), 0u) << "the log's header is not kept";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Room, TemporaryLogOnAFullDisk, ::testing::Values(rlim_t(0), rlim_t(1024)),

@@ -1,62 +1,170 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileReplacement.h"
+#include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-void Put(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+// A fresh folder inside the test's own, which holds files of the test environment too.
+std::string Folder(const std::string& name) {
+  std::filesystem::create_directory(TestPath(name));
+  return TestPath(name);
 }
 
-CString Wide(const std::string& path) { return CString::FromUtf8(path); }
+// The names in the folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TEST(FileReplacement, CommitPutsTheWrittenFileInTheTargetsPlace) {
-  const std::string target = TestPath("data.csv");
+  std::filesystem::create_directory(TestPath("d"));
+  const std::string target = TestPath("d/data.csv");
   Put(target, "old");
   CFileReplacement replacement(Wide(target));
-  EXPECT_EQ(replacement.GetTempPath(), Wide(target + ".saving"));
-  Put(target + ".saving", "new\r\ncontent");
+  ASSERT_EQ(WriteTemp(replacement, "new\r\ncontent"), ERROR_SUCCESS);
   EXPECT_EQ(ReadFileText(target), "old") << "the target stays until the commit";
   EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS);
   EXPECT_EQ(ReadFileText(target), "new\r\ncontent");
-  EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
+  EXPECT_EQ(Names(TestPath("d")), std::vector<std::string>{"data.csv"});
 }
 
-TEST(FileReplacement, LeftoverOfAnUnfinishedWriteGoesWhenTheNextOneStarts) {
+// Files of other names are the user's, whatever they are called: neither one called as the
+// temporary files once were nor a second replacement's file of the same target is touched.
+TEST(FileReplacement, FilesOfOtherNamesAndOtherReplacementsAreLeftAlone) {
   const std::string target = TestPath("project.jvd");
-  Put(target + ".saving", "partial");
-  CFileReplacement replacement(Wide(target));
-  EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
-  EXPECT_FALSE(std::filesystem::exists(target));
+  Put(target + ".saving", "the user's own");
+  CFileReplacement first(Wide(target)), second(Wide(target));
+  ASSERT_EQ(WriteTemp(first, "first"), ERROR_SUCCESS);
+  ASSERT_EQ(WriteTemp(second, "second"), ERROR_SUCCESS);
+  EXPECT_EQ(first.Commit(), ERROR_SUCCESS);
+  EXPECT_EQ(ReadFileText(target), "first");
+  EXPECT_EQ(second.Commit(), ERROR_SUCCESS);
+  EXPECT_EQ(ReadFileText(target), "second");
+  EXPECT_EQ(ReadFileText(target + ".saving"), "the user's own");
 }
 
 TEST(FileReplacement, UncommittedWriteLeavesNoTemporaryFileAndTheTargetAsItWas) {
-  const std::string target = TestPath("kept.csv");
+  const std::string folder = Folder("d");
+  const std::string target = folder + "/kept.csv";
   Put(target, "old");
   {
     CFileReplacement replacement(Wide(target));
-    Put(target + ".saving", "half");
+    ASSERT_EQ(WriteTemp(replacement, "half"), ERROR_SUCCESS);
   }
-  EXPECT_FALSE(std::filesystem::exists(target + ".saving"));
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"kept.csv"});
   EXPECT_EQ(ReadFileText(target), "old");
 }
 
-TEST(FileReplacement, CommitWithoutAWrittenFileFailsAndChangesNothing) {
-  const std::string target = TestPath("never.csv");
+// A process killed while it writes leaves its target as it was and no file that a later save
+// would take for its own.
+TEST(FileReplacement, AKilledWriteLeavesNothingBehind) {
+  const std::string folder = Folder("d");
+  const std::string target = folder + "/killed.bmp";
   Put(target, "old");
-  CFileReplacement replacement(Wide(target));
-  EXPECT_EQ(replacement.Commit(), ERROR_FILE_NOT_FOUND);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    CFileReplacement replacement(Wide(target));
+    WriteTemp(replacement, std::string(100000, 'x'));
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"killed.bmp"});
   EXPECT_EQ(ReadFileText(target), "old");
+}
+
+// A name as long as a folder entry may be still saves: the temporary file's own name never
+// grows past it.
+TEST(FileReplacement, TheLongestNamesAreReplaced) {
+  for (std::size_t length : {249, 254, 255}) {
+    const std::string target = TestPath(std::string(length - 4, 'n') + ".jvd");
+    Put(target, "old");
+    CFileReplacement replacement(Wide(target));
+    ASSERT_EQ(replacement.GetTargetError(), ERROR_SUCCESS) << length;
+    ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS) << length;
+    EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS) << length;
+    EXPECT_EQ(ReadFileText(target), "new") << length;
+  }
+  // Shortened, the temporary name keeps the characters of a name in UTF-8 whole.
+  const std::string wide = TestPath("\u00e9" + std::string(249, 'n') + ".csv");
+  CFileReplacement replacement(Wide(wide));
+  ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS);
+  EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS);
+  EXPECT_EQ(ReadFileText(wide), "new");
+}
+
+// A file made read-only while it was being written is not replaced at the commit.
+TEST(FileReplacement, AFileMadeReadOnlyWhileWrittenIsNotReplaced) {
+  const std::string folder = Folder("d");
+  const std::string target = folder + "/export.bmp";
+  Put(target, "old");
+  {
+    CFileReplacement replacement(Wide(target));
+    ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS);
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(ReadFileText(target), "old");
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"export.bmp"});
+}
+
+// A pipe, a device or a folder under the target's name is not replaced by a file: the
+// replacement fails with the file error from the start and the node stays as it was, also when
+// it takes the name only while the file is written.
+TEST(FileReplacement, OnlyARegularFileIsReplaced) {
+  ASSERT_EQ(::mkfifo(TestPath("pipe").c_str(), 0666), 0);
+  std::filesystem::create_directory(TestPath("folder"));
+  const bool device = ::mknod(TestPath("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (!device) std::cout << "no device made here (" << std::strerror(errno) << "): the device is not tried\n";
+  for (const char* name : {"pipe", "folder", "null"}) {
+    if (std::string(name) == "null" && !device) continue;
+    struct stat before {};
+    ASSERT_EQ(::lstat(TestPath(name).c_str(), &before), 0);
+    {
+      CFileReplacement replacement(Wide(TestPath(name)));
+      EXPECT_EQ(replacement.GetTargetError(), ERROR_ACCESS_DENIED) << name;
+      EXPECT_NE(WriteTemp(replacement, "new"), ERROR_SUCCESS) << name;
+      EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED) << name;
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(TestPath(name).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+  }
+  const std::string late = TestPath("late");
+  CFileReplacement replacement(Wide(late));
+  ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS);
+  ASSERT_EQ(::mkfifo(late.c_str(), 0600), 0);
+  EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED);
+  struct stat after {};
+  ASSERT_EQ(::lstat(late.c_str(), &after), 0);
+  EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
 
 TEST(FileReplacement, TargetWithoutAFolderIsReplacedInTheCurrentFolder) {
@@ -64,7 +172,7 @@ TEST(FileReplacement, TargetWithoutAFolderIsReplacedInTheCurrentFolder) {
   std::filesystem::current_path(TestTempDir());
   {
     CFileReplacement replacement(u"plain.txt");
-    Put("plain.txt.saving", "here");
+    ASSERT_EQ(WriteTemp(replacement, "here"), ERROR_SUCCESS);
     EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS);
   }
   EXPECT_EQ(ReadFileText("plain.txt"), "here");
@@ -93,16 +201,14 @@ TEST(FileReplacement, ALinkStaysALinkAndItsFileTakesTheNewContent) {
     const fs::path pointsTo = fs::read_symlink(link);
     CFileReplacement replacement(Wide(link));
     EXPECT_EQ(replacement.GetTarget(), Wide(link));
-    EXPECT_EQ(fs::weakly_canonical(replacement.GetTempPath().ToUtf8()),
-              fs::weakly_canonical(file + ".saving"));
-    Put(replacement.GetTempPath().ToUtf8(), c.link);
+    ASSERT_EQ(WriteTemp(replacement, c.link), ERROR_SUCCESS) << c.link;
     EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS) << c.link;
     EXPECT_TRUE(fs::is_symlink(link)) << c.link;
     EXPECT_EQ(fs::read_symlink(link), pointsTo) << c.link;
     EXPECT_EQ(ReadFileText(file), c.link);
-    EXPECT_FALSE(fs::exists(file + ".saving"));
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(TestPath("links")), {}), 3);
+  EXPECT_EQ(Names(TestPath("real")), (std::vector<std::string>{"new.jvd", "project.jvd"}));
 }
 
 // The new file has the old one's permissions, whatever the writer created it with.
@@ -112,8 +218,7 @@ TEST(FileReplacement, TheReplacedFileKeepsItsMode) {
     Put(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
     CFileReplacement replacement(Wide(target));
-    Put(target + ".saving", "new");
-    ASSERT_EQ(::chmod((target + ".saving").c_str(), 0666), 0);
+    ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS);
     EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS);
     struct stat written {};
     ASSERT_EQ(::stat(target.c_str(), &written), 0);
@@ -125,24 +230,25 @@ TEST(FileReplacement, TheReplacedFileKeepsItsMode) {
 // A file that nobody may write is refused before anything is written, also to root, which the
 // system itself lets write it; directly and through a link, it keeps its bytes and its mode.
 TEST(FileReplacement, AFileNobodyMayWriteIsNotReplaced) {
-  fs::create_symlink("locked.jvd", TestPath("to-locked.jvd"));
+  const std::string folder = Folder("d");
+  fs::create_symlink("locked.jvd", folder + "/to-locked.jvd");
   for (mode_t mode : {0444, 0440, 0400, 0555, 0000}) {
     for (const char* name : {"locked.jvd", "to-locked.jvd"}) {
-      const std::string target = TestPath("locked.jvd");
+      const std::string target = folder + "/locked.jvd";
       Put(target, "old");
       ASSERT_EQ(::chmod(target.c_str(), mode), 0);
       {
-        CFileReplacement replacement(Wide(TestPath(name)));
+        CFileReplacement replacement(Wide(folder + "/" + name));
         EXPECT_EQ(replacement.GetTargetError(), ERROR_ACCESS_DENIED) << name << " " << std::oct << mode;
-        Put(replacement.GetTempPath().ToUtf8(), "new");
+        EXPECT_EQ(WriteTemp(replacement, "new"), ERROR_ACCESS_DENIED) << name << " " << std::oct << mode;
         EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED) << name << " " << std::oct << mode;
       }
       ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
       EXPECT_EQ(ReadFileText(target), "old") << name << " " << std::oct << mode;
-      EXPECT_TRUE(fs::is_symlink(TestPath("to-locked.jvd")));
-      EXPECT_FALSE(fs::exists(target + ".saving"));
+      EXPECT_TRUE(fs::is_symlink(folder + "/to-locked.jvd"));
     }
   }
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"locked.jvd", "to-locked.jvd"}));
 }
 
 // Links that lead round in a loop name no file: the save fails and the links stay as they were.
@@ -152,7 +258,7 @@ TEST(FileReplacement, ALinkLoopIsRefusedAndStaysALoop) {
   {
     CFileReplacement replacement(Wide(TestPath("e.jvd")));
     EXPECT_EQ(replacement.GetTargetError(), ERROR_CANT_RESOLVE_FILENAME);
-    Put(replacement.GetTempPath().ToUtf8(), "new");
+    EXPECT_EQ(WriteTemp(replacement, "new"), ERROR_CANT_RESOLVE_FILENAME);
     EXPECT_EQ(replacement.Commit(), ERROR_CANT_RESOLVE_FILENAME);
   }
   EXPECT_EQ(fs::read_symlink(TestPath("e.jvd")), "f.jvd");

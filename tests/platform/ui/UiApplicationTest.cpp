@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/ErrorCodes.h"
+#include "platform/base/FileHandle.h"
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/Wnd.h"
 #include "tests/support/EnvironmentOverride.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -20,6 +24,26 @@ TEST(UiApplicationTest, NumbersStayInTheCLocale) {
   CUiApplication application;
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "C");
   std::setlocale(LC_ALL, before.c_str());
+}
+
+// A write past the user's limit on the size of files fails, and the program goes on: the signal
+// the limit sends would end it, with all the work not yet saved.
+TEST(UiApplicationTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram) {
+  CUiApplication application;
+  CFileHandle file;
+  ASSERT_EQ(file.Open(CString::FromUtf8(TestPath("big.bmp")), CFileHandle::ACCESS_WRITE, 0,
+                      CFileHandle::NCreation::CreateAlways),
+            ERROR_SUCCESS);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit low{4096, before.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+  const std::string bytes(8192, 'x');
+  int done = 0;
+  const int error = file.Write(bytes.data(), int(bytes.size()), done);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_NE(error, ERROR_SUCCESS);
+  EXPECT_EQ(done, 4096);
 }
 
 TEST(UiApplicationTest, ClosingTheMainWindowEndsTheLoopWithZero) {
