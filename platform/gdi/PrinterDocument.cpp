@@ -20,6 +20,10 @@ bool PrinterDocument::Open(const QString& title) {
   return m_printer.isValid();
 }
 
+QString PrinterDocument::FailureText() const {
+  return QStringLiteral("The document could not be printed on the printer %1.").arg(m_printer.printerName());
+}
+
 void PrinterDocument::Abort(QPainter& painter) {
   if (painter.isActive()) m_printer.abort();
   if (painter.isActive()) painter.end();

@@ -17,6 +17,7 @@ class PrinterDocument : public IPrintDocument {
   bool Open(const QString& title) override;
   bool Finish() override { return true; }
   void Abort(QPainter& painter) override;
+  QString FailureText() const override;
 
  private:
   QPrinter m_printer;

@@ -15,6 +15,15 @@
 
 namespace {
 
+// Printing that fails says so, as the system's print service does: the user would otherwise
+// take a print that never came out for one that did.
+void ShowPrintFailure(const CString& text) { MessageBox(nullptr, text, u"Print", MB_OK | MB_ICONERROR); }
+
+SPrintDialogChoice WithFailureBox(SPrintDialogChoice choice) {
+  SetPrintFailureNotice(choice.printer, &ShowPrintFailure);
+  return choice;
+}
+
 // An A4 sheet at 300 dpi, for the PDF file named by the settings.
 constexpr int kPdfSettingWidth = 2480;
 constexpr int kPdfSettingHeight = 3508;
@@ -38,8 +47,8 @@ SPrintDialogChoice PdfChoice(const QPrinter& printer, bool selectionOnly) {
 SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   CString pdfFile;
   if (RegGetString(kPrintSettingsKey, u"PdfFile", pdfFile) && !pdfFile.IsEmpty())
-    return SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi),
-                              false};
+    return WithFailureBox(
+        SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi), false});
   QPrinter printer;
   QPrintDialog dialog(&printer);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -47,8 +56,13 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   const CActivationReturn activationReturn;
   if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
   const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
-  if (printer.outputFormat() == QPrinter::PdfFormat) return PdfChoice(printer, selectionOnly);
-  return SPrintDialogChoice{CreatePrinterDC(FromQString(printer.printerName())), selectionOnly};
+  if (printer.outputFormat() == QPrinter::PdfFormat) return WithFailureBox(PdfChoice(printer, selectionOnly));
+  HDC chosen = CreatePrinterDC(FromQString(printer.printerName()));
+  if (!chosen) {
+    ShowPrintFailure(u"The printer " + FromQString(printer.printerName()) + u" could not be opened.");
+    return SPrintDialogChoice{};
+  }
+  return WithFailureBox(SPrintDialogChoice{chosen, selectionOnly});
 }
 
 }  // namespace
