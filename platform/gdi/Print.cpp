@@ -2,6 +2,7 @@
 
 #include <QPrinterInfo>
 
+#include "platform/gdi/ChosenPrinter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
 #include "platform/gdi/GuiApplication.h"
@@ -67,6 +68,14 @@ HDC CreatePrinterDC(const CString& printerName) {
                                                   : QPrinterInfo::printerInfo(ToQString(printerName));
   if (info.isNull()) return nullptr;
   auto document = std::make_unique<PrinterDocument>(info);
+  if (!document->Valid()) return nullptr;
+  const int dpi = document->Device().logicalDpiY();
+  return CreateDocumentDC(std::move(document), dpi);
+}
+
+HDC CreateChosenPrinterDC(const QPrinter& chosen) {
+  EnsureGuiApplication();
+  auto document = std::make_unique<PrinterDocument>(chosen);
   if (!document->Valid()) return nullptr;
   const int dpi = document->Device().logicalDpiY();
   return CreateDocumentDC(std::move(document), dpi);

@@ -5,6 +5,16 @@
 PrinterDocument::PrinterDocument(const QPrinterInfo& printer)
     : m_printer(printer, QPrinter::HighResolution) {}
 
+PrinterDocument::PrinterDocument(const QPrinter& chosen)
+    : m_printer(QPrinterInfo::printerInfo(chosen.printerName()), QPrinter::HighResolution) {
+  m_printer.setPageLayout(chosen.pageLayout());
+  m_printer.setCopyCount(chosen.copyCount());
+  m_printer.setCollateCopies(chosen.collateCopies());
+  m_printer.setDuplex(chosen.duplex());
+  m_printer.setColorMode(chosen.colorMode());
+  m_printer.setPageOrder(chosen.pageOrder());
+}
+
 QSize PrinterDocument::PageSize() const {
   return m_printer.pageLayout().paintRectPixels(m_printer.resolution()).size();
 }

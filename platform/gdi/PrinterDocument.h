@@ -9,6 +9,9 @@
 class PrinterDocument : public IPrintDocument {
  public:
   explicit PrinterDocument(const QPrinterInfo& printer);
+  // The printer the user chose in the system's dialog, with the paper, orientation, copies,
+  // duplex and colour chosen there.
+  explicit PrinterDocument(const QPrinter& chosen);
 
   bool Valid() const { return m_printer.isValid(); }
   QPagedPaintDevice& Device() override { return m_printer; }

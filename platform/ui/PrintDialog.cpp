@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "platform/gdi/ChosenPrinter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/QtString.h"
@@ -30,8 +31,9 @@ constexpr int kPdfSettingHeight = 3508;
 constexpr int kPdfSettingDpi = 300;
 constexpr double kMillimetresPerInch = 25.4;
 
-// A PDF file has no unprintable edge: its pages are the whole paper the dialog chose, at the
-// resolution of the settings' PDF file.
+// A PDF file has no unprintable edge: its pages are the whole paper the dialog chose, in the
+// orientation chosen, at the resolution of the settings' PDF file. A file holds one copy of the
+// document, whatever count of copies the dialog shows.
 SPrintDialogChoice PdfChoice(const QPrinter& printer, bool selectionOnly) {
   // From millimetres, as the sheet's size is defined: by way of whole points A4 would lose a pixel.
   const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
@@ -57,7 +59,7 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
   const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
   if (printer.outputFormat() == QPrinter::PdfFormat) return WithFailureBox(PdfChoice(printer, selectionOnly));
-  HDC chosen = CreatePrinterDC(FromQString(printer.printerName()));
+  HDC chosen = CreateChosenPrinterDC(printer);
   if (!chosen) {
     ShowPrintFailure(u"The printer " + FromQString(printer.printerName()) + u" could not be opened.");
     return SPrintDialogChoice{};
