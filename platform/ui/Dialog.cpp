@@ -94,10 +94,11 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
-// A modal dialog that has ended takes no more input. The input queued behind the event that
-// ended it (a second Escape held while the dialog's Exit waited) would otherwise reach it
-// before it goes, and run its handlers once more; the platform's modal loop stops taking
-// messages once the dialog has ended, and the window goes with what was queued for it.
+// A modal dialog that has ended takes no more of the user's input (the window system's events;
+// the program's own still reach it). The input queued behind the event that ended it (a second
+// Escape held while the dialog's Exit waited) would otherwise reach it before it goes, and run
+// its handlers once more; the platform's modal loop stops taking messages once the dialog has
+// ended, and the window goes with what was queued for it.
 class CEndedDialogInput : public QObject {
  public:
   CEndedDialogInput(const QWidget* dialog, const bool& ended) : m_dialog(dialog), m_ended(ended) {
@@ -109,7 +110,8 @@ class CEndedDialogInput : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!m_ended || !IsUserInput(event->type()) || !watched->isWidgetType()) return false;
+    if (!m_ended || !event->spontaneous() || !IsUserInput(event->type()) || !watched->isWidgetType())
+      return false;
     return static_cast<QWidget*>(watched)->window() == m_dialog;
   }
 
