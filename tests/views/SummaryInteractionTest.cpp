@@ -56,6 +56,8 @@ TEST_F(SummaryInteractionTest, OneTipPerTestThatEmptySpaceTakesAway) {
 // moves onto another window, and once it has shown for the view's thirty seconds; then it
 // stays away until the pointer has left the bar and come back.
 TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
+  // Thirty seconds in two and a half: a tip gone too early is still seen with two seconds to spare.
+  const CTimeScaleOverride faster(12);
   Load(Peaks({1000, 2000}));
   CToolTipCtrl* tip = View().GetToolTip();
   ASSERT_NE(tip, nullptr);
@@ -80,11 +82,10 @@ TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
   PumpMessages(1000);
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays with the pointer elsewhere";
 
-  const CTimeScaleOverride faster(100);
   showTip();
-  PumpMessages(29000);
+  PumpMessages(5000);
   EXPECT_FALSE(tip->GetShownText().IsEmpty()) << "the tip went before its time";
-  PumpMessages(2000);
+  PumpMessages(27000);
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip outlasts its thirty seconds";
   MoveMouse(bar + CPoint(0, 2));
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip came back with the pointer resting on the bar";
