@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct DcData {
   std::unique_ptr<QImage> ownPage;
   // Document contexts: the file or printer the painter draws on, page by page.
   std::unique_ptr<IPrintDocument> document;
+  // Document contexts: told once per document why it failed (SetPrintFailureNotice).
+  std::function<void(const CString&)> failureNotice;
+  bool failureNoticed = false;
   bool pageOpen = false;
   bool inDocument = false;
   DcState st;

@@ -19,6 +19,11 @@ bool PdfDocument::Open(const QString& title) {
 
 bool PdfDocument::Finish() { return m_file.commit(); }
 
+QString PdfDocument::FailureText() const {
+  return QStringLiteral("The document could not be printed to the file %1:\n%2")
+      .arg(m_file.fileName(), m_file.errorString());
+}
+
 void PdfDocument::Abort(QPainter& painter) {
   if (painter.isActive()) painter.end();
   m_file.cancelWriting();

@@ -20,6 +20,7 @@ class PdfDocument : public IPrintDocument {
   bool Open(const QString& title) override;
   bool Finish() override;
   void Abort(QPainter& painter) override;
+  QString FailureText() const override;
 
  private:
   QSaveFile m_file;

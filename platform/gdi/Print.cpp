@@ -2,6 +2,7 @@
 
 #include <QPrinterInfo>
 
+#include "platform/gdi/ChosenPrinter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/DcData.h"
 #include "platform/gdi/GuiApplication.h"
@@ -23,6 +24,15 @@ HDC CreateRecordingDC(int pageWidth, int pageHeight, int dpi, IPrintedPageSink* 
   return d;
 }
 
+// A document context whose document failed tells its notice why, once per document.
+int DocumentFailed(DcData& d) {
+  if (d.failureNotice && !d.failureNoticed) {
+    d.failureNoticed = true;
+    d.failureNotice(FromQString(d.document->FailureText()));
+  }
+  return SP_ERROR;
+}
+
 HDC CreateDocumentDC(std::unique_ptr<IPrintDocument> document, int dpi) {
   auto* d = new DcData;
   d->kind = DcData::Kind::Document;
@@ -34,6 +44,10 @@ HDC CreateDocumentDC(std::unique_ptr<IPrintDocument> document, int dpi) {
 }
 
 }  // namespace
+
+void SetPrintFailureNotice(HDC dc, std::function<void(const CString& text)> notice) {
+  if (dc && dc->document) dc->failureNotice = std::move(notice);
+}
 
 HDC CreatePdfDC(const CString& path, int pageWidth, int pageHeight, int dpi) {
   if (pageWidth <= 0 || pageHeight <= 0 || dpi <= 0) return nullptr;
@@ -54,6 +68,14 @@ HDC CreatePrinterDC(const CString& printerName) {
                                                   : QPrinterInfo::printerInfo(ToQString(printerName));
   if (info.isNull()) return nullptr;
   auto document = std::make_unique<PrinterDocument>(info);
+  if (!document->Valid()) return nullptr;
+  const int dpi = document->Device().logicalDpiY();
+  return CreateDocumentDC(std::move(document), dpi);
+}
+
+HDC CreateChosenPrinterDC(const QPrinter& chosen) {
+  EnsureGuiApplication();
+  auto document = std::make_unique<PrinterDocument>(chosen);
   if (!document->Valid()) return nullptr;
   const int dpi = document->Device().logicalDpiY();
   return CreateDocumentDC(std::move(document), dpi);
@@ -96,7 +118,10 @@ int CDC::StartDoc(DOCINFO* info) { return StartDoc(info && info->lpszDocName ? i
 int CDC::StartDoc(LPCTSTR docName) {
   DcData* d = m_hDC;
   if (!d || (!d->recorder && !d->document) || d->inDocument) return SP_ERROR;
-  if (d->document && !d->document->Open(QString::fromUtf16(docName))) return SP_ERROR;
+  if (d->document) {
+    d->failureNoticed = false;
+    if (!d->document->Open(QString::fromUtf16(docName))) return DocumentFailed(*d);
+  }
   if (d->recorder) d->recorder->StartDoc();
   d->inDocument = true;
   return 1;
@@ -105,7 +130,7 @@ int CDC::StartDoc(LPCTSTR docName) {
 int CDC::StartPage() {
   DcData* d = m_hDC;
   if (!d || !d->inDocument || PageOpen(*d)) return SP_ERROR;
-  if (d->document) return d->StartDocumentPage() ? 1 : SP_ERROR;
+  if (d->document) return d->StartDocumentPage() ? 1 : DocumentFailed(*d);
   d->EndPainter();
   d->recorder->StartPage();
   return 1;
@@ -129,7 +154,7 @@ int CDC::EndDoc() {
   d->inDocument = false;
   if (!d->document) return lastPageEnded ? 1 : SP_ERROR;
   if (d->painter.isActive()) d->painter.end();
-  return d->document->Finish() ? 1 : SP_ERROR;
+  return d->document->Finish() ? 1 : DocumentFailed(*d);
 }
 
 int CDC::AbortDoc() {

@@ -21,4 +21,6 @@ class IPrintDocument {
   // Drops the document (the painter may still be open on the device): no file stays behind
   // and the printer prints nothing.
   virtual void Abort(QPainter& painter) = 0;
+  // Why opening, filling or finishing the document failed, for the user.
+  virtual QString FailureText() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Printer contexts: a PDF file, one of the system's printers, or pages kept in memory.
 
+#include <functional>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -13,6 +14,11 @@
 // as vector graphics and text. The file appears at EndDoc; AbortDoc leaves none. Delete with
 // DeleteDC; null for a size or resolution that is not positive.
 HDC CreatePdfDC(const CString& path, int pageWidth, int pageHeight, int dpi);
+
+// Has the PDF or printer context tell the user why its document failed: the notice gets the
+// system's reason, once per document, when StartDoc, StartPage or EndDoc fails to open, fill
+// or finish the file or print job. Other contexts ignore it.
+void SetPrintFailureNotice(HDC dc, std::function<void(const CString& text)> notice);
 
 // The names of the system's printers; empty where there is no print system.
 std::vector<CString> GetPrinterNames();

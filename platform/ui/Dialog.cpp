@@ -76,6 +76,50 @@ void KeepOnWorkArea(CRect& rect, const QMargins& frame) {
 
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A modal dialog that has ended takes no more of the user's input (the window system's events;
+// the program's own still reach it). The input queued behind the event that ended it (a second
+// Escape held while the dialog's Exit waited) would otherwise reach it before it goes, and run
+// its handlers once more; the platform's modal loop stops taking messages once the dialog has
+// ended, and the window goes with what was queued for it.
+class CEndedDialogInput : public QObject {
+ public:
+  CEndedDialogInput(const QWidget* dialog, const bool& ended) : m_dialog(dialog), m_ended(ended) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~CEndedDialogInput() override { QCoreApplication::instance()->removeEventFilter(this); }
+  CEndedDialogInput(const CEndedDialogInput&) = delete;
+  CEndedDialogInput& operator=(const CEndedDialogInput&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_ended || !event->spontaneous() || !IsUserInput(event->type()) || !watched->isWidgetType())
+      return false;
+    return static_cast<QWidget*>(watched)->window() == m_dialog;
+  }
+
+ private:
+  const QWidget* m_dialog;
+  const bool& m_ended;
+};
+
 }  // namespace
 
 std::optional<DialogTemplateFormat::SDialog> LoadDialogTemplate(UINT templateId) {
@@ -199,6 +243,7 @@ INT_PTR CDialog::DoModal() {
   const bool disableOwner = owner && owner->IsWindowEnabled();
   if (disableOwner) owner->EnableWindow(FALSE);
   GetWidget()->Widget()->setWindowModality(Qt::ApplicationModal);
+  const CEndedDialogInput endedInput(GetWidget()->Widget(), m_ended);
   SendMessage(WM_INITDIALOG);
   if (!m_ended) {
     ShowWindow(SW_SHOW);

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "platform/gdi/ChosenPrinter.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/QtString.h"
@@ -15,14 +16,24 @@
 
 namespace {
 
+// Printing that fails says so, as the system's print service does: the user would otherwise
+// take a print that never came out for one that did.
+void ShowPrintFailure(const CString& text) { MessageBox(nullptr, text, u"Print", MB_OK | MB_ICONERROR); }
+
+SPrintDialogChoice WithFailureBox(SPrintDialogChoice choice) {
+  SetPrintFailureNotice(choice.printer, &ShowPrintFailure);
+  return choice;
+}
+
 // An A4 sheet at 300 dpi, for the PDF file named by the settings.
 constexpr int kPdfSettingWidth = 2480;
 constexpr int kPdfSettingHeight = 3508;
 constexpr int kPdfSettingDpi = 300;
 constexpr double kMillimetresPerInch = 25.4;
 
-// A PDF file has no unprintable edge: its pages are the whole paper the dialog chose, at the
-// resolution of the settings' PDF file.
+// A PDF file has no unprintable edge: its pages are the whole paper the dialog chose, in the
+// orientation chosen, at the resolution of the settings' PDF file. A file holds one copy of the
+// document, whatever count of copies the dialog shows.
 SPrintDialogChoice PdfChoice(const QPrinter& printer, bool selectionOnly) {
   // From millimetres, as the sheet's size is defined: by way of whole points A4 would lose a pixel.
   const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
@@ -38,8 +49,8 @@ SPrintDialogChoice PdfChoice(const QPrinter& printer, bool selectionOnly) {
 SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   CString pdfFile;
   if (RegGetString(kPrintSettingsKey, u"PdfFile", pdfFile) && !pdfFile.IsEmpty())
-    return SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi),
-                              false};
+    return WithFailureBox(
+        SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi), false});
   QPrinter printer;
   QPrintDialog dialog(&printer);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -47,8 +58,13 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   const CActivationReturn activationReturn;
   if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
   const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
-  if (printer.outputFormat() == QPrinter::PdfFormat) return PdfChoice(printer, selectionOnly);
-  return SPrintDialogChoice{CreatePrinterDC(FromQString(printer.printerName())), selectionOnly};
+  if (printer.outputFormat() == QPrinter::PdfFormat) return WithFailureBox(PdfChoice(printer, selectionOnly));
+  HDC chosen = CreateChosenPrinterDC(printer);
+  if (!chosen) {
+    ShowPrintFailure(u"The printer " + FromQString(printer.printerName()) + u" could not be opened.");
+    return SPrintDialogChoice{};
+  }
+  return WithFailureBox(SPrintDialogChoice{chosen, selectionOnly});
 }
 
 }  // namespace

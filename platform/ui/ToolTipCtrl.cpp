@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Clock.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/res/StringTable.h"
 #include "platform/ui/PaintDC.h"
@@ -31,12 +32,17 @@ COLORREF IconColor(UINT icon) {
 
 const char16_t* IconMark(UINT icon) { return icon == TTI_INFO ? u"i" : u"!"; }
 
+// While a tip shows, it looks this often whether it has to go.
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT kWatchMs = 100;
+
 }  // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CToolTipCtrl, CWnd)
   .OnPaint(&CToolTipCtrl::OnPaint)
   .OnMouseActivate(&CToolTipCtrl::OnMouseActivate)
+  .OnTimer(&CToolTipCtrl::OnTimer)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -74,6 +80,8 @@ BOOL CToolTipCtrl::AddTool(CWnd* wnd, UINT textId, LPCRECT rect, UINT_PTR toolId
 
 void CToolTipCtrl::DelTool(CWnd* wnd, UINT_PTR toolId) {
   std::erase_if(m_tools, [&](const STool& tool) { return tool.wnd == wnd && tool.id == toolId; });
+  // A tool added again is a new tool, whose tip may show.
+  if (wnd == m_timedOutWnd && toolId == m_timedOutId) m_timedOutWnd = nullptr;
 }
 
 void CToolTipCtrl::Activate(BOOL activate) {
@@ -84,7 +92,38 @@ void CToolTipCtrl::Activate(BOOL activate) {
 void CToolTipCtrl::Pop() {
   if (m_shown.IsEmpty()) return;
   m_shown.Empty();
+  m_shownWnd = nullptr;
+  KillTimer(kWatchTimer);
   ShowWindow(SW_HIDE);
+}
+
+bool CToolTipCtrl::ToolContains(const STool& tool, CPoint screenPoint) {
+  RECT area = tool.rect;
+  if (!tool.hasRect) tool.wnd->GetClientRect(&area);
+  tool.wnd->ScreenToClient(&screenPoint);
+  return ::PtInRect(&area, screenPoint) != FALSE;
+}
+
+bool CToolTipCtrl::ShownTipExpired(bool& timeUp) {
+  timeUp = false;
+  const STool* tool = Find(m_shownWnd, m_shownId);
+  if (!tool || !CWnd::IsWindowHandle(tool->wnd) || !tool->wnd->IsWindowVisible()) return true;
+  CPoint pointer;
+  GetCursorPos(&pointer);
+  if (!ToolContains(*tool, pointer)) return true;
+  timeUp = GetTickCount64() - m_shownSince >= ULONGLONG(std::max(m_delays[TTDT_AUTOPOP], 0));
+  return timeUp;
+}
+
+void CToolTipCtrl::OnTimer(UINT_PTR id) {
+  if (id != kWatchTimer || m_shown.IsEmpty()) return;
+  bool timeUp = false;
+  if (!ShownTipExpired(timeUp)) return;
+  if (timeUp) {
+    m_timedOutWnd = m_shownWnd;
+    m_timedOutId = m_shownId;
+  }
+  Pop();
 }
 
 void CToolTipCtrl::SetDelayTime(UINT delay) {
@@ -208,9 +247,15 @@ bool CToolTipCtrl::ShowIfUnderMouse(const STool& tool) {
   RECT area = tool.rect;
   if (!tool.hasRect) tool.wnd->GetClientRect(&area);
   if (!::PtInRect(&area, m_mousePoint)) return false;
+  // A tip whose time ran out stays away while the pointer rests on its tool.
+  if (tool.wnd == m_timedOutWnd && tool.id == m_timedOutId) return true;
   CPoint below(m_mousePoint.x, m_mousePoint.y + kBelowPointer);
   tool.wnd->ClientToScreen(&below);
+  if (m_shown.IsEmpty() || tool.wnd != m_shownWnd || tool.id != m_shownId) m_shownSince = GetTickCount64();
+  m_shownWnd = tool.wnd;
+  m_shownId = tool.id;
   Show(tool.text, below);
+  if (!m_shown.IsEmpty()) SetTimer(kWatchTimer, kWatchMs, nullptr);
   return true;
 }
 
@@ -222,6 +267,11 @@ void CToolTipCtrl::RelayEvent(LPMSG msg) {
   }
   m_mouseWnd = msg->hwnd;
   m_mousePoint = CPoint(GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam));
+  if (const STool* timedOut = Find(m_timedOutWnd, m_timedOutId)) {
+    CPoint screen = m_mousePoint;
+    m_mouseWnd->ClientToScreen(&screen);
+    if (timedOut->wnd != m_mouseWnd || !ToolContains(*timedOut, screen)) m_timedOutWnd = nullptr;
+  }
   for (const STool& tool : m_tools) {
     if (ShowIfUnderMouse(tool)) return;
   }

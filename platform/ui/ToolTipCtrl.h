@@ -47,9 +47,11 @@ class CToolTipCtrl : public CWnd {
   void Pop();
   // Longer texts wrap at word boundaries to this width in pixels; -1: no wrapping.
   int SetMaxTipWidth(int width);
-  // The delays in milliseconds are kept and reported, but a tip shows as soon as a relayed move
-  // reaches its tool and stays until it is popped or the mouse leaves the tool. One delay for all
-  // sets the initial one and derives the others as the platform does.
+  // The delays in milliseconds are kept and reported; a tip shows as soon as a relayed move
+  // reaches its tool. It goes when it is popped, when the pointer leaves the tool, when the
+  // tool's window is hidden or destroyed, and once it has shown for the auto-pop delay; after
+  // that delay the tool shows it again only when the pointer has left it and come back. One
+  // delay for all sets the initial one and derives the others as the platform does.
   void SetDelayTime(UINT delay);
   void SetDelayTime(DWORD which, int delay);
   int GetDelayTime(DWORD which) const;
@@ -64,6 +66,7 @@ class CToolTipCtrl : public CWnd {
  protected:
   void OnPaint();
   int OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message);
+  void OnTimer(UINT_PTR id);
 
  private:
   struct STool {
@@ -84,6 +87,10 @@ class CToolTipCtrl : public CWnd {
 
   // Shows the tool's tip when the last relayed move lies in it; false when it does not.
   bool ShowIfUnderMouse(const STool& tool);
+  // Whether the screen point lies in the tool.
+  static bool ToolContains(const STool& tool, CPoint screenPoint);
+  // Whether the tip shown must go: its tool gone or hidden, the pointer off it, or its time up.
+  bool ShownTipExpired(bool& timeUp);
 
   std::vector<STool> m_tools;
   // Where the last relayed move was, so that a tool added under the resting mouse shows its tip.
@@ -92,6 +99,13 @@ class CToolTipCtrl : public CWnd {
   bool m_active = true;
   int m_maxWidth = -1;
   CString m_shown;
+  // The tool whose tip shows, and when it began to show (the layer's ticks).
+  CWnd* m_shownWnd = nullptr;
+  UINT_PTR m_shownId = 0;
+  ULONGLONG m_shownSince = 0;
+  // The tool whose tip went after the auto-pop delay while the pointer stayed on it.
+  CWnd* m_timedOutWnd = nullptr;
+  UINT_PTR m_timedOutId = 0;
   CFont m_tipFont;
   CFont m_titleFont;
   CString m_title;

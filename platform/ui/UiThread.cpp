@@ -74,13 +74,16 @@ struct SFinishOnRelease {
   std::shared_ptr<SPendingCall> call;
 };
 
-// A wait on this thread keeps its events flowing. It may run inside the handling of a posted
-// event, and the toolkit's loop offers the events queued behind that one again only once it is
-// woken by something newly posted; so the wait wakes it itself. A worker's call queued there
-// would otherwise wait for the waiting thread, and it for the worker.
+// A wait on this thread keeps its events flowing: calls handed over, posted messages, timers
+// and painting. It may run inside the handling of a posted event, and the toolkit's loop offers
+// the events queued behind that one again only once it is woken by something newly posted; so
+// the wait wakes it itself. A worker's call queued there would otherwise wait for the waiting
+// thread, and it for the worker. User input (keys, clicks, the close box) stays queued, in its
+// order, until the wait is over: the code that waits is not written for input arriving in the
+// middle of it, such as a second Exit entering the handler that waits.
 void PumpUiEvents() {
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool Post(std::function<void()> call) {

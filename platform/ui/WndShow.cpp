@@ -2,9 +2,13 @@
 // window the styles ask for.
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <memory>
 
+#include "platform/gdi/SystemInfo.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
@@ -65,6 +69,54 @@ void ApplyShowState(QWidget* widget, int command) {
   }
 }
 
+// How often and how long a window just shown is watched for the frame the window manager puts
+// around it: until it has one, and a moment after that, while the window manager may still
+// send the window's final place.
+constexpr int kFrameWatchMs = 50;
+constexpr int kFrameWatchRounds = 400;
+constexpr int kFrameSettleRounds = 10;
+
+// Whether a window manager may frame the window: never without a display.
+bool HasFrame(const QWidget* widget) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+  const Qt::WindowFlags flags = widget->windowFlags();
+  return widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup &&
+         !(flags & Qt::FramelessWindowHint);
+}
+
+// Where the frame goes so that the whole of it lies on the work area; a frame larger than the
+// work area keeps its top-left corner, and so its title bar, on it.
+QPoint FrameCornerOnWorkArea(const QRect& frame) {
+  const RECT area = GetWorkAreaRect();
+  const int left = std::max<int>(area.left, std::min<int>(frame.left(), area.right - frame.width()));
+  const int top = std::max<int>(area.top, std::min<int>(frame.top(), area.bottom - frame.height()));
+  return QPoint(left, top);
+}
+
+// A window framed late (the window manager busy, the window moved before the toolkit knew its
+// frame) may have its client area where the frame was to be and its title bar off the screen,
+// where the user cannot grab it. Once the window manager has framed the window, its frame is
+// put wholly on the work area if it is not.
+void KeepFrameOnWorkArea(QWidget* widget) {
+  auto* watch = new QTimer(widget);
+  auto rounds = std::make_shared<int>(0);
+  auto framedRounds = std::make_shared<int>(0);
+  QObject::connect(watch, &QTimer::timeout, widget, [widget, watch, rounds, framedRounds] {
+    const bool placedByState = widget->isMinimized() || widget->isMaximized() || widget->isFullScreen();
+    if (!widget->isVisible() || placedByState || ++*rounds > kFrameWatchRounds ||
+        *framedRounds > kFrameSettleRounds) {
+      watch->deleteLater();
+      return;
+    }
+    const QRect frame = widget->frameGeometry();
+    if (frame == widget->geometry()) return;
+    ++*framedRounds;
+    const QPoint corner = FrameCornerOnWorkArea(frame);
+    if (corner != frame.topLeft()) widget->move(corner);
+  });
+  watch->start(kFrameWatchMs);
+}
+
 // Shows a top-level window, above its owner's window when it has one. A command that does not
 // activate also tells the window system that the window takes no focus while it is up, so that
 // showing it leaves the active window and its focus alone.
@@ -88,6 +140,7 @@ void ShowTopLevel(WndWidget& wndWidget, QWidget* owner, int command) {
     widget->windowHandle()->setTransientParent(owner->windowHandle());
   }
   AllowActivation(widget, activate);
+  if (!widget->isVisible() && HasFrame(widget)) KeepFrameOnWorkArea(widget);
   ApplyShowState(widget, command);
   if (activate && !widget->isMinimized()) widget->activateWindow();
 }

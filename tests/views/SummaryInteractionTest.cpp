@@ -5,6 +5,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ToolTipCtrl.h"
+#include "tests/support/TimeScaleOverride.h"
 #include "tests/views/SummaryFixture.h"
 
 namespace {
@@ -49,6 +50,47 @@ TEST_F(SummaryInteractionTest, OneTipPerTestThatEmptySpaceTakesAway) {
   EXPECT_EQ(tip->GetToolCount(), 0);
   EXPECT_TRUE(tip->GetShownText().IsEmpty());
   EXPECT_EQ(View().GetLastTooltipEntry(), -1);
+}
+
+// The tip goes within a second when the page is hidden (another tab chosen), when the pointer
+// moves onto another window, and once it has shown for the view's thirty seconds; then it
+// stays away until the pointer has left the bar and come back.
+TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
+  // Thirty seconds in two and a half: a tip gone too early is still seen with two seconds to spare.
+  const CTimeScaleOverride faster(12);
+  Load(Peaks({1000, 2000}));
+  CToolTipCtrl* tip = View().GetToolTip();
+  ASSERT_NE(tip, nullptr);
+  const CPoint bar = FindHit(CSummaryView::HIT_BAR, 0) + CPoint(0, 30);
+  auto showTip = [&] {
+    MoveMouse(bar);
+    MoveMouse(bar + CPoint(0, 1));
+    ASSERT_FALSE(tip->GetShownText().IsEmpty());
+  };
+
+  showTip();
+  page.ShowWindow(SW_HIDE);
+  PumpMessages(1000);
+  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays over another page";
+  page.ShowWindow(SW_SHOW);
+
+  showTip();
+  CWnd other;
+  ASSERT_TRUE(
+      other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, CRect(1300, 0, 1400, 100), nullptr, 0));
+  SimulateMouse(&other, SimulatedMouseAction::Move, 0, CPoint(50, 50), 0, 0);
+  PumpMessages(1000);
+  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays with the pointer elsewhere";
+
+  showTip();
+  PumpMessages(5000);
+  EXPECT_FALSE(tip->GetShownText().IsEmpty()) << "the tip went before its time";
+  PumpMessages(27000);
+  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip outlasts its thirty seconds";
+  MoveMouse(bar + CPoint(0, 2));
+  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip came back with the pointer resting on the bar";
+  MoveMouse(CPoint(600, 790));
+  showTip();
 }
 
 TEST_F(SummaryInteractionTest, LeavingTheViewForgetsTheHover) {

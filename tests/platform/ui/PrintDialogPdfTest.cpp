@@ -71,6 +71,35 @@ TEST(PrintDialogPdfTest, TheSettingsPdfFileTakesTheWholeA4SheetAt300Dpi) {
   EXPECT_EQ(MediaBox(path), "595.000000 842.000000");
 }
 
+// A settings PDF file where none can be written: printing says why in a box and leaves no
+// file behind, once for the document however many of its calls fail.
+TEST(PrintDialogPdfTest, APdfFileThatCannotBeWrittenShowsTheFailure) {
+  CUiApplication application;
+  for (const std::string& path :
+       {TestPath("missing-folder/out.pdf"), std::string("/proc/zd-zedo-print.pdf")}) {
+    CSystemPrintDialog answers;
+    ASSERT_TRUE(RegSetString(kPrintSettingsKey, u"PdfFile", CString::FromUtf8(path)));
+    CPrintDialog dialog(FALSE);
+    ASSERT_EQ(dialog.DoModal(), IDOK) << path;
+    CDC dc;
+    dc.Attach(dialog.GetPrinterDC());
+    EXPECT_LE(dc.StartDoc(u"page"), 0) << path;
+    EXPECT_LE(dc.StartPage(), 0) << path;
+    EXPECT_LE(dc.EndDoc(), 0) << path;
+    dc.Detach();
+    const std::vector<CString> boxes = answers.GetMessageBoxTexts();
+    ASSERT_EQ(boxes.size(), 1u) << path;
+    EXPECT_EQ(boxes[0].Left(CString(u"The document could not be printed to the file ").GetLength() +
+                            int(path.size())),
+              u"The document could not be printed to the file " + CString::FromUtf8(path))
+        << boxes[0].ToUtf8();
+    EXPECT_GT(boxes[0].GetLength(),
+              CString(u"The document could not be printed to the file :\n").GetLength() + int(path.size()))
+        << "the box gives no reason: " << boxes[0].ToUtf8();
+    EXPECT_FALSE(std::ifstream(path).good()) << path;
+  }
+}
+
 // The user picks the dialog's PDF file: the page is the whole paper the dialog shows, not the
 // part a printer could print.
 TEST(PrintDialogPdfTest, APdfFileChosenInTheSystemDialogTakesTheWholePaper) {

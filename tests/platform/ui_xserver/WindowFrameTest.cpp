@@ -3,6 +3,7 @@
 // rectangle read back places the window where it was.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <string>
@@ -95,6 +96,34 @@ TEST_F(WindowFrame, AWindowMovedWhileHiddenShowsItsFrameWhereItWasMoved) {
         << (owner ? "owned: " : "unowned: ") << "shown again, the client area is at " << ClientCorner(hidden).x
         << "," << ClientCorner(hidden).y;
   }
+}
+
+// The window manager held back, as on a busy machine, while a window is shown and moved to the
+// screen's corner: the toolkit, which does not know the frame yet, moves the client area there.
+// Once the window manager has framed the window, the whole frame lies on the screen.
+TEST_F(WindowFrame, AWindowFramedLateIsMovedOntoTheScreen) {
+  const char* manager = std::getenv("ZD_WINDOW_MANAGER_PID");
+  ASSERT_NE(manager, nullptr) << "the window manager's process id is not given";
+  // Goes on again however the test ends.
+  struct SHeldWindowManager {
+    pid_t pid;
+    ~SHeldWindowManager() { ::kill(pid, SIGCONT); }
+  } held{pid_t(std::atoi(manager))};
+  const pid_t pid = held.pid;
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(window.CreateEx(0, nullptr, u"late", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(200, 150, 500, 350), nullptr, 0));
+  PumpMessages(200);
+  window.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  PumpMessages(200);
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  CRect rect;
+  EXPECT_TRUE(WaitFor([&] {
+    window.GetWindowRect(rect);
+    return ClientCorner(window).y > rect.top && rect.top >= 0 && rect.left >= 0;
+  })) << "the frame's corner is at "
+      << rect.left << "," << rect.top << ", the client area's at " << ClientCorner(window).x << ","
+      << ClientCorner(window).y;
 }
 
 // A title from the string table may end in a line end: the window keeps its text, and the window

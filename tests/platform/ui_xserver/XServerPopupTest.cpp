@@ -133,6 +133,10 @@ TEST_F(MainWindowWithOpenEditOnXServer, APopupShownWithoutActivationLeavesTheKey
   ASSERT_TRUE(tip.Create(&frame));
   tip.AddTool(&drag, u"Drag to size the column");
   popup.ShowWindow(SW_SHOWNOACTIVATE);
+  // The pointer rests on the tool, or the tip would go again at once.
+  const CPoint pointer = Screen(drag, CPoint(40, 20));
+  RunXdotool("mousemove --sync " + std::to_string(pointer.x) + " " + std::to_string(pointer.y));
+  PumpMessages(100);
   MSG over{&drag, WM_MOUSEMOVE, 0, MAKELPARAM(40, 20)};
   tip.RelayEvent(&over);
   PumpMessages(200);

@@ -3,7 +3,7 @@
 so that parallel runs never collide. Options before the program: --window-manager has twm frame
 the program's windows as a desktop's window manager would; --screen WIDTHxHEIGHT sets the
 screen's size (640x480 without it); --timeout SECONDS the time the program may take (100
-without it). Exits 77 (skipped) when Xvfb, xdotool or the window manager is missing."""
+without it). The program finds the window manager's process id in ZD_WINDOW_MANAGER_PID. Exits 77 (skipped) when Xvfb, xdotool or the window manager is missing."""
 
 import os
 import shutil
@@ -66,6 +66,9 @@ def main():
         manager = None
         try:
             manager = start_window_manager(folder) if framed else None
+            if manager:
+                # For tests that hold the window manager back, as a busy machine would.
+                os.environ["ZD_WINDOW_MANAGER_PID"] = str(manager.pid)
             result = subprocess.run(arguments, timeout=timeout)
         finally:
             if manager:
