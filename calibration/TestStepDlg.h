@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "appbase/WindowPos.h"
 #include "calibration/ConnVexa.h"
@@ -188,6 +189,10 @@ class CTestStepDlg : public CDialog {
   std::unique_ptr<CEvent> m_doneEvent;
   // Set while no disconnect runs: one at a time takes it.
   CEvent m_disconnectIdle{true, false};
+  // Used on the user-interface thread only: whether a disconnect there holds m_disconnectIdle,
+  // and the verdict (its success) that arrived meanwhile and waits for that disconnect's end.
+  bool m_uiThreadDisconnecting = false;
+  std::optional<WPARAM> m_deferredVerdict;
 
   SStepPlan m_stepPlan;
   CGridDlg* m_referenceGrid = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiCall.h"
+#include "platform/ui/UiThread.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -100,8 +101,17 @@ void CTestStepDlg::Disconnect() {
   // wait keeps messages flowing, so a worker's disconnect that hands its deletion over can end)
   // and then finds the connection gone.
   WaitForSingleObject(m_disconnectIdle, INFINITE);
+  const bool onUiThread = IsUiThread();
+  if (onUiThread) m_uiThreadDisconnecting = true;
   DisconnectOnce();
+  if (onUiThread) m_uiThreadDisconnecting = false;
   m_disconnectIdle.SetEvent();
+  // A verdict that the disconnect's waits let through was put off (see OnFinalResult); it is
+  // handled now that the disconnect is over.
+  if (onUiThread && m_deferredVerdict) {
+    PostMessage(kFinalResultMessage, *m_deferredVerdict, 0);
+    m_deferredVerdict.reset();
+  }
 }
 
 void CTestStepDlg::DisconnectOnce() {

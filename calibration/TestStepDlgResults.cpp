@@ -224,6 +224,17 @@ LRESULT CTestStepDlg::OnWriteReport(WPARAM, LPARAM) {
 }
 
 LRESULT CTestStepDlg::OnFinalResult(WPARAM success, LPARAM) {
+  // A disconnect on this thread keeps messages flowing while it waits, and holds
+  // m_disconnectIdle meanwhile: handled inside it, the verdict would wait for the process
+  // thread, which waits for that lock, or take the lock itself, and nothing would end. While
+  // Exit closes the dialog the verdict is not acted on: the dialog is ending, and its
+  // destructor stops the process thread once Exit's disconnect has let go. Otherwise the
+  // verdict is handled when the disconnect is over.
+  if (m_closing) return 0;
+  if (m_uiThreadDisconnecting) {
+    m_deferredVerdict = success;
+    return 0;
+  }
   // The process thread posts the verdict and then releases the instrument itself; it must have
   // ended before the dialog may end. The wait keeps messages flowing for its hand-overs.
   m_processThread.StopWithGrace(INFINITE, 0);

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "appbase/ProgramFolder.h"
@@ -62,6 +63,36 @@ class CFileSizeLimit {
  private:
   rlimit m_before{};
   void (*m_handler)(int) = SIG_DFL;
+};
+
+// Ends the process with a message when not disarmed within 30 s of real time: a dialog that
+// waits for ever would otherwise hold the test until ctest gives up on it.
+class CHangWatchdog {
+ public:
+  explicit CHangWatchdog(const char* hang)
+      : m_thread([this, hang] {
+          std::unique_lock lock(m_mutex);
+          if (!m_wake.wait_for(lock, std::chrono::seconds(30), [&] { return m_disarmed; })) {
+            std::fprintf(stderr, "%s\n", hang);
+            std::_Exit(1);
+          }
+        }) {}
+  ~CHangWatchdog() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_disarmed = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+  CHangWatchdog(const CHangWatchdog&) = delete;
+  CHangWatchdog& operator=(const CHangWatchdog&) = delete;
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_disarmed = false;
+  std::thread m_thread;
 };
 
 constexpr int kCom = 63;
@@ -673,6 +704,52 @@ TEST_F(CalibrationDialog, ExitWhileConnectedBringsTheInstrumentHomeAskingItsDriv
   DWORD port = 0;
   ASSERT_TRUE(CRegistry(kSettingsKey).ReadDWORD(u"VexaPortNum", port));
   EXPECT_EQ(port, DWORD(kCom));
+}
+
+// A verdict that is queued as Exit is pressed reaches the dialog during the waits of Exit's
+// disconnect, which drives the instrument home: the dialog is ending and does not act on it.
+TEST_F(CalibrationDialog, AVerdictThatArrivesWhileExitDisconnectsIsNotActedOn) {
+  StartSimulator();
+  answers.AddMessageBoxAnswer(IDYES);
+  const std::string mirror = TestPath("exit.log");
+  std::FILE* file = nullptr;
+  {
+    CHangWatchdog watchdog("Exit never returned: the verdict handled inside its disconnect waited for it");
+    Run(false, [&](CTestStepDlg& dialog) {
+      file = std::fopen(mirror.c_str(), "w");
+      dialog.GetLog().m_pMirrorFile = file;
+      dialog.PostMessage(kFinalResult, 1, 0);
+    });
+  }
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(m_verdicts, std::vector<int>{1}) << "the verdict reached the dialog once";
+  std::ifstream exitLog(mirror);
+  const std::string lines((std::istreambuf_iterator<char>(exitLog)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines, "1) ...ZD-2 is returning to home position\n2) ...Not connected\n");
+  EXPECT_EQ(m_doc.m_device, nullptr);
+}
+
+// The same verdict reaching the dialog during the disconnect that Connect makes first is
+// handled once that disconnect is over: its line follows the disconnect's.
+TEST_F(CalibrationDialog, AVerdictThatArrivesWhileConnectDisconnectsIsHandledAfterIt) {
+  StartSimulator();
+  CString log;
+  {
+    CHangWatchdog watchdog("Connect never returned: the verdict handled inside its disconnect waited for it");
+    Run(false, [&](CTestStepDlg& dialog) {
+      dialog.PostMessage(kFinalResult, 1, 0);
+      const int before = LogOf(dialog).GetLength();
+      Click(dialog, IDC_TESTSTEP_CONNECT);
+      EXPECT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }));
+      log = LogOf(dialog).Mid(before);
+    });
+  }
+  const int released = log.Find(u"...Not connected\r\n");
+  const int verdict = log.Find(u"-----------------------------------------");
+  ASSERT_NE(released, -1) << log.ToUtf8();
+  EXPECT_GT(verdict, released) << log.ToUtf8();
+  EXPECT_EQ(Count(log, u"-----------------------------------------"), 1) << log.ToUtf8();
 }
 
 TEST_F(CalibrationDialog, ExitWhileTheSearchRunsGivesItUp) {
