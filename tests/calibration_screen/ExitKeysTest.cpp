@@ -24,6 +24,7 @@
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/calibration/TestStepDialogDriving.h"
 #include "tests/calibration/Zd2OnComPort.h"
 #include "tests/support/TimeScaleOverride.h"
 
@@ -55,18 +56,7 @@ struct SSlowInstrument {
   }
 };
 
-CString LogOf(CWnd& dialog) { return dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString(); }
-bool IsEnabled(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-void Click(CWnd& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-bool PumpUntil(const std::function<bool()>& condition, int seconds = 90) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    PumpMessages(10);
-  }
-  return condition();
-}
+using namespace test_step_dialog;
 
 class CalibrationExitKeys : public ::testing::Test {
  protected:
@@ -107,16 +97,7 @@ TEST_F(CalibrationExitKeys, EscapeTwiceWhileARunStopsClosesTheDialogOnce) {
     auto& dialog = static_cast<CTestStepDlg&>(shown);
     dialog.SetDlgItemText(IDC_TESTSTEP_PORT, u"62");
     dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
-    for (int attempt = 0; attempt < 3 && !IsEnabled(dialog, IDC_TESTSTEP_START); ++attempt) {
-      const int before = LogOf(dialog).GetLength();
-      Click(dialog, IDC_TESTSTEP_CONNECT);
-      PumpUntil([&] {
-        const CString log = LogOf(dialog);
-        const int connecting = log.Find(u"Connecting ...", before);
-        return IsEnabled(dialog, IDC_TESTSTEP_START) ||
-               (connecting >= 0 && log.Find(u"Not connected", connecting) >= 0);
-      });
-    }
+    for (int attempt = 0; attempt < 3 && !IsEnabled(dialog, IDC_TESTSTEP_START); ++attempt) ConnectOnce(dialog);
     ASSERT_TRUE(IsEnabled(dialog, IDC_TESTSTEP_START)) << LogOf(dialog).ToUtf8();
     Click(dialog, IDC_TESTSTEP_START);
     ASSERT_TRUE(PumpUntil([&] { return LogOf(dialog).Find(u"Next step: ") >= 0; })) << LogOf(dialog).ToUtf8();

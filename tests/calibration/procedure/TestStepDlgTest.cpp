@@ -31,12 +31,15 @@
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "tests/calibration/TestStepDialogDriving.h"
 #include "tests/calibration/Zd2OnComPort.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TimeScaleOverride.h"
 
 namespace {
+
+using namespace test_step_dialog;
 
 // A limit on the size of the files the process writes, put back when it ends: writes past it
 // fail as on a full disk, instead of raising the signal that would end the process.
@@ -169,32 +172,7 @@ class CalibrationDialog : public ::testing::Test {
     });
   }
 
-  // Presses Connect and waits until Start may be pressed or the attempt has failed.
-  static void ConnectOnce(CWnd& dialog) {
-    const int before = LogOf(dialog).GetLength();
-    Click(dialog, IDC_TESTSTEP_CONNECT);
-    PumpUntil([&] {
-      const CString log = LogOf(dialog);
-      const int connecting = log.Find(u"Connecting ...", before);
-      return IsEnabled(dialog, IDC_TESTSTEP_START) ||
-             (connecting >= 0 && log.Find(u"Not connected", connecting) >= 0);
-    });
-  }
-
-  static void Click(CWnd& dialog, int id) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  static bool IsEnabled(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-  static CString LogOf(CWnd& dialog) { return dialog.GetDlgItem(IDC_TESTSTEP_LOG)->GetWindowTextString(); }
   static CString TextOf(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->GetWindowTextString(); }
-
-  // Pumps messages until the condition holds, for at most 90 s of real time.
-  static bool PumpUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < end) {
-      if (condition()) return true;
-      PumpMessages(10);
-    }
-    return condition();
-  }
 
   // Waits until the dialog has let go of the instrument after a run: the connection deleted
   // and its last line written.
