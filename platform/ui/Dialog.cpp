@@ -1,10 +1,8 @@
 #include "platform/ui/Dialog.h"
 
-#include <algorithm>
-
 #include <QApplication>
-#include <QMargins>
 #include <QEventLoop>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -23,6 +21,7 @@
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UserAnswers.h"
 #include "platform/ui/WndWidget.h"
+#include "platform/ui/WorkAreaCorner.h"
 
 namespace {
 
@@ -66,12 +65,10 @@ QMargins OwnerFrameMargins(const CWnd* owner) {
 // with its frame, as the dialog manager does with a dialog centred on its owner; a dialog
 // larger than the work area keeps its top-left corner on it, title bar first.
 void KeepOnWorkArea(CRect& rect, const QMargins& frame) {
-  const RECT area = GetWorkAreaRect();
-  const int width = rect.Width() + frame.left() + frame.right();
-  const int height = rect.Height() + frame.top() + frame.bottom();
-  const int left = std::max<int>(area.left, std::min<int>(rect.left, area.right - width));
-  const int top = std::max<int>(area.top, std::min<int>(rect.top, area.bottom - height));
-  rect.MoveToXY(left, top);
+  const QSize framed(rect.Width() + frame.left() + frame.right(),
+                     rect.Height() + frame.top() + frame.bottom());
+  const QPoint corner = CornerOnWorkArea(QPoint(rect.left, rect.top), framed);
+  rect.MoveToXY(corner.x(), corner.y());
 }
 
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }

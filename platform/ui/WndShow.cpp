@@ -5,13 +5,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <memory>
 
-#include "platform/gdi/SystemInfo.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
+#include "platform/ui/WorkAreaCorner.h"
 
 void AllowActivation(QWidget* topLevel, bool allow) {
   if (QWindow* window = topLevel->windowHandle()) window->setFlag(Qt::WindowDoesNotAcceptFocus, !allow);
@@ -84,15 +83,6 @@ bool HasFrame(const QWidget* widget) {
          !(flags & Qt::FramelessWindowHint);
 }
 
-// Where the frame goes so that the whole of it lies on the work area; a frame larger than the
-// work area keeps its top-left corner, and so its title bar, on it.
-QPoint FrameCornerOnWorkArea(const QRect& frame) {
-  const RECT area = GetWorkAreaRect();
-  const int left = std::max<int>(area.left, std::min<int>(frame.left(), area.right - frame.width()));
-  const int top = std::max<int>(area.top, std::min<int>(frame.top(), area.bottom - frame.height()));
-  return QPoint(left, top);
-}
-
 // A window framed late (the window manager busy, the window moved before the toolkit knew its
 // frame) may have its client area where the frame was to be and its title bar off the screen,
 // where the user cannot grab it. Once the window manager has framed the window, its frame is
@@ -111,7 +101,7 @@ void KeepFrameOnWorkArea(QWidget* widget) {
     const QRect frame = widget->frameGeometry();
     if (frame == widget->geometry()) return;
     ++*framedRounds;
-    const QPoint corner = FrameCornerOnWorkArea(frame);
+    const QPoint corner = CornerOnWorkArea(frame.topLeft(), frame.size());
     if (corner != frame.topLeft()) widget->move(corner);
   });
   watch->start(kFrameWatchMs);
