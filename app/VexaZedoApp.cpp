@@ -62,8 +62,7 @@ bool FileExists(const CString& path) {
 // The folder that takes the temporary logs when the program folder is not writable.
 CString UserDataFolder() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return FromSystemPath(data);
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return FromSystemPath(home) + u"/.local/share";
+  if (const char* home = std::getenv("HOME"); home && *home) return FromSystemPath(home) + u"/.local/share";
   return CString();
 }
 

@@ -73,8 +73,7 @@ int CUsbHostProbeManager::OpenHandle(const std::string& path, int kind, int& han
     return 0;
   }
   int opened = -1;
-  if (int error = GetHidBackend().Open(path, false, opened))
-    ThrowFileException(error, FromSystemPath(path));
+  if (int error = GetHidBackend().Open(path, false, opened)) ThrowFileException(error, FromSystemPath(path));
   SDeviceData entry;
   entry.path = path;
   entry.handle = opened;

@@ -44,7 +44,8 @@ std::map<int, std::string> GetComPortMappings() {
   for (const CString& name : RegEnumValueNames(kKey)) {
     int number = ComNumber(name);
     CString device;
-    if (number != 0 && RegGetString(kKey, name, device) && !device.IsEmpty()) map[number] = ToSystemPath(device);
+    if (number != 0 && RegGetString(kKey, name, device) && !device.IsEmpty())
+      map[number] = ToSystemPath(device);
   }
   return map;
 }
