@@ -250,11 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                           u"Login failed",
                           1},
         // {"access_token":"t<F4 90 80 80>k"}: U+110000, past the last code point.
-        SFailedSignInCase{"TokenPastTheLastCodePoint",
-                          {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274f49080806b227d")}},
-                           {kUploadPath, {Answer(200, "{}")}}},
-                          u"Login failed",
-                          1},
+        SFailedSignInCase{
+            "TokenPastTheLastCodePoint",
+            {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274f49080806b227d")}},
+             {kUploadPath, {Answer(200, "{}")}}},
+            u"Login failed",
+            1},
         SFailedSignInCase{"UploadOfAnUnverifiedEmail",
                           {{kTokenPath, {kTokenGranted}}, {kUploadPath, {Answer(400, kUnverified)}}},
                           u"Login failed\r\n\r\nThe e-mail has not been verified yet",

@@ -47,12 +47,12 @@ const SDecodeCase kDecodeCases[] = {
     {"FE and FF", "\xFE\xFF", u"\xFFFD\xFFFD"},
     {"cut at the end after two of three", "a\xE2\x82", u"a\xFFFD"},
     {"cut at the end after one of two", "a\xC3", u"a\xFFFD"},
-    {"cut by ascii after three of four", "\xF0\x9F\x98" "A", u"\xFFFD" "A"},
-    {"cut by ascii after two of four", "\xF0\x9F" "A", u"\xFFFD" "A"},
+    {"cut by ascii after three of four", "\xF0\x9F\x98\x41", u"\xFFFD\x41"},
+    {"cut by ascii after two of four", "\xF0\x9F\x41", u"\xFFFD\x41"},
     {"cut by a lead byte", "\xE2\x82\xC3\xA9", u"\xFFFD\u00E9"},
     // The standard's own example of maximal ill-formed parts.
     {"mixed", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
-     u"a\xFFFD\xFFFD\xFFFD" "b\xFFFD" "c\xFFFD\xFFFD" "d"},
+     u"a\xFFFD\xFFFD\xFFFD\x62\xFFFD\x63\xFFFD\xFFFD\x64"},
 };
 
 TEST(Utf8Decode, EachIllFormedPartIsOneReplacementCharacter) {
