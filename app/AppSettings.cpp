@@ -8,6 +8,7 @@
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "platform/base/DateTimePicture.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/SystemPath.h"
 #include "platform/res/LanguageModule.h"
 #include "platform/ui/DataExchange.h"
 #include "resources/ResourceIds.h"
@@ -27,10 +28,10 @@ bool SameMajorMinor(const CFileVersionInfo& a, const CFileVersionInfo& b) {
 std::vector<CString> ModuleFileNames(const CString& folder) {
   std::vector<CString> names;
   std::error_code error;
-  std::filesystem::directory_iterator it(std::filesystem::path(folder.ToUtf8()), error);
+  std::filesystem::directory_iterator it(std::filesystem::path(ToSystemPath(folder)), error);
   if (error) return names;
   for (const auto& entry : it) {
-    const CString name = CString::FromUtf8(entry.path().filename().string());
+    const CString name = FromSystemPath(entry.path().filename().string());
     const CString extension = kLanguageModuleExtension;
     if (name.Left(CString(kModulePrefix).GetLength()) == kModulePrefix &&
         name.GetLength() > extension.GetLength() && name.Right(extension.GetLength()) == extension)

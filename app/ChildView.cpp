@@ -5,6 +5,7 @@
 
 #include "app/VexaZedoApp.h"
 #include "appbase/LoadStringOrPlaceholder.h"
+#include "platform/base/SystemPath.h"
 #include "platform/res/StringTable.h"
 #include "platform/ui/CmdUI.h"
 #include "platform/ui/MessageBox.h"
@@ -202,7 +203,7 @@ void CChildView::OpenHelpFile(const CString& name) {
   const CString folder = app ? app->GetProgramFolder() : CString();
   const CString path = folder.IsEmpty() ? name : folder + u"/" + name;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error)) {
+  if (!std::filesystem::is_regular_file(std::filesystem::path(ToSystemPath(path)), error)) {
     CString text;
     text.Format(LoadStringOrPlaceholder(IDS_HELP_FILE_NOT_FOUND).GetString(), path.GetString());
     MessageBox(this, text, LoadStringOrPlaceholder(IDS_MAIN_TITLE), MB_OK | MB_ICONEXCLAMATION);

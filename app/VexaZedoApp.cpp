@@ -18,6 +18,7 @@
 #include "document/Units.h"
 #include "drivers/DriverClasses.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/res/LanguageModule.h"
 #include "platform/res/ResourceLookup.h"
@@ -44,25 +45,24 @@ void ShowWriteFailure() {
 
 bool IsFolder(const CString& path) {
   std::error_code error;
-  return std::filesystem::is_directory(std::filesystem::path(path.ToUtf8()), error);
+  return std::filesystem::is_directory(std::filesystem::path(ToSystemPath(path)), error);
 }
 
 bool MakeFolder(const CString& path) {
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path.ToUtf8()), error);
+  std::filesystem::create_directories(std::filesystem::path(ToSystemPath(path)), error);
   return IsFolder(path);
 }
 
 bool FileExists(const CString& path) {
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::path(path.ToUtf8()), error);
+  return std::filesystem::exists(std::filesystem::path(ToSystemPath(path)), error);
 }
 
 // The folder that takes the temporary logs when the program folder is not writable.
 CString UserDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return CString::FromUtf8(data);
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return CString::FromUtf8(home) + u"/.local/share";
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return FromSystemPath(data);
+  if (const char* home = std::getenv("HOME"); home && *home) return FromSystemPath(home) + u"/.local/share";
   return CString();
 }
 

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "app/VexaZedoApp.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/ResourceBitmaps.h"
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   RegisterProgramResources(nullptr);
   UseResourceBitmaps();
   std::vector<CString> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(CString::FromUtf8(argv[i]));
+  for (int i = 1; i < argc; ++i) arguments.push_back(FromSystemPath(argv[i]));
   CVexaZedoApp app;
   app.SetCommandLine(std::move(arguments));
   if (!app.InitInstance()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/LocalTime.h"
+#include "platform/base/SystemPath.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ CString CLiveLog::MakeFileName(std::int64_t stamp) {
 bool CLiveLog::Open(int samplingPeriodMs, const CString& fileName) {
   Close();
   m_fileName = fileName.IsEmpty() ? MakeFileName(CurrentTimeStamp()) : fileName;
-  m_file = OpenTextModeFile(m_fileName.ToUtf8().c_str(), "w");
+  m_file = OpenTextModeFile(ToSystemPath(m_fileName).c_str(), "w");
   if (!m_file) return false;
   m_failed = std::fprintf(m_file, "%s\n", kHeader) < 0;
   m_flushInterval = samplingPeriodMs > 0 ? int(std::lround(double(kFlushEveryMs) / samplingPeriodMs)) : 1;
@@ -46,7 +47,7 @@ void CLiveLog::WriteRow(const SSamplingRow& row, int tickCount) {
 
 NLogClosed CLiveLog::Close() {
   if (!m_file) return NLogClosed::Whole;
-  const NLogClosed closed = CloseLogFile(m_file, m_fileName.ToUtf8().c_str(), !m_failed);
+  const NLogClosed closed = CloseLogFile(m_file, ToSystemPath(m_fileName).c_str(), !m_failed);
   m_file = nullptr;
   m_failed = false;
   return closed;

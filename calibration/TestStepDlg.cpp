@@ -11,6 +11,7 @@
 #include "calibration/ForceText.h"
 #include "calibration/PortNumberSetting.h"
 #include "calibration/VexalonDoc.h"
+#include "platform/base/SystemPath.h"
 #include "platform/base/TextModeFile.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -102,7 +103,7 @@ CTestStepDlg::~CTestStepDlg() {
   m_log.m_pMirrorFile = nullptr;
   // A log that misses lines keeps its whole ones, or goes when it has none; the user was told
   // with the run's verdict.
-  if (m_tempLog) CloseLogFile(m_tempLog, m_tempLogPath.ToUtf8().c_str(), true);
+  if (m_tempLog) CloseLogFile(m_tempLog, ToSystemPath(m_tempLogPath).c_str(), true);
 }
 
 void CTestStepDlg::DoDataExchange(CDataExchange* dx) {

@@ -16,6 +16,7 @@
 #include "calibration/VerificationResults.h"
 #include "calibration/VexalonDoc.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/SystemPath.h"
 #include "platform/base/TextModeFile.h"
 #include "platform/ui/UiApplication.h"
 #include "resources/ResourceIds.h"
@@ -70,7 +71,7 @@ LRESULT CTestStepDlg::OnStepResult(WPARAM cycle, LPARAM load) {
 bool CTestStepDlg::OpenTempLog() {
   if (!m_tempLog) {
     m_tempLogPath = GetTempLogFolder() + (m_calMode ? u"TempLogCalibration.txt" : u"TempLogVerification.txt");
-    m_tempLog = OpenSharedTextModeFile(m_tempLogPath.ToUtf8().c_str(), "w", SH_DENYWR);
+    m_tempLog = OpenSharedTextModeFile(ToSystemPath(m_tempLogPath).c_str(), "w", SH_DENYWR);
     if (!m_tempLog) return false;
   }
   m_log.m_pMirrorFile = m_tempLog;
@@ -264,7 +265,7 @@ void CTestStepDlg::SaveVerificationResults() {
   StampToLocalTime(CurrentTimeStamp(), now);
   const CString path = GetTempLogFolder() + VerificationResultsFileName(m_doc->m_serialNumber, now);
   CString text;
-  std::FILE* file = OpenSharedTextModeFile(path.ToUtf8().c_str(), "w+,ccs=UTF-8", SH_DENYNO);
+  std::FILE* file = OpenSharedTextModeFile(ToSystemPath(path).c_str(), "w+,ccs=UTF-8", SH_DENYNO);
   if (!file) {
     text.Format(u"Failed to open file %s to save results.", path);
     Log(kStatusLine, text, false);
@@ -274,7 +275,7 @@ void CTestStepDlg::SaveVerificationResults() {
   const bool put =
       std::fputs(BuildVerificationResults(*m_doc, m_loadUnit, m_stepSize).ToUtf8().c_str(), file) >= 0;
   // A results file that misses rows must not pass for the verification's results: it goes.
-  if (!CloseWrittenFile(file, path.ToUtf8().c_str(), put)) {
+  if (!CloseWrittenFile(file, ToSystemPath(path).c_str(), put)) {
     ReportUnsavedResults(path);
     return;
   }

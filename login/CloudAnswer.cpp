@@ -19,9 +19,10 @@ bool FindValueAfter(const CString& answer, const char16_t* key, CString& value) 
 
 bool IsControlCharacter(char16_t ch) { return ch < u' ' || (ch >= u'\x7F' && ch <= u'\x9F'); }
 
-// The answer is read as UTF-8: bytes that are not UTF-8 come out as the replacement character
-// and an encoded surrogate as a surrogate without its partner, so a token holding either was not
-// sent as text and cannot be sent back as the service gave it.
+// The answer is read as UTF-8: bytes that are not well-formed UTF-8 (encoded surrogates and
+// longer forms than needed among them) come out as the replacement character, so a token holding
+// one, or a surrogate without its partner, was not sent as text and cannot be sent back as the
+// service gave it.
 bool HasCharacterNotSent(const CString& text) {
   const int length = text.GetLength();
   for (int i = 0; i < length; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/base/SystemPath.h"
 #include "platform/net/FtpConnection.h"
 #include "platform/net/FtpFile.h"
 #include "platform/net/InternetException.h"
@@ -12,7 +13,7 @@ namespace {
 // The download goes to this name beside the installer until it is complete.
 constexpr const char16_t* kPartialSuffix = u".part";
 
-std::filesystem::path PathOf(const CString& text) { return std::filesystem::u8path(text.ToUtf8()); }
+std::filesystem::path PathOf(const CString& text) { return std::filesystem::path(ToSystemPath(text)); }
 
 }  // namespace
 
@@ -27,7 +28,7 @@ bool CInstallerTransfer::CreateLocalFile(const CString& targetPath) {
   DiscardLocalFile();
   m_strTargetPath = targetPath;
   m_strTempPath = targetPath + kPartialSuffix;
-  m_pLocalFile.reset(std::fopen(m_strTempPath.ToUtf8().c_str(), "wb"));
+  m_pLocalFile.reset(std::fopen(ToSystemPath(m_strTempPath).c_str(), "wb"));
   if (!m_pLocalFile) {
     m_strTempPath.Empty();
     return false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/io/ComPortMap.h"
 #include "platform/io/SerialPort.h"
 
@@ -86,7 +87,7 @@ bool CRs232Stream::Open(const CString& name, DWORD openFlags) {
     device = ComPortDevice(number);
     if (device.empty()) Raise(ERROR_FILE_NOT_FOUND);
   } else {
-    device = name.ToUtf8();
+    device = ToSystemPath(name);
   }
   Check(m_port->Open(device));
   return true;

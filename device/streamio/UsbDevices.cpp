@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/base/SystemPath.h"
 #include "platform/io/HidBackend.h"
 #include "platform/io/PortSettings.h"
 #include "platform/io/UsbBackend.h"
@@ -13,7 +14,7 @@ namespace {
 bool ToPaths(int error, const std::vector<std::string>& found, std::vector<CString>& paths) {
   paths.clear();
   if (error != 0) return false;
-  for (const auto& path : found) paths.push_back(CString::FromUtf8(path));
+  for (const auto& path : found) paths.push_back(FromSystemPath(path));
   return true;
 }
 

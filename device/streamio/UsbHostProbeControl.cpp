@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/io/HidBackend.h"
 
 namespace StreamIO {
@@ -44,7 +45,7 @@ bool CUsbHostProbeControl::Open(const CString& name, DWORD openFlags) {
   if (!BeginOpen(name, openFlags)) return false;
   m_reportLength = 0;
   DropStaleHandle();
-  if (!TakeHandle(name.ToUtf8())) return false;
+  if (!TakeHandle(ToSystemPath(name))) return false;
   SHidCaps caps;
   int error = GetHidBackend().GetCaps(m_handle, caps);
   if (error == 0 && caps.featureReportLength <= kHeader) error = ERROR_INVALID_PARAMETER;

@@ -7,6 +7,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/io/HidBackend.h"
 
 namespace StreamIO {
@@ -27,7 +28,7 @@ CUsbHostProbeData::~CUsbHostProbeData() { Close(); }
 bool CUsbHostProbeData::Open(const CString& name, DWORD openFlags) {
   if (!BeginOpen(name, openFlags)) return false;
   m_reportLength = 0;
-  const std::string path = name.ToUtf8();
+  const std::string path = ToSystemPath(name);
   DropStaleHandle();
   int readHandle = -1;
   if (int error = GetHidBackend().Open(path, true, readHandle)) Raise(error);

@@ -2,6 +2,7 @@
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/io/HidBackend.h"
 #include "platform/kernel/SyncObject.h"
 
@@ -72,8 +73,7 @@ int CUsbHostProbeManager::OpenHandle(const std::string& path, int kind, int& han
     return 0;
   }
   int opened = -1;
-  if (int error = GetHidBackend().Open(path, false, opened))
-    ThrowFileException(error, CString::FromUtf8(path));
+  if (int error = GetHidBackend().Open(path, false, opened)) ThrowFileException(error, FromSystemPath(path));
   SDeviceData entry;
   entry.path = path;
   entry.handle = opened;
@@ -98,7 +98,7 @@ void CUsbHostProbeManager::ReleaseHandle(const std::string& path, int kind) {
       break;
     }
   }
-  if (error != 0) ThrowFileException(error, CString::FromUtf8(path));
+  if (error != 0) ThrowFileException(error, FromSystemPath(path));
 }
 
 }  // namespace StreamIO

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/io/UsbBackend.h"
 
 namespace StreamIO {
@@ -11,7 +12,7 @@ CUsbHostStream::~CUsbHostStream() { Close(); }
 
 bool CUsbHostStream::Open(const CString& name, DWORD openFlags) {
   if (!BeginOpen(name, openFlags)) return false;
-  if (int error = GetUsbBackend().Open(name.ToUtf8(), m_device)) Raise(error);
+  if (int error = GetUsbBackend().Open(ToSystemPath(name), m_device)) Raise(error);
   try {
     OpenPipes(openFlags);
   } catch (const CFileException& e) {

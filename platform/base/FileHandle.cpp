@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/SystemPath.h"
 
 namespace {
 
@@ -69,10 +71,12 @@ CFileHandle::~CFileHandle() { Close(); }
 
 int CFileHandle::Open(const CString& path, DWORD access, DWORD share, NCreation creation) {
   if (IsValid()) return ERROR_INVALID_HANDLE;
+  const std::string name = ToSystemPath(path);
+  if (name.empty() && !path.IsEmpty()) return ERROR_INVALID_NAME;
   // Truncation waits until the share check has passed, so a refused open leaves the data.
   int fd;
   do {
-    fd = ::open(path.ToUtf8().c_str(), OpenFlags(access, creation), 0666);
+    fd = ::open(name.c_str(), OpenFlags(access, creation), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == EISDIR ? ERROR_ACCESS_DENIED : LastOsError();
   return Take(fd, access, share, creation == NCreation::CreateAlways);

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/SystemPath.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ std::string RandomTempName(const std::string& name) {
 }  // namespace
 
 CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) {
-  int error = Resolve(target.ToUtf8());
+  int error = Resolve(ToSystemPath(target));
   if (error == 0) error = CreateTemp();
   m_nTargetError = OsErrorToWin(error);
 }

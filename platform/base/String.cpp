@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "platform/base/Utf8.h"
+
 namespace {
 
 // Windows-1252 characters 0x80 to 0x9F; the rest of the code page equals Latin-1.
@@ -69,31 +71,11 @@ std::string CString::ToAnsi() const {
 
 CString CString::FromUtf8(std::string_view utf8) {
   std::u16string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = 0xFFFD;
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > utf8.size()) {
-      ++i;
-    } else {
-      cp = len == 1 ? c : char32_t(c & (0x7F >> len));
-      bool ok = true;
-      for (size_t k = 1; k < len; ++k) {
-        unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
-        if ((cc & 0xC0) != 0x80) ok = false;
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-      if (!ok) cp = 0xFFFD, len = 1;
-      i += len;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const SUtf8Sequence sequence = ReadUtf8Sequence(utf8);
+    AppendUtf16(out, sequence.wellFormed ? sequence.codePoint : char32_t(0xFFFD));
+    utf8.remove_prefix(sequence.length);
   }
   return CString(std::move(out));
 }
@@ -105,21 +87,7 @@ std::string CString::ToUtf8() const {
     if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < m_s.size() && m_s[i + 1] >= 0xDC00 && m_s[i + 1] < 0xE000) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (m_s[++i] - 0xDC00);
     }
-    if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xF0 | (cp >> 18));
-      out += char(0x80 | ((cp >> 12) & 0x3F));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    }
+    AppendUtf8(out, cp);
   }
   return out;
 }

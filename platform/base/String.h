@@ -67,6 +67,8 @@ class CString {
   CString(const char* ansi);
   CString(char16_t ch, int repeat = 1) : m_s(std::max(repeat, 0), ch) {}
 
+  // Only well-formed UTF-8 is read as such; each ill-formed part (a byte that starts no
+  // character, or the longest start of a character cut short) becomes one U+FFFD.
   static CString FromUtf8(std::string_view utf8);
   static CString FromAnsi(std::string_view ansi);
   std::string ToUtf8() const;

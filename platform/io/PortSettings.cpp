@@ -1,6 +1,7 @@
 #include "platform/io/PortSettings.h"
 
 #include "platform/base/String.h"
+#include "platform/base/SystemPath.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace {
@@ -43,14 +44,15 @@ std::map<int, std::string> GetComPortMappings() {
   for (const CString& name : RegEnumValueNames(kKey)) {
     int number = ComNumber(name);
     CString device;
-    if (number != 0 && RegGetString(kKey, name, device) && !device.IsEmpty()) map[number] = device.ToUtf8();
+    if (number != 0 && RegGetString(kKey, name, device) && !device.IsEmpty())
+      map[number] = ToSystemPath(device);
   }
   return map;
 }
 
 bool SetComPortMapping(int number, const std::string& device) {
   if (number < 1 || number > 256 || device.empty()) return false;
-  return RegSetString(kKey, ComName(number), CString::FromUtf8(device));
+  return RegSetString(kKey, ComName(number), FromSystemPath(device));
 }
 
 bool ClearComPortMappings() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/base/SystemPath.h"
+
 namespace {
 
 // A request that hears nothing for this long fails, as the platform's own request object
@@ -79,7 +81,7 @@ bool CHttpsRequest::Send(const CString& body) {
     char* systemBundle = nullptr;
     curl_easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle);
     std::string extra;
-    if (!ReadWholeFile(m_extraCertificates.ToUtf8(), extra)) return false;
+    if (!ReadWholeFile(ToSystemPath(m_extraCertificates), extra)) return false;
     if (systemBundle) ReadWholeFile(systemBundle, bundle);
     bundle += "\n" + extra;
     curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_NOCOPY};

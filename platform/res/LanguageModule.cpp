@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/SystemPath.h"
 #include "platform/res/ResourceLookup.h"
 #include "platform/res/ResourceScript.h"
 #include "platform/res/ResourceText.h"
@@ -38,7 +39,7 @@ std::vector<std::unique_ptr<SLanguageModule>>& Modules() {
 }
 
 bool ReadFileText(const CString& path, std::string& text) {
-  std::ifstream file(path.ToUtf8(), std::ios::binary);
+  std::ifstream file(ToSystemPath(path), std::ios::binary);
   if (!file) return false;
   std::ostringstream buffer;
   buffer << file.rdbuf();

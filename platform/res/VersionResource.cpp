@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/SystemPath.h"
 #include "platform/res/ProgramVersionData.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/res/ResourceText.h"
@@ -143,9 +144,9 @@ bool ParseVersionResource(std::string_view fileText, SVersionResource& out, std:
 
 bool ReadVersionResource(const CString& path, SVersionResource& out) {
   namespace fs = std::filesystem;
-  const fs::path file(path.ToUtf8());
+  const fs::path file(ToSystemPath(path));
   std::error_code ignored;  // a path that cannot be compared is simply not the program
-  if (fs::equivalent(file, fs::path(GetModuleFileName(nullptr).ToUtf8()), ignored)) {
+  if (fs::equivalent(file, fs::path(ToSystemPath(GetModuleFileName(nullptr))), ignored)) {
     out = ProgramVersionResource();
     return true;
   }

@@ -1,5 +1,6 @@
 #include "platform/ui/DropFiles.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,7 +8,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "platform/gdi/QtString.h"
+#include "platform/base/SystemPath.h"
 #include "platform/kernel/ThreadHandOver.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
@@ -17,6 +18,17 @@ struct DropData {
 };
 
 namespace {
+
+// A file's URL carries the bytes of its name percent-encoded, also those that are not UTF-8,
+// which the URL's own local file name would turn into U+FFFD.
+CString PathOfFileUrl(const QUrl& url) {
+  return FromSystemPath(
+      QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
+
+QUrl FileUrlOf(const CString& path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(ToSystemPath(path)).toPercentEncoding("/"));
+}
 
 // Turns the toolkit's drops of local files into WM_DROPFILES for the window.
 class DropFilter : public QObject {
@@ -47,7 +59,7 @@ class DropFilter : public QObject {
     std::vector<CString> files;
     if (!mime) return files;
     for (const QUrl& url : mime->urls())
-      if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
+      if (url.isLocalFile() && url.host().isEmpty()) files.push_back(PathOfFileUrl(url));
     return files;
   }
 
@@ -87,7 +99,7 @@ void SimulateDropFiles(HWND window, const std::vector<CString>& paths) {
   QWidget* widget = window->GetWidget()->Widget();
   QMimeData mime;
   QList<QUrl> urls;
-  for (const CString& path : paths) urls.append(QUrl::fromLocalFile(ToQString(path)));
+  for (const CString& path : paths) urls.append(FileUrlOf(path));
   mime.setUrls(urls);
   const QPointF where(widget->width() / 2.0, widget->height() / 2.0);
   QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

@@ -1,8 +1,14 @@
 #include "platform/ui/FileDialog.h"
 
+#include <dirent.h>
+
+#include <QByteArray>
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/base/SystemPath.h"
+#include "platform/gdi/QtPath.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
@@ -21,7 +27,48 @@ QWidget* WidgetOf(CWnd* window) {
 
 int NameStart(const CString& path) { return path.ReverseFind(u'/') + 1; }
 
+// The path as the dialog shows it: each byte of a name that is not UTF-8 as U+FFFD.
+QString ShownPath(const CString& path) {
+  return QFile::decodeName(QByteArray::fromStdString(ToSystemPath(path)));
+}
+
+// The entry of the folder shown as `shown`; false when that is not known.
+bool FindShownEntry(const QByteArray& folder, const QString& shown, QByteArray& entry) {
+  const QByteArray own = QFile::encodeName(shown);
+  QByteArray found;
+  int matches = 0;
+  if (DIR* listing = ::opendir(folder.isEmpty() ? "/" : folder.constData())) {
+    while (const dirent* item = ::readdir(listing)) {
+      const QByteArray name(item->d_name);
+      if (name == own) {
+        found = own;
+        matches = 1;
+        break;
+      }
+      if (QFile::decodeName(name) == shown && matches++ == 0) found = name;
+    }
+    ::closedir(listing);
+  }
+  if (matches > 1) return false;
+  entry = matches == 1 ? found : own;
+  return true;
+}
+
 }  // namespace
+
+CString FileDialogChosenPath(const CString& shown) {
+  const QString chosen = ToQString(shown);
+  if (!chosen.contains(QChar(0xFFFD))) return FromQtPath(chosen);
+  QByteArray path;
+  const QStringList parts = chosen.split(QChar('/'));
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    QByteArray part = QFile::encodeName(parts[i]);
+    if (parts[i].contains(QChar(0xFFFD)) && !FindShownEntry(path, parts[i], part)) return CString();
+    if (i > 0) path += '/';
+    path += part;
+  }
+  return FromSystemPath(path.toStdString());
+}
 
 CString FileDialogFilterText(const CString& filter) {
   QStringList parts = ToQString(filter).split(QChar('|'));
@@ -59,11 +106,11 @@ INT_PTR CFileDialog::DoModal() {
   request.filter = m_strFilter;
   request.flags = m_ofn.Flags;
   request.show = [this, &request](CString& path) {
-    QString start = ToQString(request.initialDir);
+    QString start = ShownPath(request.initialDir);
     // A proposed name that is only a pattern ("*.jvd") is left to the filter.
     if (!request.fileName.IsEmpty() && request.fileName.FindOneOf(u"*?") < 0)
       start =
-          start.isEmpty() ? ToQString(request.fileName) : start + QChar('/') + ToQString(request.fileName);
+          start.isEmpty() ? ShownPath(request.fileName) : start + QChar('/') + ShownPath(request.fileName);
     const QString filter = ToQString(FileDialogFilterText(request.filter));
     const QString title = ToWindowTitle(request.title);
     QFileDialog::Options options;
@@ -73,7 +120,7 @@ INT_PTR CFileDialog::DoModal() {
         request.open
             ? QFileDialog::getOpenFileName(WidgetOf(m_pParent), title, start, filter)
             : QFileDialog::getSaveFileName(WidgetOf(m_pParent), title, start, filter, nullptr, options);
-    path = FromQString(chosen);
+    path = FileDialogChosenPath(FromQString(chosen));
     return !path.IsEmpty();
   };
   CString path;

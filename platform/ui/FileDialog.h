@@ -50,3 +50,11 @@ class CFileDialog {
 // The filter of a file dialog in the toolkit's form: "Name (*.a *.b);;Other (*)"; the
 // patterns "*.*" become "*".
 CString FileDialogFilterText(const CString& filter);
+
+// The path the user chose in the toolkit's dialog, given as the dialog shows it. The dialog
+// cannot hold the bytes of a name that is not UTF-8 and shows each of them as U+FFFD, so each
+// part of the path shown with U+FFFD is looked up in its folder: the entry of the part's own
+// bytes where there is one, otherwise the only entry shown so; a part not there (a new name
+// typed in) keeps its own bytes. Empty when several entries are shown so and none is the part
+// itself, since which one was chosen is not known.
+CString FileDialogChosenPath(const CString& shown);

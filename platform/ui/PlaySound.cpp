@@ -4,7 +4,7 @@
 #include <QProcess>
 #include <mutex>
 
-#include "platform/gdi/QtString.h"
+#include "platform/gdi/QtPath.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/ShellExecute.h"
 
@@ -37,7 +37,7 @@ BOOL PlaySound(LPCTSTR sound, HMODULE, DWORD flags) {
   CString player = u"aplay";
   RegGetString(kShellSettingsKey, kPlaySoundCommandValue, player);
   // A detached player never holds up the caller, however long the sound or the audio device.
-  return QProcess::startDetached(ToQString(player), {ToQString(BesideTheProgram(sound))}) ? TRUE : FALSE;
+  return QProcess::startDetached(ToQtPath(player), {ToQtPath(BesideTheProgram(sound))}) ? TRUE : FALSE;
 }
 
 std::vector<CString> GetSoundRequests() {

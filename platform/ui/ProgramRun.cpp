@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
-#include "platform/gdi/QtString.h"
+#include "platform/gdi/QtPath.h"
 
 std::vector<CString> SplitCommandLine(const CString& parameters) {
   std::vector<CString> arguments;
@@ -72,10 +72,10 @@ SProgramRunTap SetProgramRunTap(SProgramRunTap tap) {
 bool RunProgramAndWait(const CString& path, const CString& parameters, DWORD& exitCode) {
   const std::vector<CString> split = SplitCommandLine(parameters);
   QStringList arguments;
-  for (const CString& argument : split) arguments << ToQString(argument);
+  for (const CString& argument : split) arguments << ToQtPath(argument);
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(ToQString(path), arguments);
+  process.start(ToQtPath(path), arguments);
   if (!process.waitForStarted(-1)) return false;
   if (InstalledProgramRunTap().started) InstalledProgramRunTap().started(path, split);
   process.waitForFinished(-1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/SystemPath.h"
 #include "platform/registry/RegistryStore.h"
 
 extern char** environ;
@@ -28,12 +29,12 @@ INT_PTR ShellExecute(HWND, LPCTSTR verb, LPCTSTR file, LPCTSTR, LPCTSTR director
   if (verb && CString(verb) != CString(u"open")) return kNotStarted;
   CString opener = u"xdg-open";
   RegGetString(kShellSettingsKey, kShellOpenCommandValue, opener);
-  std::string program = opener.ToUtf8();
-  std::string document = CString(file).ToUtf8();
+  std::string program = ToSystemPath(opener);
+  std::string document = ToSystemPath(CString(file));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (directory && *directory)
-    posix_spawn_file_actions_addchdir_np(&actions, CString(directory).ToUtf8().c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, ToSystemPath(CString(directory)).c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // The opener lives on in a session of its own, as a program started from the desktop does.

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/gdi/QtString.h"
+#include "platform/gdi/QtPath.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
 
@@ -58,5 +58,5 @@ bool SaveWindowIconImage(HWND window, int scale, const CString& pngPath) {
     x += size.width() * scale + kGap;
   }
   painter.end();
-  return picture.save(ToQString(pngPath), "PNG");
+  return picture.save(ToQtPath(pngPath), "PNG");
 }

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/gdi/GdiInternals.h"
-#include "platform/gdi/QtString.h"
+#include "platform/gdi/QtPath.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
 
@@ -15,7 +15,7 @@ bool SaveWindowImage(HWND window, const CString& pngPath) {
   if (!CWnd::IsWindowHandle(window) || !window->GetWidget()) return false;
   QCoreApplication::processEvents();
   QWidget* widget = window->GetWidget()->Widget();
-  return widget->grab().save(ToQString(pngPath), "PNG");
+  return widget->grab().save(ToQtPath(pngPath), "PNG");
 }
 
 HBITMAP CopyWindowImage(HWND window) {
@@ -31,5 +31,5 @@ bool SaveScreenImage(const RECT& area, const CString& pngPath) {
   QCoreApplication::processEvents();
   const QPixmap picture =
       screen->grabWindow(0, area.left, area.top, area.right - area.left, area.bottom - area.top);
-  return !picture.isNull() && picture.save(ToQString(pngPath), "PNG");
+  return !picture.isNull() && picture.save(ToQtPath(pngPath), "PNG");
 }

@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "appbase/Registry.h"
+#include "platform/base/SystemPath.h"
 #include "platform/gdi/BitmapPng.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SystemInfo.h"
@@ -60,7 +63,7 @@ std::string WriteProject(const std::string& name) {
   const SMeasDeviceInfo device = DeviceBlock(16000);
   EXPECT_TRUE(doc.AddDownloadedData(raw.data(), raw.size(), &device));
   const std::string path = TestPath(name);
-  EXPECT_TRUE(doc.SaveToPath(CString::FromUtf8(path)));
+  EXPECT_TRUE(doc.SaveToPath(FromSystemPath(path)));
   return path;
 }
 
@@ -157,6 +160,23 @@ TEST_F(ShellTest, ADroppedProjectFileOpensAndOtherFilesAreIgnored) {
   PumpMessages();
   EXPECT_EQ(Frame().GetDocument().GetCount(), 2);
   EXPECT_EQ(Frame().GetWindowTextString(), u"Jovant ZD-Zedo - " + CString::FromUtf8(project));
+}
+
+// A file name is the system's bytes, UTF-8 or not: the dropped project opens, and saving it
+// writes that very name, not one with U+FFFD in its place.
+TEST_F(ShellTest, AProjectWhoseNameIsNotUtf8OpensAndIsSavedUnderItsOwnName) {
+  const std::string project = WriteProject("bad\xFFname.jvd");
+  Start();
+  SimulateDropFiles(&Frame(), {FromSystemPath(project)});
+  PumpMessages();
+  ASSERT_EQ(Frame().GetDocument().GetCount(), 2);
+  ASSERT_EQ(::truncate(project.c_str(), 0), 0);
+  Frame().GetDocument().SetModified();
+  Frame().SendMessage(WM_COMMAND, 57603);
+  struct stat saved {};
+  ASSERT_EQ(::stat(project.c_str(), &saved), 0);
+  EXPECT_GT(saved.st_size, 0) << "the project is saved under its own name";
+  EXPECT_NE(::access(TestPath("bad\xEF\xBF\xBDname.jvd").c_str(), F_OK), 0) << "and under no other";
 }
 
 TEST_F(ShellTest, ClosingAModifiedProjectAsksAndCancelKeepsTheWindow) {

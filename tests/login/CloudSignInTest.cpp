@@ -231,6 +231,31 @@ INSTANTIATE_TEST_SUITE_P(
              {kUploadPath, {Answer(200, "{}")}}},
             u"Login failed",
             1},
+        // {"access_token":"<C0 AF>"}: "/" in a longer form than UTF-8 allows.
+        SFailedSignInCase{"TokenWithAnOverlongSlash",
+                          {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a22c0af227d")}},
+                           {kUploadPath, {Answer(200, "{}")}}},
+                          u"Login failed",
+                          1},
+        // {"access_token":"t<C0 80>k"}: a zero unit in a longer form than UTF-8 allows.
+        SFailedSignInCase{"TokenWithAnOverlongZero",
+                          {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274c0806b227d")}},
+                           {kUploadPath, {Answer(200, "{}")}}},
+                          u"Login failed",
+                          1},
+        // {"access_token":"<E0 80 AF>"}: "/" in three bytes.
+        SFailedSignInCase{"TokenWithAThreeByteOverlongSlash",
+                          {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a22e080af227d")}},
+                           {kUploadPath, {Answer(200, "{}")}}},
+                          u"Login failed",
+                          1},
+        // {"access_token":"t<F4 90 80 80>k"}: U+110000, past the last code point.
+        SFailedSignInCase{
+            "TokenPastTheLastCodePoint",
+            {{kTokenPath, {BytesAnswer(200, "7b226163636573735f746f6b656e223a2274f49080806b227d")}},
+             {kUploadPath, {Answer(200, "{}")}}},
+            u"Login failed",
+            1},
         SFailedSignInCase{"UploadOfAnUnverifiedEmail",
                           {{kTokenPath, {kTokenGranted}}, {kUploadPath, {Answer(400, kUnverified)}}},
                           u"Login failed\r\n\r\nThe e-mail has not been verified yet",

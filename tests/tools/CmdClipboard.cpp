@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "document/ZedoDoc.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/UiApplication.h"
 #include "tests/tools/CmdProjectSupport.h"
@@ -23,7 +24,7 @@ int Copy(const std::vector<std::string>& args) {
   CUiApplication app;
   CProjectSession session;
   CZedoDoc doc;
-  if (!doc.OnFileOpen(CString::FromUtf8(args[0]))) return 1;
+  if (!doc.OnFileOpen(FromSystemPath(args[0]))) return 1;
   doc.SelectAll(true);
   std::vector<BYTE> selection;
   for (int i = 0; i < doc.GetCount(); ++i) selection.push_back(doc.IsSelected(i) ? 1 : 0);
@@ -66,7 +67,7 @@ int Paste(const std::vector<std::string>& args) {
     std::fprintf(stderr, "the clipboard's measurements cannot be read\n");
     return 1;
   }
-  if (!doc.SaveToPath(CString::FromUtf8(args[0]))) return 1;
+  if (!doc.SaveToPath(FromSystemPath(args[0]))) return 1;
   std::printf("pasted %d\n", doc.GetCount());
   return 0;
 }

@@ -21,6 +21,7 @@
 
 #include "appbase/Registry.h"
 #include "document/ZedoDoc.h"
+#include "platform/base/SystemPath.h"
 #include "platform/gdi/BitmapPng.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/registry/RegistryStore.h"
@@ -120,7 +121,7 @@ void StoreTextChoices(const SExportOptions& options) {
 class CExportSession : public CProjectSession {
  public:
   CExportSession(const std::string& output, const std::string& dialogPicture)
-      : m_strOutput(CString::FromUtf8(output)), m_strDialogPicture(CString::FromUtf8(dialogPicture)) {}
+      : m_strOutput(FromSystemPath(output)), m_strDialogPicture(CString::FromUtf8(dialogPicture)) {}
 
   int OnMessageBox(const SMessageBoxRequest& request) override {
     ++boxes;
@@ -176,7 +177,7 @@ std::vector<int> RowState(CTabGrid& page) {
 void PrintExport(LRESULT result, const CTabGrid& page) {
   std::printf("result=%ld\n", long(result));
   std::printf("measurements=%d\n", page.GetLastExport().measurements);
-  for (const CString& file : page.GetLastExport().files) std::printf("file=%s\n", file.ToUtf8().c_str());
+  for (const CString& file : page.GetLastExport().files) std::printf("file=%s\n", ToSystemPath(file).c_str());
 }
 
 bool WriteClipboardPicture(CTabGrid& page, const std::string& output) {

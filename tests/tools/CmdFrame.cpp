@@ -23,6 +23,7 @@
 #include "connection/DevFoundPage.h"
 #include "connection/PortSelectPage.h"
 #include "connection/VexalonConnection.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -232,7 +233,7 @@ bool RunCommand(CMainFrame& frame, const std::vector<std::string>& command) {
   Print(std::string("device=") + (TheConnection().GetDevice() ? "1" : "0"));
   Print("records=" + std::to_string(frame.GetDocument().GetCount()));
   if (command[0] == "download" && frame.GetDocument().GetCount() > 0 &&
-      frame.GetDocument().SaveToPath(CString::FromUtf8(command[1])))
+      frame.GetDocument().SaveToPath(FromSystemPath(command[1])))
     Print("saved=" + command[1]);
   return true;
 }

@@ -41,6 +41,7 @@
 #include "grid/GradientCell.h"
 #include "grid/MultiBmpCell.h"
 #include "grid/TextCell.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/OleDropTarget.h"
 #include "platform/ui/PaintDC.h"
@@ -244,7 +245,7 @@ class CGridScript {
     Expect(1);
     CProjectSession session;
     CZedoDoc doc;
-    Check(doc.OnFileOpen(CString::FromUtf8(m_args[0].text)), "the project cannot be read");
+    Check(doc.OnFileOpen(FromSystemPath(m_args[0].text)), "the project cannot be read");
     CCellGrid& grid = Grid();
     static const char16_t* const kHeading[] = {u"slot", u"id",       u"date_time", u"peak_load",
                                                u"area", u"diameter", u"load_rate"};

@@ -14,6 +14,7 @@
 #include "device/streamio/FileStream.h"
 #include "device/streamio/StreamIO.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "platform/kernel/SyncObject.h"
 #include "platform/res/StringTable.h"
 #include "resources/ResourceIds.h"
@@ -26,7 +27,7 @@ namespace {
 
 std::unique_ptr<StreamIO::CIoStream> OpenPackage(const std::string& path) {
   try {
-    return std::make_unique<StreamIO::CFileStream>(CString::FromUtf8(path), StreamIO::OPEN_READ);
+    return std::make_unique<StreamIO::CFileStream>(FromSystemPath(path), StreamIO::OPEN_READ);
   } catch (const CFileException&) {
     return nullptr;
   }

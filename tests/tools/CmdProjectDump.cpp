@@ -5,6 +5,7 @@
 
 #include "drivers/EscapeMarkup.h"
 #include "document/ZedoDoc.h"
+#include "platform/base/SystemPath.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/ZdTool.h"
 
@@ -86,7 +87,7 @@ int RunProjectDump(const std::vector<std::string>& args) {
   }
   CProjectSession session;
   CZedoDoc doc;
-  if (!doc.OnFileOpen(CString::FromUtf8(args[0]))) return 1;
+  if (!doc.OnFileOpen(FromSystemPath(args[0]))) return 1;
   std::printf("measurements=%d\n", doc.GetCount());
   for (int i = 0; i < doc.GetCount(); ++i) DumpMeasurement(doc, i);
   DumpSummary(doc);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "document/ZedoDoc.h"
+#include "platform/base/SystemPath.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/ZdTool.h"
 
@@ -54,7 +55,7 @@ int RunProjectNew(const std::vector<std::string>& args) {
     std::fprintf(stderr, "record %d does not start with its length 238\n", doc.GetCount() + 1);
     return 1;
   }
-  if (!doc.SaveToPath(CString::FromUtf8(args[1]))) return 1;
+  if (!doc.SaveToPath(FromSystemPath(args[1]))) return 1;
   std::printf("measurements=%d\n", doc.GetCount());
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "device/streamio/JVArchive.h"
 #include "document/ZedoDoc.h"
 #include "platform/base/FileException.h"
+#include "platform/base/SystemPath.h"
 #include "resources/ResourceIds.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/ZdTool.h"
@@ -15,7 +16,7 @@
 namespace {
 
 int Save(CZedoDoc& doc, const std::string& path) {
-  if (!doc.SaveToPath(CString::FromUtf8(path))) return 1;
+  if (!doc.SaveToPath(FromSystemPath(path))) return 1;
   std::printf("measurements=%d\n", doc.GetCount());
   return 0;
 }
@@ -27,7 +28,7 @@ int Resave(const std::vector<std::string>& args) {
   }
   CProjectSession session;
   CZedoDoc doc;
-  if (!doc.OnFileOpen(CString::FromUtf8(args[0]))) return 1;
+  if (!doc.OnFileOpen(FromSystemPath(args[0]))) return 1;
   return Save(doc, args[1]);
 }
 
@@ -38,9 +39,9 @@ int Merge(const std::vector<std::string>& args) {
   }
   CProjectSession session;
   CZedoDoc doc;
-  if (!doc.OnFileOpen(CString::FromUtf8(args[0]))) return 1;
+  if (!doc.OnFileOpen(FromSystemPath(args[0]))) return 1;
   try {
-    StreamIO::CJVArchive archive(CString::FromUtf8(args[1]), StreamIO::CJVArchive::MODE_LOAD);
+    StreamIO::CJVArchive archive(FromSystemPath(args[1]), StreamIO::CJVArchive::MODE_LOAD);
     if (!doc.ReadProject(archive, true)) return 1;
     archive.Close();
   } catch (const CFileException&) {

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "document/ZedoDoc.h"
+#include "platform/base/SystemPath.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/Clipboard.h"
@@ -65,7 +66,7 @@ struct SHostedPage {
     host.DestroyWindow();
   }
   bool Open(const std::string& path) {
-    if (!doc.OnFileOpen(CString::FromUtf8(path))) return false;
+    if (!doc.OnFileOpen(FromSystemPath(path))) return false;
     PumpMessages();
     page.GetView()->UpdateWindow();
     return true;
@@ -105,7 +106,7 @@ bool ParsePageOptions(const std::vector<std::string>& args, std::map<std::string
 }
 
 void Export(SHostedPage& hosted, CSummarySession& session, UINT command, const std::string& out) {
-  session.fileAnswer = CString::FromUtf8(out);
+  session.fileAnswer = FromSystemPath(out);
   hosted.page.SendMessage(command);
   const CString written = hosted.page.GetLastExportPath();
   if (!written.IsEmpty()) std::printf("file=%s\n", written.ToUtf8().c_str());

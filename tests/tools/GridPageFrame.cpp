@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/ChildView.h"
+#include "platform/base/SystemPath.h"
 #include "platform/ui/SimulatedInput.h"
 #include "views/TabSheet.h"
 
@@ -32,7 +33,7 @@ CProjectFrame::~CProjectFrame() {
 }
 
 bool CProjectFrame::Open(const std::string& project, int width, int height) {
-  m_app->SetCommandLine({CString::FromUtf8(project)});
+  m_app->SetCommandLine({FromSystemPath(project)});
   if (!m_app->InitInstance()) return false;
   m_bStarted = true;
   SizeClientArea(Frame(), width, height);

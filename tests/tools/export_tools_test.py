@@ -130,6 +130,21 @@ def main():
             check(os.readlink(loop) == back and os.readlink(back) == loop, "the loop stays a loop of links")
         check(not any(name.endswith(".saving") for name in os.listdir(folder)), "no temporary file is left")
 
+        # A name that is not UTF-8 is the system's bytes: each export writes that very name (and
+        # the numbered names made from it), never one with U+FFFD in its place.
+        odd = os.path.join(os.fsencode(folder), b"Odd\xff")
+        before = set(os.listdir(os.fsencode(folder)))
+        for kind, ending in (("picture-export", b".png"), ("text-export", b".csv")):
+            result = subprocess.run([ZDTOOL, kind, path("three.jvd"), odd + ending, "--target", "each"], env=env,
+                                    capture_output=True, timeout=120)
+            files = [line[5:] for line in result.stdout.splitlines() if line.startswith(b"file=")]
+            check(result.returncode == 0 and files == [odd + b"1" + ending, odd + b"2" + ending, odd + b"3" + ending],
+                  "%s to a name that is not UTF-8: %r %r" % (kind, result.stdout, result.stderr))
+        made = set(os.listdir(os.fsencode(folder))) - before
+        check(made == {b"Odd\xff%d%s" % (n, e) for n in (1, 2, 3) for e in (b".png", b".csv")},
+              "the exports wrote their own names and no others: %r" % made)
+        check(png_size(odd + b"1.png")[1] > 0, "the first picture is a PNG file")
+
         # The clipboard: the text's UTF-16 units without a mark.
         facts, _ = export(env, "text-export", path("three.jvd"), path("clip.txt"), "--target", "clipboard",
                           "--curve")

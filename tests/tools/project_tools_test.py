@@ -83,6 +83,10 @@ def run(*args):
     return subprocess.run([ZDTOOL, *args], capture_output=True, text=True)
 
 
+def run_bytes(*args):
+    return subprocess.run([ZDTOOL, *args], capture_output=True)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         os.environ["XDG_CONFIG_HOME"] = folder
@@ -127,6 +131,28 @@ def main():
               "saving through a loop of links: %d %s" % (loop.returncode, loop.stderr))
         check(os.readlink(path("e.jvd")) == "f.jvd" and os.readlink(path("f.jvd")) == "e.jvd",
               "the loop stays a loop of links")
+
+        # A name is the system's bytes, UTF-8 or not: the project is saved, read and merged under
+        # that very name, and no file with U+FFFD in its place appears.
+        odd = os.path.join(os.fsencode(folder), b"bad\xffname.jvd")
+        before = set(os.listdir(os.fsencode(folder)))
+        saved = run_bytes("project-resave", path("a.jvd"), odd)
+        check(saved.returncode == 0, "saving to a name that is not UTF-8: %r" % saved.stderr)
+        check(set(os.listdir(os.fsencode(folder))) == before | {b"bad\xffname.jvd"},
+              "the save wrote its own name and no other")
+        with open(path("a.jvd"), "rb") as a, open(odd, "rb") as b:
+            check(a.read() == b.read(), "the project under the odd name is the saved one")
+        dumped = run_bytes("project-dump", odd)
+        check(dumped.returncode == 0 and dumped.stdout == EXPECTED_DUMP.encode(),
+              "reading a project whose name is not UTF-8: %r" % dumped.stderr)
+        overlong = os.path.join(os.fsencode(folder), b"m\xc0\xaf.jvd")
+        twice = run_bytes("project-merge", odd, odd, overlong)
+        check(twice.returncode == 0 and twice.stdout == b"measurements=4\n",
+              "merging projects whose names are not UTF-8: %r" % twice.stderr)
+        check(os.path.isfile(overlong) and not os.path.exists(path("m/.jvd")),
+              "an overlong form of '/' in a name is two bytes of that name")
+        os.remove(odd)
+        os.remove(overlong)
 
         merged = run("project-merge", path("a.jvd"), path("b.jvd"), path("m.jvd"))
         check(merged.returncode == 0 and merged.stdout == "measurements=4\n", "project-merge: " + merged.stderr)

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+
+#include "platform/base/SystemPath.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedAnswers.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -11,6 +17,34 @@ TEST(FileDialog, FilterInTheToolkitsForm) {
             u"ZD-Zedo Project (*.jvd);;All Files (*)");
   EXPECT_EQ(FileDialogFilterText(u"Pictures|*.png;*.jpg||"), u"Pictures (*.png *.jpg)");
   EXPECT_EQ(FileDialogFilterText(u""), u"");
+}
+
+void MakeFile(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
+
+// The toolkit's dialog shows each byte of a name that is not UTF-8 as U+FFFD; the path chosen
+// there is the name the user saw, with its own bytes.
+TEST(FileDialog, AChosenNameShownWithReplacementCharactersIsTheEntryOfItsFolder) {
+  const std::string folder = TestPath("d\xE9s");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  MakeFile(folder + "/bad\xFFname.jvd");
+  const CString shownFolder = FromSystemPath(TestTempDir()) + u"/d\xFFFDs";
+  EXPECT_EQ(FileDialogChosenPath(shownFolder + u"/bad\xFFFDname.jvd"),
+            FromSystemPath(folder + "/bad\xFFname.jvd"));
+  // A new name typed in keeps its own bytes, U+FFFD included.
+  EXPECT_EQ(FileDialogChosenPath(shownFolder + u"/new\xFFFD.jvd"),
+            FromSystemPath(folder + "/new\xEF\xBF\xBD.jvd"));
+  EXPECT_EQ(FileDialogChosenPath(u"/tmp/plain \u00E9.jvd"), CString(u"/tmp/plain \u00E9.jvd"));
+
+  // A name that is U+FFFD itself is the one shown so, whatever else is shown alike.
+  MakeFile(folder + "/two\xFE.jvd");
+  EXPECT_EQ(FileDialogChosenPath(shownFolder + u"/two\xFFFD.jvd"), FromSystemPath(folder + "/two\xFE.jvd"));
+  MakeFile(folder + "/two\xEF\xBF\xBD.jvd");
+  EXPECT_EQ(FileDialogChosenPath(shownFolder + u"/two\xFFFD.jvd"),
+            FromSystemPath(folder + "/two\xEF\xBF\xBD.jvd"));
+  // Two names shown alike, neither of them the shown one: which was chosen is not known.
+  MakeFile(folder + "/three\xFE.jvd");
+  MakeFile(folder + "/three\xFF.jvd");
+  EXPECT_EQ(FileDialogChosenPath(shownFolder + u"/three\xFFFD.jvd"), CString());
 }
 
 TEST(FileDialog, ScriptedPathsGetTheDefaultExtension) {
