@@ -146,6 +146,18 @@ TEST_F(DialogTest, EnterInAnEditPressesOkAndEscapeCancels) {
   EXPECT_EQ(second.DoModal(), IDCANCEL);
 }
 
+// Enter in the closed drop-down list presses OK as well, unless OK is disabled.
+TEST_F(DialogTest, EnterInAClosedListPressesOkWhileOkIsEnabled) {
+  for (const bool enabled : {false, true}) {
+    answers.AddModalDialogScript([enabled](CWnd& dialog) {
+      dialog.GetDlgItem(IDOK)->EnableWindow(enabled);
+      SimulateTyping(dialog.GetDlgItem(kChoice), VK_RETURN, u"\r");
+    });
+    CSettingsDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), enabled ? IDOK : IDCANCEL) << (enabled ? "enabled" : "disabled") << " OK";
+  }
+}
+
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {
   answers.AddModalDialogScript(
       [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
