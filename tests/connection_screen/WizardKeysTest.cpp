@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "connection/DevFoundPage.h"
@@ -14,7 +16,6 @@
 #include "platform/ui/SimulatedInput.h"
 #include "resources/ResourceIds.h"
 #include "tests/connection/ConnectionFixture.h"
-#include "tests/platform/ui_xserver/WaitForCondition.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ constexpr int kCom = 47;
 
 void RunXdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
+}
+
+// Handles events until the condition holds, for ten seconds of real time at most: the
+// wizard's clock runs faster than real time, the X server's answers do not.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    PumpMessages(10);
+  }
+  return true;
 }
 
 // A click from the X server in the middle of the control.
