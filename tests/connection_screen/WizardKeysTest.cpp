@@ -58,13 +58,16 @@ TEST_F(WizardKeysOnXServer, EnterInTheComPortFieldGoesToTheNextPage) {
     // The scan is on as remembered: the user turns it off, which opens the field.
     Click(page->GetDlgItem(IDC_WIZARD_SCAN));
     CWnd* field = page->GetDlgItem(IDC_WIZARD_COM_PORT);
-    ASSERT_TRUE(WaitFor([field] { return field->IsWindowEnabled() != FALSE; })) << "the field stayed disabled";
+    ASSERT_TRUE(WaitFor([field] { return field->IsWindowEnabled() != FALSE; }))
+        << "the field stayed disabled";
     Click(field);
     ASSERT_TRUE(WaitFor([field] { return CWnd::GetFocus() == field; })) << "the caret is not in the field";
     RunXdotool("key ctrl+a");
     RunXdotool("type " + std::to_string(kCom));
-    ASSERT_TRUE(WaitFor([field] { return field->GetWindowTextString() == CString::FromUtf8(std::to_string(kCom)); }))
-        << "the field holds '" << field->GetWindowTextString().ToUtf8() << "'";
+    ASSERT_TRUE(WaitFor([field] {
+      return field->GetWindowTextString() == CString::FromUtf8(std::to_string(kCom));
+    })) << "the field holds '"
+        << field->GetWindowTextString().ToUtf8() << "'";
     RunXdotool("key Return");
     CDevFoundPage& foundPage = sheet.GetFoundPage();
     ASSERT_TRUE(WaitFor([&] { return sheet.GetActivePage() == &foundPage; }))
@@ -72,8 +75,9 @@ TEST_F(WizardKeysOnXServer, EnterInTheComPortFieldGoesToTheNextPage) {
     AwaitSearchEnd(foundPage);
     found = Entries(foundPage, IDC_WIZARD_DEVICES);
     RunXdotool("key Return");
-    EXPECT_TRUE(WaitFor([&sheet] { return sheet.m_device && sheet.m_device->GetSerialNumber() == u"VN02-123-4567"; }))
-        << "Enter on the search result did not press Finish";
+    EXPECT_TRUE(WaitFor([&sheet] {
+      return sheet.m_device && sheet.m_device->GetSerialNumber() == u"VN02-123-4567";
+    })) << "Enter on the search result did not press Finish";
   });
   CDevSelectSheet sheet(IDS_CONNECT_WIZARD_CAPTION, nullptr, 2, 0);
   sheet.m_deviceType = Device::eTypeVexalon;

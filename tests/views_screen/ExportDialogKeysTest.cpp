@@ -97,7 +97,8 @@ class ExportDialogKeys : public ::testing::Test {
 
 TEST_F(ExportDialogKeys, TabShowsWhereTheFocusIs) {
   m_answers.AddModalDialogScript([this](CWnd& dialog) {
-    ASSERT_TRUE(WaitFor([&dialog] { return CWnd::GetActiveWindow() == &dialog; })) << "the dialog never showed";
+    ASSERT_TRUE(WaitFor([&dialog] { return CWnd::GetActiveWindow() == &dialog; }))
+        << "the dialog never showed";
     dialog.RedrawWindow();
     PumpMessages();
     CWnd* curve = dialog.GetDlgItem(IDC_EXPORT_CURVE);

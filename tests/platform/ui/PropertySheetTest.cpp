@@ -189,7 +189,8 @@ TEST_F(WizardSheet, EscapeInAPageCancelsTheWizard) {
     PumpMessages();
   });
   EXPECT_EQ(result, IDCANCEL);
-  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "cancel 131"})) << "the key cancelled the wizard once";
+  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "cancel 131"}))
+      << "the key cancelled the wizard once";
 }
 
 TEST_F(WizardSheet, FieldsThatWantEnterKeepItInAPage) {
@@ -197,8 +198,8 @@ TEST_F(WizardSheet, FieldsThatWantEnterKeepItInAPage) {
     CAllKeysField editor;
     ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 100, 60), &first, 1190));
     CEdit lines;
-    ASSERT_TRUE(lines.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, CRect(110, 40, 200, 80), &first,
-                             1191));
+    ASSERT_TRUE(lines.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, CRect(110, 40, 200, 80),
+                             &first, 1191));
     for (CWnd* field : {static_cast<CWnd*>(&editor), static_cast<CWnd*>(&lines)}) {
       field->SetFocus();
       PumpMessages();

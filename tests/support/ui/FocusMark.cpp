@@ -31,7 +31,8 @@ class CPicture {
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
   bool IsInk(int x, int y) const {
     const DWORD c = At(x, y);
-    const int luminance = (int((c >> 16) & 0xFF) * 299 + int((c >> 8) & 0xFF) * 587 + int(c & 0xFF) * 114) / 1000;
+    const int luminance =
+        (int((c >> 16) & 0xFF) * 299 + int((c >> 8) & 0xFF) * 587 + int(c & 0xFF) * 114) / 1000;
     return luminance < 128;
   }
 
