@@ -203,6 +203,14 @@ bool CDialog::CreateFromTemplate(CWnd* parent) {
   m_templateFont.DeleteObject();
   if (m_templateFont.CreatePointFont(dialog->pointSize * 10, dialog->face.c_str()))
     SetFont(&m_templateFont, FALSE);
+  // Enter presses the template's default push button, else OK.
+  m_defaultId = IDOK;
+  for (const DialogTemplateFormat::SControl& item : dialog->controls) {
+    if (item.kind == DialogTemplateFormat::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      m_defaultId = item.id;
+      break;
+    }
+  }
   for (const DialogTemplateFormat::SControl& item : dialog->controls) {
     std::unique_ptr<CWnd> control = CreateControl(item);
     CRect itemRect(item.x, item.y, item.x + item.cx, item.y + item.cy);
