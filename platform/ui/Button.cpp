@@ -7,12 +7,18 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStylePainter>
+#include <type_traits>
 
 #include "platform/gdi/QtString.h"
+#include "platform/ui/KeyboardCues.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/WndWidget.h"
 
 namespace {
+
+// The platform's focus mark of a push button lies this far inside its edges.
+constexpr int kPushFocusInset = 3;
 
 template <class Base>
 class ButtonWidget : public WndWidgetOf<Base> {
@@ -30,6 +36,39 @@ class ButtonWidget : public WndWidgetOf<Base> {
  protected:
   // The whole window takes the click, as on the platform, not only the mark and its text.
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+
+  // The button as the toolkit's style draws it, without the style's own focus indication, which
+  // differs from style to style; with the keyboard focus, the platform's dotted focus mark once
+  // the keyboard has been used in the window.
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionButton option;
+    this->initStyleOption(&option);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+    QStylePainter painter(this);
+    painter.drawControl(Element(), option);
+    if (this->hasFocus() && KeyboardCuesShown(this)) DrawFocusMark(painter, FocusMarkRect(option));
+  }
+
+ private:
+  static QStyle::ControlElement Element() {
+    if constexpr (std::is_base_of_v<QCheckBox, Base>) return QStyle::CE_CheckBox;
+    if constexpr (std::is_base_of_v<QRadioButton, Base>) return QStyle::CE_RadioButton;
+    return QStyle::CE_PushButton;
+  }
+  // Around the face of a push button; around the label's text of a check box or radio button,
+  // a pixel clear of it, within the window.
+  QRect FocusMarkRect(const QStyleOptionButton& option) const {
+    if constexpr (std::is_base_of_v<QPushButton, Base>) {
+      return this->rect().adjusted(kPushFocusInset, kPushFocusInset, -kPushFocusInset, -kPushFocusInset);
+    } else {
+      const QStyle::SubElement contents =
+          std::is_base_of_v<QCheckBox, Base> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+      const QRect label = this->style()->subElementRect(contents, &option, this);
+      const QRect text = this->fontMetrics().boundingRect(
+          label, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic), this->text());
+      return text.adjusted(-2, -1, 2, 1) & this->rect();
+    }
+  }
 };
 
 // Greedy word wrap of each line of the text to the width; a word wider than the width stands on

@@ -13,6 +13,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
+#include "platform/ui/KeyboardCues.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/RichEditCtrl.h"
@@ -202,6 +203,14 @@ bool CDialog::CreateFromTemplate(CWnd* parent) {
   m_templateFont.DeleteObject();
   if (m_templateFont.CreatePointFont(dialog->pointSize * 10, dialog->face.c_str()))
     SetFont(&m_templateFont, FALSE);
+  // Enter presses the template's default push button, else OK.
+  m_defaultId = IDOK;
+  for (const DialogTemplateFormat::SControl& item : dialog->controls) {
+    if (item.kind == DialogTemplateFormat::kButton && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      m_defaultId = item.id;
+      break;
+    }
+  }
   for (const DialogTemplateFormat::SControl& item : dialog->controls) {
     std::unique_ptr<CWnd> control = CreateControl(item);
     CRect itemRect(item.x, item.y, item.x + item.cx, item.y + item.cy);
@@ -310,15 +319,32 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  const UINT key = UINT(msg->wParam);
+  // Alt (for the mnemonics) and Tab move about the dialog from the keyboard, as do the arrows
+  // within a group: from then on the dialog shows where the focus is.
+  if ((msg->message == WM_SYSKEYDOWN && key == VK_MENU) || (msg->message == WM_KEYDOWN && key == VK_TAB))
+    ShowKeyboardCues(this);
   if (msg->message != WM_KEYDOWN) return FALSE;
   CWnd* focus = GetFocus();
-  const UINT key = UINT(msg->wParam);
   if (IsArrowKey(key)) return MoveFocusInGroup(focus, key == VK_LEFT || key == VK_UP);
   if (key != VK_RETURN && key != VK_ESCAPE) return FALSE;
+  // A dialog inside another one (a wizard's or a property sheet's page) has no buttons of its
+  // own for these keys: the dialog it lies in presses its default button or cancels.
+  if (LiesInDialog()) return FALSE;
   if (WantsKey(focus && IsChild(focus) ? focus : nullptr, key)) return FALSE;
   const UINT id = key == VK_ESCAPE ? UINT(IDCANCEL) : m_defaultId;
-  SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(GetDlgItem(int(id))));
+  CWnd* button = GetDlgItem(int(id));
+  // A disabled default button is not pressed by Enter either; the key goes no further.
+  if (key == VK_RETURN && button && !button->IsWindowEnabled()) return TRUE;
+  SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(button));
   return TRUE;
+}
+
+bool CDialog::LiesInDialog() const {
+  for (const CWnd* w = GetParent(); w; w = w->GetParent()) {
+    if (dynamic_cast<const CDialog*>(w)) return true;
+  }
+  return false;
 }
 
 // The arrow keys move the focus from a button of the dialog to the next or previous member
@@ -329,6 +355,7 @@ bool CDialog::MoveFocusInGroup(CWnd* focus, bool previous) {
   if (UINT(focus->SendMessage(WM_GETDLGCODE)) & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)) return false;
   CWnd* next = NextInDlgGroup(focus, previous);
   if (!next || next == focus) return true;
+  ShowKeyboardCues(this);
   next->SetFocus();
   if ((next->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON && dynamic_cast<CButton*>(next) &&
       next->SendMessage(BM_GETCHECK) != BST_CHECKED)

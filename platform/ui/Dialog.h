@@ -71,6 +71,8 @@ class CDialog : public CWnd {
   bool CreateFromTemplate(CWnd* parent);
   // Arrow-key movement within the focused button's group; false leaves the key to the control.
   bool MoveFocusInGroup(CWnd* focus, bool previous);
+  // Whether the dialog is a child window inside another dialog.
+  bool LiesInDialog() const;
   std::unique_ptr<CWnd> CreateControl(const DialogTemplateFormat::SControl& control);
 
   std::vector<STemplateControl> m_templateControls;

@@ -146,6 +146,41 @@ TEST_F(DialogTest, EnterInAnEditPressesOkAndEscapeCancels) {
   EXPECT_EQ(second.DoModal(), IDCANCEL);
 }
 
+// Enter in the closed drop-down list presses OK as well, unless OK is disabled.
+TEST_F(DialogTest, EnterInAClosedListPressesOkWhileOkIsEnabled) {
+  for (const bool enabled : {false, true}) {
+    answers.AddModalDialogScript([enabled](CWnd& dialog) {
+      dialog.GetDlgItem(IDOK)->EnableWindow(enabled);
+      SimulateTyping(dialog.GetDlgItem(kChoice), VK_RETURN, u"\r");
+    });
+    CSettingsDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), enabled ? IDOK : IDCANCEL) << (enabled ? "enabled" : "disabled") << " OK";
+  }
+}
+
+// A dialog whose template makes Find its default push button.
+class CFindDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 135;
+  static constexpr int kText = 1501, kFind = 1502;
+  CFindDlg() : CDialog(kTemplate) {}
+  int finds = 0;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(DWORD(wParam)) == kFind) ++finds;
+    return CDialog::OnCommand(wParam, lParam);
+  }
+};
+
+TEST_F(DialogTest, EnterPressesTheTemplatesDefaultButtonRatherThanOk) {
+  CFindDlg dialog;
+  answers.AddModalDialogScript([](CWnd& shown) {
+    SimulateTyping(shown.GetDlgItem(CFindDlg::kText), VK_RETURN, u"\r");
+    PumpMessages();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "Enter pressed OK, which the dialog does not have";
+  EXPECT_EQ(dialog.finds, 1);
+}
+
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {
   answers.AddModalDialogScript(
       [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });

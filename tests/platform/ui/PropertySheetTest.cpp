@@ -4,6 +4,7 @@
 
 #include "platform/res/ResourceLookup.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/PropertySheet.h"
@@ -28,11 +29,15 @@ class CRecordingPage : public CPropertyPage {
     return TRUE;
   }
   LRESULT OnWizardNext() override { return nextAnswer; }
-  BOOL OnWizardFinish() override { return finishAnswer; }
+  BOOL OnWizardFinish() override {
+    ++finishes;
+    return finishAnswer;
+  }
   void OnCancel() override { m_log.push_back("cancel " + std::to_string(GetTemplateId())); }
   DWORD buttons = PSWIZB_NEXT;
   LRESULT nextAnswer = 0;
   BOOL finishAnswer = TRUE;
+  int finishes = 0;
 
  private:
   std::vector<std::string>& m_log;
@@ -135,6 +140,77 @@ TEST_F(WizardSheet, ANumberOutOfRangeKeepsThePageWithTheRangeMessage) {
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, CString(u"Enter a whole number from 1 to 9999."));
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+}
+
+// A field that asks for every key, as the grid's cell editor does, and counts the Enter keys
+// it gets.
+class CAllKeysField : public CEdit {
+ public:
+  int enterKeys = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) ++enterKeys;
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+};
+
+void Enter(CWnd* wnd) {
+  SimulateTyping(wnd, VK_RETURN, u"\r");
+  PumpMessages();
+}
+
+TEST_F(WizardSheet, EnterInAPageFieldPressesTheSheetsDefaultButtonWhileItIsEnabled) {
+  first.buttons = 0;
+  second.buttons = PSWIZB_BACK | PSWIZB_DISABLEDFINISH;
+  const INT_PTR result = Run([this](CPropertySheet& s) {
+    CWnd* number = first.GetDlgItem(kNumber);
+    first.SetDlgItemText(kNumber, u"12");
+    Enter(number);
+    EXPECT_EQ(s.GetActivePage(), &first) << "Enter pressed the disabled Next";
+    s.SetWizardButtons(PSWIZB_NEXT);
+    PumpMessages();
+    Enter(number);
+    ASSERT_EQ(s.GetActivePage(), &second) << "Enter did not press Next";
+    EXPECT_EQ(first.number, 12u) << "the page was left as Next leaves it";
+    CWnd* text = second.GetWindow(GW_CHILD);
+    Enter(text);
+    EXPECT_EQ(second.finishes, 0) << "Enter pressed the disabled Finish";
+    s.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    PumpMessages();
+    Enter(text);
+  });
+  EXPECT_EQ(second.finishes, 1);
+  EXPECT_EQ(result, INT_PTR(ID_WIZFINISH)) << "Enter pressed Finish";
+}
+
+TEST_F(WizardSheet, EscapeInAPageCancelsTheWizard) {
+  const INT_PTR result = Run([this](CPropertySheet&) {
+    SimulateTyping(first.GetDlgItem(kNumber), VK_ESCAPE, u"\x1b");
+    PumpMessages();
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "cancel 131"}))
+      << "the key cancelled the wizard once";
+}
+
+TEST_F(WizardSheet, FieldsThatWantEnterKeepItInAPage) {
+  Run([this](CPropertySheet& s) {
+    CAllKeysField editor;
+    ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(10, 40, 100, 60), &first, 1190));
+    CEdit lines;
+    ASSERT_TRUE(lines.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, CRect(110, 40, 200, 80),
+                             &first, 1191));
+    for (CWnd* field : {static_cast<CWnd*>(&editor), static_cast<CWnd*>(&lines)}) {
+      field->SetFocus();
+      PumpMessages();
+      ASSERT_EQ(CWnd::GetFocus(), field);
+      Enter(field);
+      EXPECT_EQ(s.GetActivePage(), &first) << "Enter in field " << field->GetDlgCtrlID() << " pressed Next";
+    }
+    EXPECT_EQ(editor.enterKeys, 1) << "the field that asks for every key got Enter";
+    EXPECT_EQ(lines.GetWindowTextString(), CString(u"\r\n")) << "the field that wants Return took it";
+    s.PressButton(IDCANCEL);
+  });
 }
 
 TEST_F(WizardSheet, TheSheetHoldsItsLargestPageWithTheButtonsBelow) {

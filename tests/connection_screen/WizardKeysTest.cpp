@@ -1,0 +1,91 @@
+// The connection wizard worked as a user works it on a real X server: the clicks and keys come
+// from the server itself (through xdotool). Enter in the COM-port field presses Next >, the
+// wizard's default button: the search runs at the port typed and finds the simulated ZD-2
+// there; Enter on the search result then presses Finish.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "connection/DevFoundPage.h"
+#include "connection/DevSelectSheet.h"
+#include "device/DeviceTypes.h"
+#include "platform/ui/SimulatedInput.h"
+#include "resources/ResourceIds.h"
+#include "tests/connection/ConnectionFixture.h"
+
+namespace {
+
+constexpr int kCom = 47;
+
+void RunXdotool(const std::string& arguments) {
+  ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
+}
+
+// Handles events until the condition holds, for ten seconds of real time at most: the
+// wizard's clock runs faster than real time, the X server's answers do not.
+bool WaitFor(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    PumpMessages(10);
+  }
+  return true;
+}
+
+// A click from the X server in the middle of the control.
+void Click(CWnd* control) {
+  CRect rect;
+  control->GetWindowRect(rect);
+  RunXdotool("mousemove --sync " + std::to_string(rect.CenterPoint().x) + " " +
+             std::to_string(rect.CenterPoint().y) + " click 1");
+  PumpMessages(100);
+}
+
+using WizardKeysOnXServer = ConnectionTest;
+
+TEST_F(WizardKeysOnXServer, EnterInTheComPortFieldGoesToTheNextPage) {
+  StartZd2AtCom(kCom);
+  std::vector<CString> found;
+  m_answers.AddModalDialogScript([&](CWnd& dialog) {
+    auto& sheet = dynamic_cast<CDevSelectSheet&>(dialog);
+    ASSERT_TRUE(WaitFor([&sheet] { return CWnd::GetActiveWindow() == &sheet; })) << "the wizard never showed";
+    CPropertyPage* page = sheet.GetActivePage();
+    ASSERT_EQ(page->GetTemplateId(), UINT(IDD_WIZARD_PORT));
+    // The scan is on as remembered: the user turns it off, which opens the field.
+    Click(page->GetDlgItem(IDC_WIZARD_SCAN));
+    CWnd* field = page->GetDlgItem(IDC_WIZARD_COM_PORT);
+    ASSERT_TRUE(WaitFor([field] { return field->IsWindowEnabled() != FALSE; }))
+        << "the field stayed disabled";
+    Click(field);
+    ASSERT_TRUE(WaitFor([field] { return CWnd::GetFocus() == field; })) << "the caret is not in the field";
+    RunXdotool("key ctrl+a");
+    RunXdotool("type " + std::to_string(kCom));
+    ASSERT_TRUE(WaitFor([field] {
+      return field->GetWindowTextString() == CString::FromUtf8(std::to_string(kCom));
+    })) << "the field holds '"
+        << field->GetWindowTextString().ToUtf8() << "'";
+    RunXdotool("key Return");
+    CDevFoundPage& foundPage = sheet.GetFoundPage();
+    ASSERT_TRUE(WaitFor([&] { return sheet.GetActivePage() == &foundPage; }))
+        << "Enter in the COM-port field did not go to the next page";
+    AwaitSearchEnd(foundPage);
+    found = Entries(foundPage, IDC_WIZARD_DEVICES);
+    RunXdotool("key Return");
+    EXPECT_TRUE(WaitFor([&sheet] {
+      return sheet.m_device && sheet.m_device->GetSerialNumber() == u"VN02-123-4567";
+    })) << "Enter on the search result did not press Finish";
+  });
+  CDevSelectSheet sheet(IDS_CONNECT_WIZARD_CAPTION, nullptr, 2, 0);
+  sheet.m_deviceType = Device::eTypeVexalon;
+  sheet.m_portKind = Device::ePortSerial;
+  EXPECT_EQ(sheet.DoModal(), INT_PTR(ID_WIZFINISH));
+  EXPECT_EQ(found, (std::vector<CString>{u"Serial number: VN02-123-4567    @ COM47"}));
+  EXPECT_EQ(sheet.m_comPort, kCom);
+  EXPECT_FALSE(sheet.m_scanAll);
+}
+
+}  // namespace
