@@ -104,26 +104,40 @@ TEST_F(ArmivueDownload, RecordsAnnouncedButNotSentAreFailures) {
   EXPECT_EQ(set.objects.size(), 2u);
 }
 
-// Raw diameters beyond the bar tables are readings like others; a record whose data-file text
-// would not read back as written is a failure, and the other records come.
-TEST_F(ArmivueDownload, ARecordItsTextCannotCarryIsAFailureAndTheOthersCome) {
-  std::vector<BYTE> beyondTables = Record(1, 5);
-  beyondTables[163 + 1] = 200;
-  beyondTables[163 + 3] = 61;
-  std::vector<BYTE> objectNumber1000 = Record(2, 5);
-  objectNumber1000[61] = 0xE8;
-  objectNumber1000[62] = 0x03;
-  Instrument(3).SetFunctionReply(kRequest, kBinary,
-                                 RecordsReply(3, {beyondTables, objectNumber1000, Record(3, 5)}));
+// Every record comes with all its readings, whatever its data-file text can carry: raw
+// diameters beyond the bar tables, an inch correction the text rounds, an object number or a raw
+// default diameter the text gives back as none, a name with separators, a version of another
+// major number.
+TEST_F(ArmivueDownload, EveryRecordComesWithAllItsReadings) {
+  std::vector<std::vector<BYTE>> records(6);
+  for (int i = 0; i < 6; ++i) records[size_t(i)] = Record(BYTE(i + 1), 5);
+  records[0][163 + 1] = 200;
+  records[0][163 + 3] = 61;
+  records[1][57] = Device::CArmiSmartDevice::TMeas::kAstmInch;
+  records[1][60] = 67;
+  records[2][61] = 0xE8;
+  records[2][62] = 0x03;
+  records[3][59] = 200;
+  records[4][2 + 3] = ';';
+  records[4][2 + 5] = '\t';
+  records[5][0] = 2;
+  Instrument(3).SetFunctionReply(kRequest, kBinary, RecordsReply(6, records));
   Connect();
   TMeasSet set;
-  EXPECT_FALSE(Armivue().DownloadMeasurements(set, 19200, true));
-  ASSERT_EQ(set.objects.size(), 2u);
-  EXPECT_EQ(set.objects[0].objectNumber, 1);
-  ASSERT_EQ(set.objects[0].readings.size(), 5u);
+  EXPECT_TRUE(Armivue().DownloadMeasurements(set, 19200, true));
+  ASSERT_EQ(set.objects.size(), 6u);
+  for (const auto& object : set.objects) {
+    ASSERT_EQ(object.readings.size(), 5u);
+    EXPECT_EQ(object.readings[4].number, 5);
+    EXPECT_EQ(object.readings[4].cover, 24);
+  }
   EXPECT_EQ(set.objects[0].readings[1].rawDiameter, 200);
   EXPECT_EQ(set.objects[0].readings[3].rawDiameter, 61);
-  EXPECT_EQ(set.objects[1].objectNumber, 3);
+  EXPECT_EQ(set.objects[1].correction, 67);
+  EXPECT_EQ(set.objects[2].objectNumber, 1000);
+  EXPECT_EQ(set.objects[3].rawDefaultDiameter, 200);
+  EXPECT_EQ(set.objects[4].name, CString(u"Arm;v\te"));
+  EXPECT_EQ(set.objects[5].version, CVersion(u"2.0"));
 }
 
 TEST_F(ArmivueDownload, AnEmptyInstrumentIsASuccessWithoutObjects) {
