@@ -472,8 +472,7 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesLeaveTheDateAndReadTheRes
                              u"15.1.2026  24:30:5",
                              u"15.1.2026  -1:30:5",
                              u"15.1.2026  10:60:5",
-                             u"15.1.2026  10:30:60",
-                             u"29.3.2026  2:30:0"};  // the hour that summer time skips in Berlin
+                             u"15.1.2026  10:30:60"};
   const CString text = Text(0);
   for (const char16_t* date : dates) {
     SCOPED_TRACE(CString(date).ToUtf8());
@@ -492,14 +491,15 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesLeaveTheDateAndReadTheRes
   Read(Replaced(Replaced(text, u";;;'15.1.2026  10:30:5", u""), u"\r\n 5    ", u"\r\n-5    "), false);
 
   // The calendar's edges are dates. Leading zeros and a single blank between date and time
-  // read as well.
+  // read as well. A time in the hour that summer time skips is converted as the system converts
+  // it: 2:30 is 1:30 UTC, which is 3:30 summer time.
   const struct {
     const char16_t* date;
     std::int64_t stamp;
   } edges[] = {{u"1.1.1  0:0:0", -62135600008},  // Berlin's mean solar time, UTC + 0:53:28
-               {u"31.12.9999  23:59:59", 253402297199},
-               {u"29.2.2024  0:0:0", 1709161200},
-               {u"15.01.2026 10:30:05", 1768469405}};
+               {u"31.12.9999  23:59:59", 253402297199}, {u"29.2.2024  0:0:0", 1709161200},
+               {u"15.01.2026 10:30:05", 1768469405},    {u"29.3.2026  2:0:0", 1774746000},
+               {u"29.3.2026  2:30:0", 1774747800},      {u"29.3.2026  2:59:59", 1774749599}};
   for (const auto& edge : edges)
     EXPECT_EQ(Read(Replaced(text, u"15.1.2026  10:30:5", edge.date)).date, edge.stamp)
         << CString(edge.date).ToUtf8();

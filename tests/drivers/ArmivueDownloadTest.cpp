@@ -227,16 +227,23 @@ TEST_F(ArmivueDownload, TextFilesThatLostReadingsAreFailures) {
   }
 }
 
-// A date that is no calendar date leaves the object undated; its readings all come.
-TEST_F(ArmivueDownload, TextFilesWithoutACalendarDateKeepTheirReadings) {
-  const CString file = Replaced(ArmivueFileOfFiveReadings(0), u"15.1.2026  10:30:5", u"31.2.2026  10:30:5");
-  Instrument(3).SetFunctionReply(kRequest, kText, TextReply("1;1;" + file.ToUtf8() + "<eof>"));
+// A date that is no calendar date leaves the object undated; a time in the hour that summer
+// time skips is converted as the system converts it, 2:30 in Berlin to 3:30 summer time (1:30
+// UTC). Both files bring all their readings.
+TEST_F(ArmivueDownload, TextFilesWithoutACalendarDateOrInTheSkippedHourKeepTheirReadings) {
+  const CString text = ArmivueFileOfFiveReadings(0);
+  const CString noDate = Replaced(text, u"15.1.2026  10:30:5", u"31.2.2026  10:30:5");
+  const CString skipped = Replaced(text, u"15.1.2026  10:30:5", u"29.3.2026  2:30:0");
+  Instrument(3).SetFunctionReply(kRequest, kText,
+                                 TextReply("1;2;" + noDate.ToUtf8() + "<eof>" + skipped.ToUtf8() + "<eof>"));
   Connect();
   TMeasSet set;
   EXPECT_TRUE(Armivue().DownloadMeasurements(set, 19200, false));
-  ASSERT_EQ(set.objects.size(), 1u);
+  ASSERT_EQ(set.objects.size(), 2u);
   EXPECT_EQ(set.objects[0].date, 0);
   EXPECT_EQ(set.objects[0].readings.size(), 5u);
+  EXPECT_EQ(set.objects[1].date, 1774747800);
+  EXPECT_EQ(set.objects[1].readings.size(), 5u);
 }
 
 TEST_F(ArmivueDownload, FasterRateForTheTransferThenBack) {

@@ -165,6 +165,26 @@ def binary_records_beyond_the_text(env, workdir):
         check("read=1" in read and all(fact in read for fact in facts), f"{name} read back: {read}")
 
 
+# A date that is no calendar date leaves its object undated; a time in the hour that summer time
+# skips is converted as the system converts it, 2:30 to 3:30 summer time. Both objects keep
+# their readings, and their texts are written with the dates they got.
+def dates_beyond_the_clock(env, workdir):
+    folder = os.path.join(workdir, "dates")
+    os.mkdir(folder)
+    skipped = TEXT.replace("'1.7.2026  14:5:9", "'29.3.2026  2:30:0")
+    no_date = TEXT.replace("'1.7.2026  14:5:9", "'31.2.2026  14:5:9")
+    for name, text in [("a.txt", skipped), ("b.txt", no_date)]:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+    out, _, written = download(env, workdir, "--data-files", folder)
+    check(out == ["result=1", "objects=2"], f"dates download {out}")
+    check(written == {"object-1.txt": TEXT.replace("'1.7.2026  14:5:9", "'29.3.2026  3:30:0").encode(),
+                      "object-2.txt": TEXT.replace("'1.7.2026  14:5:9", "'1.1.1970  1:0:0").encode()},
+          f"dates download files {written}")
+    read = convert(env, workdir, skipped.encode())
+    check("date=1774747800" in read and "readings=1" in read, f"the skipped hour read {read}")
+
+
 def downloads(env, workdir):
     folder = os.path.join(workdir, "stored")
     os.mkdir(folder)
@@ -236,6 +256,7 @@ def main():
         operations(dict(env, ZD_TIME_SCALE="20"), workdir)
         downloads(dict(env, ZD_TIME_SCALE="20"), workdir)
         binary_records_beyond_the_text(dict(env, ZD_TIME_SCALE="20"), workdir)
+        dates_beyond_the_clock(dict(env, ZD_TIME_SCALE="20"), workdir)
     print("ok")
 
 
