@@ -105,9 +105,6 @@ bool CArmiSmartDevice::ParseBinaryRecord(TMeas& meas, const BYTE* record) {
   meas.objectNumber = short(record[kObjectNumberOffset] | (record[kObjectNumberOffset + 1] << 8));
   const int count = record[kReadingCountOffset];
   if (count > kMaxReadings) return false;
-  // The object goes on as its data-file text: one whose text would read back as another
-  // object is refused here, where the download counts it as failed, rather than changed later.
-  if (!CArmivueDataFileWriter::Carries(meas)) return false;
   meas.readings.clear();
   for (int i = 0; i < count; ++i)
     meas.readings.push_back({BYTE(i + 1), record[kCoverOffset + i], record[kRawDiameterOffset + i]});

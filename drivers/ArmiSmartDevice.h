@@ -59,7 +59,8 @@ class CArmiSmartDevice : public CJvDevice {
   virtual bool DownloadMeasurements(TMeasSet& set, int baud, bool binary);
   // The object as data-file text, written from the buffer's start without a terminating zero;
   // returns the characters written. Without a buffer it only counts them. A text longer than the
-  // buffer, an unknown unit system or an unknown storage mode write nothing and give 0.
+  // buffer, an unknown unit system or storage mode, and a text the reader would refuse whole
+  // write nothing and give 0.
   virtual int WriteDataFile(const TMeas& meas, char16_t* buffer, int bufferLength);
   virtual bool ReadDataFile(TMeas& meas, const CString& text);
   virtual bool GetDeviceInfo(SDeviceInfo& info);
@@ -68,9 +69,9 @@ class CArmiSmartDevice : public CJvDevice {
   // Select a bank of the boot loader, deselecting the other first; only in boot-loader mode.
   virtual bool EnterBootloaderState1();
   virtual bool EnterBootloaderState2();
-  // One record of the binary download, kBinaryRecordSize bytes. A record with more than 99
-  // readings, or with a value its data-file text would not read back as written, is refused,
-  // its readings left as they were.
+  // One record of the binary download, kBinaryRecordSize bytes. Only a record with more than
+  // 99 readings is refused, its readings left as they were: the values its data-file text cannot
+  // carry are the text's loss, never the record's.
   virtual bool ParseBinaryRecord(TMeas& meas, const BYTE* record);
 
   // Switches instrument and port to another rate; on failure both keep the old one.

@@ -74,17 +74,22 @@ bool ReadDateFields(const std::string& text, SLocalTime& local) {
   return true;
 }
 
-// The stamp of a local date and time that exists as written: a day past its month's end, or
-// an hour that daylight saving skips, would otherwise roll over into another date.
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A day past its month's end (31 February, 29 February of a common year) would otherwise roll
+// over into the next month.
+bool IsCalendarDay(const SLocalTime& local) {
+  constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leapDay = local.month == 2 && IsLeapYear(local.year);
+  return local.day <= kDaysInMonth[local.month - 1] + (leapDay ? 1 : 0);
+}
+
+// The stamp of a local date and time of the calendar, daylight saving decided by the system: a
+// time in the hour that summer time skips is converted as the system converts it (in Berlin
+// 2:30 on the last Sunday of March gives 3:30 summer time).
 bool ReadLocalTime(const SLocalTime& local, std::int64_t& stamp) {
-  if (!IsWithinCalendarFields(local)) return false;
-  const std::int64_t converted = LocalTimeToStamp(local);
-  SLocalTime back;
-  if (!StampToLocalTime(converted, back)) return false;
-  if (back.year != local.year || back.month != local.month || back.day != local.day ||
-      back.hour != local.hour || back.minute != local.minute || back.second != local.second)
-    return false;
-  stamp = converted;
+  if (!IsWithinCalendarFields(local) || !IsCalendarDay(local)) return false;
+  stamp = LocalTimeToStamp(local);
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "drivers/ArmivueBarTable.h"
-#include "drivers/ArmivueTextLimits.h"
+#include "drivers/ArmivueDataFileReader.h"
 #include "drivers/EscapeMarkup.h"
 #include "platform/base/LocalTime.h"
 
@@ -16,23 +16,18 @@ constexpr const char16_t* kNewLine = u"\r\n";
 constexpr const char16_t* kApostrophe = u"'";
 constexpr const char16_t* kQuote = u"\"";
 constexpr const char16_t* kNoMarker = u"";
-// Corrections in inches, selected by the correction in millimetres divided by ten. From the
-// first real one on, entry i is i times 0.4 inches, which reads back as i times 10 mm.
+// Corrections in inches, selected by the correction in millimetres divided by ten.
 constexpr const char16_t* kInchCorrections[] = {u"0.0", u"0.0", u"0.0", u"0.0", u"0.0", u"2.0", u"2.4",
                                                 u"2.8", u"3.2", u"3.6", u"4.0", u"4.4", u"4.8", u"5.2"};
-constexpr int kFirstRealInchCorrection = 5;
 
-bool IsCarriedInInches(BYTE correction) {
-  const int index = correction / 10;
-  return correction == 0 || (correction % 10 == 0 && index >= kFirstRealInchCorrection &&
-                             index < int(std::size(kInchCorrections)));
+// Whether the reader takes the text at all. A text that loses some values on the way still
+// brings every reading; one that the reader refuses brings none: a version of another major
+// number, a correction in millimetres beyond the largest it reads, or an instrument text whose
+// separators move its key words where the reader looks for another line.
+bool IsReadBack(const CString& text) {
+  SArmivueMeasurement back;
+  return CArmivueDataFileReader(text).Read(back);
 }
-
-// A text that stays one value of its line: separators would split it.
-bool IsOneValue(const CString& text) { return text.FindOneOf(u";\t\n") < 0; }
-
-// A text written without a marker, whose first apostrophe would be read as one.
-bool IsUnmarkedValue(const CString& text) { return IsOneValue(text) && (text.IsEmpty() || text[0] != u'\''); }
 
 CString Number(int value) {
   CString text;
@@ -60,22 +55,9 @@ bool CArmivueDataFileWriter::Write(const SArmivueMeasurement& meas, CString& tex
   AppendSettings(text, meas);
   text += u"Comment\r\n    \"" + EscapeMarkup(meas.comment, true) + u"\"\r\n\r\n\r\n\r\n";
   AppendData(text, meas);
-  return true;
-}
-
-bool CArmivueDataFileWriter::Carries(const SArmivueMeasurement& meas) {
-  if (meas.version.GetValue() >> 32 != 1) return false;
-  if (!IsUnmarkedValue(meas.name) || !IsUnmarkedValue(meas.serialNumber) ||
-      !IsUnmarkedValue(meas.hardwareIndex) || !IsOneValue(meas.softwareVersion) ||
-      !IsOneValue(meas.signature))
-    return false;
-  if (meas.rawDefaultDiameter > kArmivueMaxRawDefault) return false;
-  const bool correctionCarried = meas.regional == SArmivueMeasurement::kAstmInch
-                                     ? IsCarriedInInches(meas.correction)
-                                     : meas.correction <= kArmivueMaxCorrection;
-  if (!correctionCarried) return false;
-  return meas.objectNumber == kArmivueNoObjectNumber ||
-         (meas.objectNumber >= 0 && meas.objectNumber <= kArmivueMaxObjectNumber);
+  if (IsReadBack(text)) return true;
+  text.Empty();
+  return false;
 }
 
 void CArmivueDataFileWriter::AppendLabel(CString& text, const char16_t* label, const char16_t* marker,

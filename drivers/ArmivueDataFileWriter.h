@@ -9,12 +9,12 @@ namespace Device {
 
 class CArmivueDataFileWriter {
  public:
-  // False, and the text left empty, for an unknown unit system or storage mode.
+  // False, and the text left empty, for an unknown unit system or storage mode, and for an
+  // object whose text the reader would refuse whole. A text that the reader takes may still give
+  // back other values than the object's where the format cannot carry them (an object number
+  // above 500, an inch correction between the listed ones, a separator in an instrument text);
+  // it always gives back every reading.
   static bool Write(const SArmivueMeasurement& meas, CString& text);
-  // True when the object's text reads back as the same object, for an object of a known unit
-  // system and storage mode: no value lies beyond what the text carries, no text holds a
-  // separator, and no unmarked text begins with the apostrophe of a marker.
-  static bool Carries(const SArmivueMeasurement& meas);
 
  private:
   static void AppendLabel(CString& text, const char16_t* label, const char16_t* marker, const CString& value);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -471,8 +472,7 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesLeaveTheDateAndReadTheRes
                              u"15.1.2026  24:30:5",
                              u"15.1.2026  -1:30:5",
                              u"15.1.2026  10:60:5",
-                             u"15.1.2026  10:30:60",
-                             u"29.3.2026  2:30:0"};  // the hour that summer time skips in Berlin
+                             u"15.1.2026  10:30:60"};
   const CString text = Text(0);
   for (const char16_t* date : dates) {
     SCOPED_TRACE(CString(date).ToUtf8());
@@ -491,14 +491,15 @@ TEST_F(ArmivueDataFileText, DatesThatAreNoCalendarDatesLeaveTheDateAndReadTheRes
   Read(Replaced(Replaced(text, u";;;'15.1.2026  10:30:5", u""), u"\r\n 5    ", u"\r\n-5    "), false);
 
   // The calendar's edges are dates. Leading zeros and a single blank between date and time
-  // read as well.
+  // read as well. A time in the hour that summer time skips is converted as the system converts
+  // it: 2:30 is 1:30 UTC, which is 3:30 summer time.
   const struct {
     const char16_t* date;
     std::int64_t stamp;
   } edges[] = {{u"1.1.1  0:0:0", -62135600008},  // Berlin's mean solar time, UTC + 0:53:28
-               {u"31.12.9999  23:59:59", 253402297199},
-               {u"29.2.2024  0:0:0", 1709161200},
-               {u"15.01.2026 10:30:05", 1768469405}};
+               {u"31.12.9999  23:59:59", 253402297199}, {u"29.2.2024  0:0:0", 1709161200},
+               {u"15.01.2026 10:30:05", 1768469405},    {u"29.3.2026  2:0:0", 1774746000},
+               {u"29.3.2026  2:30:0", 1774747800},      {u"29.3.2026  2:59:59", 1774749599}};
   for (const auto& edge : edges)
     EXPECT_EQ(Read(Replaced(text, u"15.1.2026  10:30:5", edge.date)).date, edge.stamp)
         << CString(edge.date).ToUtf8();
@@ -580,6 +581,15 @@ TEST_F(ArmivueDataFile, BinaryRecordsStorageModesAndCounts) {
   EXPECT_FALSE(device.ParseBinaryRecord(meas, nullptr));
 }
 
+// Number, cover and raw diameter of each reading.
+std::string Readings(const TMeas& meas) {
+  std::string readings;
+  for (const auto& reading : meas.readings)
+    readings += "|" + std::to_string(reading.number) + "," + std::to_string(reading.cover) + "," +
+                std::to_string(reading.rawDiameter);
+  return readings;
+}
+
 // Every field of the object, the readings included, as the data-file text would show it.
 std::string Fields(const TMeas& meas) {
   std::string fields = meas.version.Format(2).ToUtf8();
@@ -589,11 +599,7 @@ std::string Fields(const TMeas& meas) {
   for (const int value : {int(meas.regional), int(meas.storageMode), int(meas.rawDefaultDiameter),
                           int(meas.correction), int(meas.objectNumber)})
     fields += "|" + std::to_string(value);
-  fields += "|" + std::to_string(meas.date);
-  for (const auto& reading : meas.readings)
-    fields += "|" + std::to_string(reading.number) + "," + std::to_string(reading.cover) + "," +
-              std::to_string(reading.rawDiameter);
-  return fields;
+  return fields + "|" + std::to_string(meas.date) + Readings(meas);
 }
 
 // A record with raw diameters beyond the bar tables keeps all its readings: its text shows
@@ -619,46 +625,123 @@ TEST_F(ArmivueDataFile, BinaryRecordsWithRawDiametersBeyondTheTablesReadBackWith
   EXPECT_EQ(back.readings.size(), 5u);
 }
 
-// A value its text would not read back as written refuses the record, which keeps its readings;
-// values up to the text's limits read back unchanged.
-TEST_F(ArmivueDataFile, BinaryRecordsAreReadOnlyWhenTheirTextReadsBackTheSame) {
+// Every record is read with all its readings, whatever its text can carry: the text writes each
+// value as the format writes it, and reading it back loses what the format loses. Only a text
+// that its reader would refuse whole is not written.
+TEST_F(ArmivueDataFile, BinaryRecordsKeepTheirReadingsWhateverTheirTextCarries) {
+  const auto none = [](TMeas&) {};
+  const auto noObjectNumber = [](TMeas& meas) { meas.objectNumber = -1; };
+  const auto noRawDefault = [](TMeas& meas) { meas.rawDefaultDiameter = 0; };
+  const auto correction = [](BYTE millimetres) {
+    return [=](TMeas& meas) { meas.correction = millimetres; };
+  };
+  const auto name = [](const char16_t* text) { return [=](TMeas& meas) { meas.name = text; }; };
+  std::vector<std::pair<int, BYTE>> regionalKeyInInches{{57, TMeas::kAstmInch}};
+  const std::string regionalKey = ";Regional";  // fills the signature's nine bytes
+  for (size_t i = 0; i < regionalKey.size(); ++i)
+    regionalKeyInInches.push_back({48 + int(i), BYTE(regionalKey[i])});
   const struct {
     const char* what;
     std::vector<std::pair<int, BYTE>> bytes;  // offset and value
-    bool read;
+    const char16_t* line;                     // the line the text shows it on; none when not written
+    std::function<void(TMeas&)> lost;         // what the text does not give back
   } cases[] = {
-      {"object number 500", {{61, 0xF4}, {62, 0x01}}, true},
-      {"object number 501", {{61, 0xF5}, {62, 0x01}}, false},
-      {"object number 1000", {{61, 0xE8}, {62, 0x03}}, false},
-      {"object number -1", {{61, 0xFF}, {62, 0xFF}}, true},
-      {"object number -2", {{61, 0xFE}, {62, 0xFF}}, false},
-      {"raw default diameter 100", {{59, 100}}, true},
-      {"raw default diameter 101", {{59, 101}}, false},
-      {"raw default diameter 200", {{59, 200}}, false},
-      {"correction 150 mm", {{60, 150}}, true},
-      {"correction 151 mm", {{60, 151}}, false},
-      {"correction 200 mm", {{60, 200}}, false},
-      {"inch correction 130 mm", {{57, 1}, {60, 130}}, true},
-      {"inch correction 50 mm", {{57, 1}, {60, 50}}, true},
-      {"inch correction 0 mm", {{57, 1}, {60, 0}}, true},
-      {"inch correction 75 mm, written as 70", {{57, 1}, {60, 75}}, false},
-      {"inch correction 40 mm, written as 0", {{57, 1}, {60, 40}}, false},
-      {"inch correction 140 mm, written as 0", {{57, 1}, {60, 140}}, false},
-      {"version 1.255", {{1, 255}}, true},
-      {"version 2.3", {{0, 2}}, false},
-      {"version 0.3", {{0, 0}}, false},
-      {"semicolon in the name", {{5, ';'}}, false},
-      {"TAB in the serial number", {{18, '\t'}}, false},
-      {"line feed in the hardware index", {{44, '\n'}}, false},
-      {"semicolon in the software version", {{35, ';'}}, false},
-      {"line feed in the signature", {{49, '\n'}}, false},
-      {"apostrophe opening the name", {{2, '\''}}, false},
-      {"apostrophe opening the serial number", {{18, '\''}}, false},
-      {"apostrophe opening the hardware index", {{43, '\''}}, false},
-      {"apostrophe opening the software version", {{34, '\''}}, true},
-      {"apostrophe opening the signature", {{48, '\''}}, true},
-      {"quote, ampersand and CR in the name", {{3, '"'}, {4, '&'}, {5, '\r'}}, true},
-      {"empty name", {{2, 0}}, true},
+      {"object number 500",
+       {{61, 0xF4}, {62, 0x01}},
+       u"    Object Number                   ;;;500\r\n",
+       none},
+      {"object number 501",
+       {{61, 0xF5}, {62, 0x01}},
+       u"    Object Number                   ;;;501\r\n",
+       noObjectNumber},
+      {"object number 1000",
+       {{61, 0xE8}, {62, 0x03}},
+       u"    Object Number                   ;;;1000\r\n",
+       noObjectNumber},
+      {"object number -1",
+       {{61, 0xFF}, {62, 0xFF}},
+       u"    Object Number                   ;;;65535\r\n",
+       none},
+      {"object number -2",
+       {{61, 0xFE}, {62, 0xFF}},
+       u"    Object Number                   ;;;65534\r\n",
+       noObjectNumber},
+      {"raw default diameter 100", {{59, 100}}, u"    Raw Default Bar Diameter [mm]   ;;;'100\r\n", none},
+      {"raw default diameter 101",
+       {{59, 101}},
+       u"    Raw Default Bar Diameter [mm]   ;;;'101\r\n",
+       noRawDefault},
+      {"raw default diameter 200",
+       {{59, 200}},
+       u"    Raw Default Bar Diameter [mm]   ;;;'200\r\n",
+       noRawDefault},
+      {"correction 150 mm", {{60, 150}}, u"    Neighboring Bar Correction [mm] ;;;'150\r\n", none},
+      {"correction 151 mm, which the reader refuses", {{60, 151}}, nullptr, none},
+      {"correction 200 mm, which the reader refuses", {{60, 200}}, nullptr, none},
+      {"inch correction 130 mm",
+       {{57, 1}, {60, 130}},
+       u"    Neighboring Bar Correction [in] ;;;'5.2\r\n",
+       none},
+      {"inch correction 50 mm",
+       {{57, 1}, {60, 50}},
+       u"    Neighboring Bar Correction [in] ;;;'2.0\r\n",
+       none},
+      {"inch correction 0 mm", {{57, 1}, {60, 0}}, u"    Neighboring Bar Correction [in] ;;;'-\r\n", none},
+      {"inch correction 67 mm",
+       {{57, 1}, {60, 67}},
+       u"    Neighboring Bar Correction [in] ;;;'2.4\r\n",
+       correction(60)},
+      {"inch correction 75 mm",
+       {{57, 1}, {60, 75}},
+       u"    Neighboring Bar Correction [in] ;;;'2.8\r\n",
+       correction(70)},
+      {"inch correction 40 mm",
+       {{57, 1}, {60, 40}},
+       u"    Neighboring Bar Correction [in] ;;;'0.0\r\n",
+       correction(0)},
+      {"inch correction 140 mm",
+       {{57, 1}, {60, 140}},
+       u"    Neighboring Bar Correction [in] ;;;'0.0\r\n",
+       correction(0)},
+      {"version 1.255", {{1, 255}}, u"Armivue+ Data File Version          ;;;'1.255\r\n", none},
+      {"version 2.3, which the reader refuses", {{0, 2}}, nullptr, none},
+      {"version 0.3, which the reader refuses", {{0, 0}}, nullptr, none},
+      {"semicolon in the name",
+       {{5, ';'}},
+       u"    Name                            ;;;ABC;EFGHIJKLMNOP\r\n",
+       name(u"ABC")},
+      {"TAB in the name",
+       {{5, '\t'}},
+       u"    Name                            ;;;ABC\tEFGHIJKLMNOP\r\n",
+       name(u"ABC")},
+      {"TAB opening the serial number",
+       {{18, '\t'}},
+       u"    Serial Number                   ;;;\tERIAL\r\n",
+       [](TMeas& meas) { meas.serialNumber.Empty(); }},
+      {"semicolon in the software version",
+       {{35, ';'}},
+       u"    Software Version                ;;;'2;0.1\r\n",
+       [](TMeas& meas) { meas.softwareVersion = u"2"; }},
+      {"line feed in the signature",
+       {{49, '\n'}},
+       u"    Signature                       ;;;'0\n000203X\r\n",
+       [](TMeas& meas) { meas.signature = u"0"; }},
+      {"apostrophe opening the name",
+       {{2, '\''}},
+       u"    Name                            ;;;'BCDEFGHIJKLMNOP\r\n",
+       name(u"BCDEFGHIJKLMNOP")},
+      {"apostrophe opening the software version",
+       {{34, '\''}},
+       u"    Software Version                ;;;''.0.1\r\n",
+       none},
+      {"quote, ampersand and CR in the name",
+       {{3, '"'}, {4, '&'}, {5, '\r'}},
+       u"    Name                            ;;;A\"&\rEFGHIJKLMNOP\r\n",
+       none},
+      {"empty name", {{2, 0}}, u"    Name                            ;;;\r\n", none},
+      // The signature's key word sends the reader to the wrong line for the unit system, and the
+      // inch correction is then no number of millimetres.
+      {"signature naming the unit system's key in inches", regionalKeyInInches, nullptr, none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -666,24 +749,42 @@ TEST_F(ArmivueDataFile, BinaryRecordsAreReadOnlyWhenTheirTextReadsBackTheSame) {
     for (const auto& [offset, value] : c.bytes) record[size_t(offset)] = value;
     TMeas meas;
     meas.readings = {{7, 7, 7}};
-    ASSERT_EQ(device.ParseBinaryRecord(meas, record.data()), c.read);
-    if (!c.read) {
-      EXPECT_EQ(meas.readings.size(), 1u);
+    ASSERT_TRUE(device.ParseBinaryRecord(meas, record.data()));
+    ASSERT_EQ(meas.readings.size(), 9u);
+    EXPECT_EQ(meas.readings[8].cover, 18);
+    const int length = device.WriteDataFile(meas, nullptr, 0);
+    if (!c.line) {
+      std::u16string buffer(4000, u'*');
+      EXPECT_EQ(length, 0);
+      EXPECT_EQ(device.WriteDataFile(meas, buffer.data(), int(buffer.size())), 0);
+      EXPECT_EQ(buffer, std::u16string(4000, u'*'));
       continue;
     }
-    EXPECT_EQ(Fields(Read(Write(meas))), Fields(meas));
+    const std::u16string text = Write(meas);
+    EXPECT_NE(text.find(c.line), std::u16string::npos) << CString(text).ToUtf8();
+    TMeas expected = meas;
+    c.lost(expected);
+    EXPECT_EQ(Fields(Read(CString(text))), Fields(expected));
   }
 }
 
-// Records of every kind of byte: each one read converts to a text that reads back as the same
-// object, all its readings included.
-TEST_F(ArmivueDataFile, EveryBinaryRecordReadReadsBackFromItsText) {
+// Records of every kind of byte are all read with their readings. Each one's text is written
+// unless its reader would refuse it whole, which only a version other than 1, a correction
+// beyond 150 mm outside inches or a separator in a text of the instrument can bring about; a
+// written text gives back all the readings.
+TEST_F(ArmivueDataFile, EveryBinaryRecordKeepsItsReadingsAndItsTextGivesThemBack) {
   std::mt19937 random(50);
   const auto pick = [&](std::initializer_list<int> values) {
     return BYTE(*(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random)));
   };
   const auto any = [&] { return BYTE(std::uniform_int_distribution<int>(0, 255)(random)); };
-  int read = 0;
+  const auto hasSeparator = [](const TMeas& meas) {
+    for (const CString* text :
+         {&meas.name, &meas.serialNumber, &meas.softwareVersion, &meas.hardwareIndex, &meas.signature})
+      if (text->FindOneOf(u";\t\n") >= 0) return true;
+    return false;
+  };
+  int written = 0;
   for (int n = 0; n < 2000; ++n) {
     std::vector<BYTE> record(Device::CArmiSmartDevice::kBinaryRecordSize, 0);
     record[0] = pick({1, 1, 1, 0, 2});
@@ -700,18 +801,25 @@ TEST_F(ArmivueDataFile, EveryBinaryRecordReadReadsBackFromItsText) {
     record[57] = pick({0, 1, 2, 3});
     record[58] = pick({'A', 'M'});
     record[59] = pick({0, 16, 100, 101, any()});
-    record[60] = pick({0, 40, 50, 75, 130, 150, 151, any()});
+    record[60] = pick({0, 40, 50, 67, 75, 130, 150, 151, any()});
     record[61] = any();
     record[62] = pick({0, 1, 0xFF, any()});
     record[63] = pick({0, 1, 99, BYTE(any() % 100)});
     for (int i = 64; i < 262; ++i) record[size_t(i)] = pick({0, 1, 60, 61, 254, 255, any()});
-    TMeas meas;
-    if (!device.ParseBinaryRecord(meas, record.data())) continue;
-    ++read;
     SCOPED_TRACE(n);
-    EXPECT_EQ(Fields(Read(Write(meas))), Fields(meas));
+    TMeas meas;
+    ASSERT_TRUE(device.ParseBinaryRecord(meas, record.data()));
+    ASSERT_EQ(meas.readings.size(), size_t(record[63]));
+    const bool refusedByTheReader =
+        record[0] != 1 || (record[57] != 1 && record[60] > 150) || hasSeparator(meas);
+    if (device.WriteDataFile(meas, nullptr, 0) == 0) {
+      EXPECT_TRUE(refusedByTheReader);
+      continue;
+    }
+    ++written;
+    EXPECT_EQ(Readings(Read(CString(Write(meas)))), Readings(meas));
   }
-  EXPECT_GT(read, 100);
+  EXPECT_GT(written, 1000);
 }
 
 }  // namespace

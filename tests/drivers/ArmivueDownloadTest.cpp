@@ -104,26 +104,40 @@ TEST_F(ArmivueDownload, RecordsAnnouncedButNotSentAreFailures) {
   EXPECT_EQ(set.objects.size(), 2u);
 }
 
-// Raw diameters beyond the bar tables are readings like others; a record whose data-file text
-// would not read back as written is a failure, and the other records come.
-TEST_F(ArmivueDownload, ARecordItsTextCannotCarryIsAFailureAndTheOthersCome) {
-  std::vector<BYTE> beyondTables = Record(1, 5);
-  beyondTables[163 + 1] = 200;
-  beyondTables[163 + 3] = 61;
-  std::vector<BYTE> objectNumber1000 = Record(2, 5);
-  objectNumber1000[61] = 0xE8;
-  objectNumber1000[62] = 0x03;
-  Instrument(3).SetFunctionReply(kRequest, kBinary,
-                                 RecordsReply(3, {beyondTables, objectNumber1000, Record(3, 5)}));
+// Every record comes with all its readings, whatever its data-file text can carry: raw
+// diameters beyond the bar tables, an inch correction the text rounds, an object number or a raw
+// default diameter the text gives back as none, a name with separators, a version of another
+// major number.
+TEST_F(ArmivueDownload, EveryRecordComesWithAllItsReadings) {
+  std::vector<std::vector<BYTE>> records(6);
+  for (int i = 0; i < 6; ++i) records[size_t(i)] = Record(BYTE(i + 1), 5);
+  records[0][163 + 1] = 200;
+  records[0][163 + 3] = 61;
+  records[1][57] = Device::CArmiSmartDevice::TMeas::kAstmInch;
+  records[1][60] = 67;
+  records[2][61] = 0xE8;
+  records[2][62] = 0x03;
+  records[3][59] = 200;
+  records[4][2 + 3] = ';';
+  records[4][2 + 5] = '\t';
+  records[5][0] = 2;
+  Instrument(3).SetFunctionReply(kRequest, kBinary, RecordsReply(6, records));
   Connect();
   TMeasSet set;
-  EXPECT_FALSE(Armivue().DownloadMeasurements(set, 19200, true));
-  ASSERT_EQ(set.objects.size(), 2u);
-  EXPECT_EQ(set.objects[0].objectNumber, 1);
-  ASSERT_EQ(set.objects[0].readings.size(), 5u);
+  EXPECT_TRUE(Armivue().DownloadMeasurements(set, 19200, true));
+  ASSERT_EQ(set.objects.size(), 6u);
+  for (const auto& object : set.objects) {
+    ASSERT_EQ(object.readings.size(), 5u);
+    EXPECT_EQ(object.readings[4].number, 5);
+    EXPECT_EQ(object.readings[4].cover, 24);
+  }
   EXPECT_EQ(set.objects[0].readings[1].rawDiameter, 200);
   EXPECT_EQ(set.objects[0].readings[3].rawDiameter, 61);
-  EXPECT_EQ(set.objects[1].objectNumber, 3);
+  EXPECT_EQ(set.objects[1].correction, 67);
+  EXPECT_EQ(set.objects[2].objectNumber, 1000);
+  EXPECT_EQ(set.objects[3].rawDefaultDiameter, 200);
+  EXPECT_EQ(set.objects[4].name, CString(u"Arm;v\te"));
+  EXPECT_EQ(set.objects[5].version, CVersion(u"2.0"));
 }
 
 TEST_F(ArmivueDownload, AnEmptyInstrumentIsASuccessWithoutObjects) {
@@ -213,16 +227,23 @@ TEST_F(ArmivueDownload, TextFilesThatLostReadingsAreFailures) {
   }
 }
 
-// A date that is no calendar date leaves the object undated; its readings all come.
-TEST_F(ArmivueDownload, TextFilesWithoutACalendarDateKeepTheirReadings) {
-  const CString file = Replaced(ArmivueFileOfFiveReadings(0), u"15.1.2026  10:30:5", u"31.2.2026  10:30:5");
-  Instrument(3).SetFunctionReply(kRequest, kText, TextReply("1;1;" + file.ToUtf8() + "<eof>"));
+// A date that is no calendar date leaves the object undated; a time in the hour that summer
+// time skips is converted as the system converts it, 2:30 in Berlin to 3:30 summer time (1:30
+// UTC). Both files bring all their readings.
+TEST_F(ArmivueDownload, TextFilesWithoutACalendarDateOrInTheSkippedHourKeepTheirReadings) {
+  const CString text = ArmivueFileOfFiveReadings(0);
+  const CString noDate = Replaced(text, u"15.1.2026  10:30:5", u"31.2.2026  10:30:5");
+  const CString skipped = Replaced(text, u"15.1.2026  10:30:5", u"29.3.2026  2:30:0");
+  Instrument(3).SetFunctionReply(kRequest, kText,
+                                 TextReply("1;2;" + noDate.ToUtf8() + "<eof>" + skipped.ToUtf8() + "<eof>"));
   Connect();
   TMeasSet set;
   EXPECT_TRUE(Armivue().DownloadMeasurements(set, 19200, false));
-  ASSERT_EQ(set.objects.size(), 1u);
+  ASSERT_EQ(set.objects.size(), 2u);
   EXPECT_EQ(set.objects[0].date, 0);
   EXPECT_EQ(set.objects[0].readings.size(), 5u);
+  EXPECT_EQ(set.objects[1].date, 1774747800);
+  EXPECT_EQ(set.objects[1].readings.size(), 5u);
 }
 
 TEST_F(ArmivueDownload, FasterRateForTheTransferThenBack) {

@@ -1,6 +1,7 @@
 // zdtool download PORTNAME OUTDIR --type 3 [--binary] [--baud B]: downloads the Armivue's stored
 // objects and prints result= and objects=N; each object's data-file text goes to
-// OUTDIR/object-N.txt as UTF-8 without a byte-order mark, its line ends as written.
+// OUTDIR/object-N.txt as UTF-8 without a byte-order mark, its line ends as written; an object
+// whose text is not written gets no file, and a line on standard error says so.
 
 #include <cstdio>
 #include <fstream>
@@ -21,8 +22,10 @@ int ArmivueDownloadUsage() {
 
 bool WriteObject(Device::CArmiSmartDevice& device, const Device::CArmiSmartDevice::TMeas& meas,
                  const std::string& path) {
+  // An object whose text the writer refuses gets no file rather than an empty one.
   std::u16string text(size_t(device.WriteDataFile(meas, nullptr, 0)), u'\0');
-  if (device.WriteDataFile(meas, text.data(), int(text.size())) != int(text.size())) return false;
+  if (text.empty() || device.WriteDataFile(meas, text.data(), int(text.size())) != int(text.size()))
+    return false;
   std::ofstream out(path, std::ios::binary);
   out << CString(text).ToUtf8();
   return bool(out);

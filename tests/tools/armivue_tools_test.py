@@ -90,6 +90,101 @@ def binary_record(object_number, readings):
     return bytes(record)
 
 
+# The texts of binary records whose values the text cannot all give back, as the writer writes
+# them: in inches a correction of 67 mm is written as 2.4 in, an object number is written as the
+# unsigned field and a raw default diameter beyond the bar tables shows the tables' 0. The
+# records are binary_record's, dated 0, which is 1:00 on 1 January 1970 in Berlin.
+BINARY_HEAD = (label("Armivue+ Data File Version", "'", "1.0") + "\r\nInstrument Data\r\n"
+               + label("    Name", "", "Armivue") + label("    Serial Number", "", "")
+               + label("    Software Version", "'", "") + label("    Hardware Index", "", "")
+               + label("    Signature", "'", "") + "\r\nSettings\r\n")
+BINARY_COMMENT = "\r\nComment\r\n" + '    ""\r\n\r\n\r\n\r\nData\r\n'
+METRIC_SETTINGS = (label("    Regional", "", "Metric") + label("    Data Storage Mode", "", "Manual"))
+METRIC_TABLE = ("\r\n\r\nNumber            ;Cover [mm]        ;Diameter [mm]     ;Raw Diameter [mm] \r\n"
+                + ";".join(["-" * 18] * 4) + "\r\n")
+INCH_CORRECTION_67 = (
+    BINARY_HEAD + label("    Regional", "", "ASTM inch") + label("    Data Storage Mode", "", "Manual")
+    + label("    Raw Default Bar Diameter [mm]", "'", "0") + label("    Default Bar Diameter", "'", "#0")
+    + label("    Neighboring Bar Correction [in]", "'", "2.4") + BINARY_COMMENT
+    + label("    Object Number", "", "4") + label("    Object Name", '"', '"')
+    + label("    Date", "'", "1.1.1970  1:0:0") + label("    # of Measurements", "", "3")
+    + "\r\n\r\nNumber            ;Cover [in]        ;Diameter          ;Raw Diameter [mm] \r\n"
+    + ";".join(["-" * 18] * 4) + "\r\n"
+    + " 1" + " " * 16 + ";0.79" + " " * 14 + ";#5" + " " * 16 + ";16\r\n"
+    + " 2" + " " * 16 + ";0.83" + " " * 14 + ";#5" + " " * 16 + ";16\r\n"
+    + " 3" + " " * 16 + ";0.87" + " " * 14 + ";#5" + " " * 16 + ";16\r\n")
+OBJECT_NUMBER_1000 = (
+    BINARY_HEAD + METRIC_SETTINGS + label("    Raw Default Bar Diameter [mm]", "'", "0")
+    + label("    Default Bar Diameter [mm]", "'", "0") + label("    Neighboring Bar Correction [mm]", "'", "-")
+    + BINARY_COMMENT + label("    Object Number", "", "1000") + label("    Object Name", '"', '"')
+    + label("    Date", "'", "1.1.1970  1:0:0") + label("    # of Measurements", "", "2") + METRIC_TABLE
+    + " 1" + " " * 16 + "; 20" + " " * 15 + ";16" + " " * 16 + ";16\r\n"
+    + " 2" + " " * 16 + "; 21" + " " * 15 + ";16" + " " * 16 + ";16\r\n")
+RAW_DEFAULT_200 = (
+    BINARY_HEAD + METRIC_SETTINGS + label("    Raw Default Bar Diameter [mm]", "'", "200")
+    + label("    Default Bar Diameter [mm]", "'", "0") + label("    Neighboring Bar Correction [mm]", "'", "-")
+    + BINARY_COMMENT + label("    Object Number", "", "6") + label("    Object Name", '"', '"')
+    + label("    Date", "'", "1.1.1970  1:0:0") + label("    # of Measurements", "", "1") + METRIC_TABLE
+    + " 1" + " " * 16 + "; 20" + " " * 15 + ";16" + " " * 16 + ";16\r\n")
+
+
+def convert(env, workdir, text):
+    """What zdtool armivue-convert reads from the text, one fact a line."""
+    source = os.path.join(workdir, "written.txt")
+    with open(source, "wb") as f:
+        f.write(text)
+    return run_zdtool(ZDTOOL, env, "armivue-convert", source, os.path.join(workdir, "again.txt")).splitlines()
+
+
+# Every record comes with all its readings, and its text is the one the format writes; reading
+# the text back loses what the text cannot carry, never a reading. A version of another major
+# number comes too, but gives no text, which its reader would refuse whole.
+def binary_records_beyond_the_text(env, workdir):
+    inch = bytearray(binary_record(4, 3))
+    inch[57] = 1
+    inch[60] = 67
+    object_number = bytearray(binary_record(0, 2))
+    object_number[61:63] = (1000).to_bytes(2, "little")
+    raw_default = bytearray(binary_record(6, 1))
+    raw_default[59] = 200
+    version_2 = bytearray(binary_record(7, 4))
+    version_2[0] = 2
+    records = os.path.join(workdir, "beyond.bin")
+    with open(records, "wb") as f:
+        f.write(bytes(inch + object_number + raw_default + version_2))
+    out, _, written = download(env, workdir, "--records", records, binary=True)
+    check(out == ["result=1", "objects=4"], f"records beyond the text {out}")
+    expected = {"object-1.txt": INCH_CORRECTION_67, "object-2.txt": OBJECT_NUMBER_1000,
+                "object-3.txt": RAW_DEFAULT_200}
+    check(written == {name: text.encode() for name, text in expected.items()},
+          f"texts of records beyond the text {written}")
+    for name, facts in [("object-1.txt", ["correction=60", "readings=3", "reading=3,22,16"]),
+                        ("object-2.txt", ["object_number=-1", "readings=2", "reading=2,21,16"]),
+                        ("object-3.txt", ["raw_default_diameter=0", "readings=1", "reading=1,20,16"])]:
+        read = convert(env, workdir, written.get(name, b""))
+        check("read=1" in read and all(fact in read for fact in facts), f"{name} read back: {read}")
+
+
+# A date that is no calendar date leaves its object undated; a time in the hour that summer time
+# skips is converted as the system converts it, 2:30 to 3:30 summer time. Both objects keep
+# their readings, and their texts are written with the dates they got.
+def dates_beyond_the_clock(env, workdir):
+    folder = os.path.join(workdir, "dates")
+    os.mkdir(folder)
+    skipped = TEXT.replace("'1.7.2026  14:5:9", "'29.3.2026  2:30:0")
+    no_date = TEXT.replace("'1.7.2026  14:5:9", "'31.2.2026  14:5:9")
+    for name, text in [("a.txt", skipped), ("b.txt", no_date)]:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+    out, _, written = download(env, workdir, "--data-files", folder)
+    check(out == ["result=1", "objects=2"], f"dates download {out}")
+    check(written == {"object-1.txt": TEXT.replace("'1.7.2026  14:5:9", "'29.3.2026  3:30:0").encode(),
+                      "object-2.txt": TEXT.replace("'1.7.2026  14:5:9", "'1.1.1970  1:0:0").encode()},
+          f"dates download files {written}")
+    read = convert(env, workdir, skipped.encode())
+    check("date=1774747800" in read and "readings=1" in read, f"the skipped hour read {read}")
+
+
 def downloads(env, workdir):
     folder = os.path.join(workdir, "stored")
     os.mkdir(folder)
@@ -160,6 +255,8 @@ def main():
             check(line in out.splitlines(), f"{line} missing in:\n{out}")
         operations(dict(env, ZD_TIME_SCALE="20"), workdir)
         downloads(dict(env, ZD_TIME_SCALE="20"), workdir)
+        binary_records_beyond_the_text(dict(env, ZD_TIME_SCALE="20"), workdir)
+        dates_beyond_the_clock(dict(env, ZD_TIME_SCALE="20"), workdir)
     print("ok")
 
 

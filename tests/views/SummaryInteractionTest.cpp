@@ -1,6 +1,9 @@
 // What the user does on the summary page: tool tips, cursors, the links, the comment, taking a
 // test out, Ctrl+C, and the document's notices.
 
+#include <chrono>
+
+#include "platform/base/Clock.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Edit.h"
@@ -56,7 +59,7 @@ TEST_F(SummaryInteractionTest, OneTipPerTestThatEmptySpaceTakesAway) {
 // moves onto another window, and once it has shown for the view's thirty seconds; then it
 // stays away until the pointer has left the bar and come back.
 TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
-  // Thirty seconds in two and a half: a tip gone too early is still seen with two seconds to spare.
+  // Thirty seconds in two and a half.
   const CTimeScaleOverride faster(12);
   Load(Peaks({1000, 2000}));
   CToolTipCtrl* tip = View().GetToolTip();
@@ -82,11 +85,16 @@ TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
   PumpMessages(1000);
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays with the pointer elsewhere";
 
+  // How long the tip showed is read on the faster clock when it is first seen gone: a busy
+  // machine can only make that later, never earlier, so the tip is held to its whole thirty
+  // seconds. It has two seconds of real time beyond them to go.
+  const ULONGLONG shownAt = GetTickCount64();
   showTip();
-  PumpMessages(5000);
-  EXPECT_FALSE(tip->GetShownText().IsEmpty()) << "the tip went before its time";
-  PumpMessages(27000);
+  const auto giveUp = std::chrono::steady_clock::now() + ScaledDuration(30000) + std::chrono::seconds(2);
+  while (!tip->GetShownText().IsEmpty() && std::chrono::steady_clock::now() < giveUp) PumpMessages(50);
+  const ULONGLONG shownFor = GetTickCount64() - shownAt;
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip outlasts its thirty seconds";
+  EXPECT_GE(shownFor, 30000u) << "the tip went before its time";
   MoveMouse(bar + CPoint(0, 2));
   EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip came back with the pointer resting on the bar";
   MoveMouse(CPoint(600, 790));
