@@ -71,10 +71,18 @@ TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
     ASSERT_FALSE(tip->GetShownText().IsEmpty());
   };
 
+  // Gone within a second, which on the faster clock is a blink: it has two seconds of real
+  // time to go, so that a busy machine cannot fail it.
+  auto tipGoneSoon = [&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    PumpMessages(1000);
+    while (!tip->GetShownText().IsEmpty() && std::chrono::steady_clock::now() < giveUp) PumpMessages(50);
+    return tip->GetShownText().IsEmpty();
+  };
+
   showTip();
   page.ShowWindow(SW_HIDE);
-  PumpMessages(1000);
-  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays over another page";
+  EXPECT_TRUE(tipGoneSoon()) << "the tip stays over another page";
   page.ShowWindow(SW_SHOW);
 
   showTip();
@@ -82,8 +90,7 @@ TEST_F(SummaryInteractionTest, TheTipGoesWithThePageThePointerAndItsTime) {
   ASSERT_TRUE(
       other.CreateEx(0, nullptr, u"other", WS_POPUP | WS_VISIBLE, CRect(1300, 0, 1400, 100), nullptr, 0));
   SimulateMouse(&other, SimulatedMouseAction::Move, 0, CPoint(50, 50), 0, 0);
-  PumpMessages(1000);
-  EXPECT_TRUE(tip->GetShownText().IsEmpty()) << "the tip stays with the pointer elsewhere";
+  EXPECT_TRUE(tipGoneSoon()) << "the tip stays with the pointer elsewhere";
 
   // How long the tip showed is read on the faster clock when it is first seen gone: a busy
   // machine can only make that later, never earlier, so the tip is held to its whole thirty
