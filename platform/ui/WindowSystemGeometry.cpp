@@ -1,0 +1,50 @@
+#include "platform/ui/WindowSystemGeometry.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// An answer of the X server, which the caller frees.
+template <typename Reply>
+using ServerReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ServerReply<Reply> Owned(Reply* reply) {
+  return ServerReply<Reply>(reply, &std::free);
+}
+
+// The connection to the X server and the window's X window, or a null connection. Each answer
+// comes back to the call that asked, also while the toolkit reads the server's events on a
+// thread of its own.
+xcb_connection_t* ServerWindow(const QWidget* window, xcb_window_t& id) {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  id = xcb_window_t(window->internalWinId());
+  // The program draws at 96 dpi; pixels the toolkit scales would need its scaling here too.
+  if (!id || window->devicePixelRatioF() != 1.0) return nullptr;
+  return connection;
+}
+
+}  // namespace
+
+int WindowManagerFrameBorder(const QWidget* window) {
+  xcb_window_t id = 0;
+  xcb_connection_t* connection = ServerWindow(window, id);
+  if (!connection) return 0;
+  // The window manager's frame is the window's ancestor that lies on the root window.
+  xcb_window_t outermost = id;
+  for (;;) {
+    auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, outermost), nullptr));
+    if (!tree) return 0;
+    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
+    outermost = tree->parent;
+  }
+  if (outermost == id) return 0;
+  auto frame = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outermost), nullptr));
+  return frame ? frame->border_width : 0;
+}
