@@ -32,6 +32,20 @@ xcb_connection_t* ServerWindow(const QWidget* window, xcb_window_t& id) {
 
 }  // namespace
 
+std::optional<QRect> WindowSystemGeometry(const QWidget* window) {
+  xcb_window_t id = 0;
+  xcb_connection_t* connection = ServerWindow(window, id);
+  if (!connection) return std::nullopt;
+  auto size = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+  if (!size) return std::nullopt;
+  // A window manager puts the window into a frame of its own: its place on the screen is
+  // where its corner lies on the root window.
+  auto place = Owned(xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, id, size->root, 0, 0), nullptr));
+  if (!place) return std::nullopt;
+  return QRect(place->dst_x, place->dst_y, size->width, size->height);
+}
+
 int WindowManagerFrameBorder(const QWidget* window) {
   xcb_window_t id = 0;
   xcb_connection_t* connection = ServerWindow(window, id);
