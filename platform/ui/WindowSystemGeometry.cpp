@@ -45,20 +45,3 @@ std::optional<QRect> WindowSystemGeometry(const QWidget* window) {
   if (!place) return std::nullopt;
   return QRect(place->dst_x, place->dst_y, size->width, size->height);
 }
-
-int WindowManagerFrameBorder(const QWidget* window) {
-  xcb_window_t id = 0;
-  xcb_connection_t* connection = ServerWindow(window, id);
-  if (!connection) return 0;
-  // The window manager's frame is the window's ancestor that lies on the root window.
-  xcb_window_t outermost = id;
-  for (;;) {
-    auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, outermost), nullptr));
-    if (!tree) return 0;
-    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
-    outermost = tree->parent;
-  }
-  if (outermost == id) return 0;
-  auto frame = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outermost), nullptr));
-  return frame ? frame->border_width : 0;
-}

@@ -1,8 +1,7 @@
 #pragma once
 // Where a top-level window is, asked of the window system itself. The toolkit hears that the
 // user moved or resized a window only in its event loop, which long work on the user-interface
-// thread holds up; the window system knows at once. And the toolkit's frame of a window is what
-// lies inside the border of a window manager's frame.
+// thread holds up; the window system knows at once.
 
 #include <QRect>
 #include <optional>
@@ -13,8 +12,3 @@ class QWidget;
 // has it now. Nothing where the window has no window-system window yet, where the display is
 // not an X server, or where the toolkit scales the window's pixels.
 std::optional<QRect> WindowSystemGeometry(const QWidget* window);
-
-// The width of the border around the frame a window manager put the window into, which the
-// toolkit's frame geometry leaves out; 0 where no window manager framed the window or where
-// nothing is known of it (as above).
-int WindowManagerFrameBorder(const QWidget* window);

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "platform/ui/UiCall.h"
-#include "platform/ui/WindowSystemGeometry.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
 #include "platform/ui/WorkAreaCorner.h"
@@ -87,9 +86,7 @@ bool HasFrame(const QWidget* widget) {
 // A window framed late (the window manager busy, the window moved before the toolkit knew its
 // frame) may have its client area where the frame was to be and its title bar off the screen,
 // where the user cannot grab it. Once the window manager has framed the window, its frame is
-// put wholly on the work area if it is not, the border the window manager draws around the
-// toolkit's frame included: a window placed at the screen's corner would otherwise have that
-// border off the screen.
+// put wholly on the work area if it is not.
 void KeepFrameOnWorkArea(QWidget* widget) {
   auto* watch = new QTimer(widget);
   auto rounds = std::make_shared<int>(0);
@@ -104,10 +101,8 @@ void KeepFrameOnWorkArea(QWidget* widget) {
     const QRect frame = widget->frameGeometry();
     if (frame == widget->geometry()) return;
     ++*framedRounds;
-    const int border = WindowManagerFrameBorder(widget);
-    const QRect outline = frame.marginsAdded(QMargins(border, border, border, border));
-    const QPoint corner = CornerOnWorkArea(outline.topLeft(), outline.size());
-    if (corner != outline.topLeft()) widget->move(corner + QPoint(border, border));
+    const QPoint corner = CornerOnWorkArea(frame.topLeft(), frame.size());
+    if (corner != frame.topLeft()) widget->move(corner);
   });
   watch->start(kFrameWatchMs);
 }

@@ -3,10 +3,10 @@
 --window-manager under twm on it). The program starts with no stored settings; its window (638 x
 808 then) is moved partly off the left edge, off the top and right edges, to the top-left corner
 and past the bottom-right corner, each time closed with File > Exit and started three times
-after that: every start shows the window at the size it had, wholly on the screen. The window's
-size and place, and those of the frame a window manager puts around it, are read from the X
-server with xwininfo. Exits 77 (skipped) when Xvfb, xdotool or
-the window manager is missing.
+after that: every start shows the window at the size it had, its frame (title bar and all) on
+the screen. The window's size and place, and those of the frame a window manager puts around it,
+are read from the X server with xwininfo. Exits 77 (skipped) when Xvfb, xdotool, xwininfo or the
+window manager is missing.
 
 window_place_xserver_test.py PROGRAM [--window-manager]"""
 
@@ -45,14 +45,15 @@ def window_info(window, *options):
     return subprocess.run(["xwininfo", "-id", window, *options], capture_output=True, text=True, timeout=30).stdout
 
 
-def outline(window):
-    """The window's corner on the screen and its size, with its border, as the X server has it.
-    (xdotool's place of a window that a window manager put into a frame is off by the frame.)"""
+def outline(window, with_border):
+    """The window's corner on the screen and its size, with its border or without, as the X
+    server has it. (xdotool's place of a window that a window manager put into a frame is off by
+    the frame.)"""
     values = {}
     for line in window_info(window).splitlines():
         key, _, value = line.strip().partition(":")
         values[key] = value.strip()
-    border = int(values["Border width"])
+    border = int(values["Border width"]) if with_border else 0
     return (int(values["Absolute upper-left X"]) - border, int(values["Absolute upper-left Y"]) - border,
             int(values["Width"]) + 2 * border, int(values["Height"]) + 2 * border)
 
@@ -69,8 +70,11 @@ def outermost(window):
 
 
 def geometry(window):
-    """The client area's corner on the screen and its size, and the outline of its frame."""
-    return outline(window), outline(outermost(window))
+    """The client area's corner on the screen and its size, and those of its frame: the window
+    manager's frame with its title bar, inside the line the window manager draws around it. The
+    program places that frame, as the toolkit knows it; at the screen's corner the line lies off
+    the screen."""
+    return outline(window, True), outline(outermost(window), False)
 
 
 def settled_geometry(window):
