@@ -47,8 +47,10 @@ CVersion UnpackVersion(WPARAM wParam, LPARAM lParam) {
 // its top-left corner first.
 CRect FitToWorkArea(CRect rect) {
   const RECT area = GetWorkAreaRect();
-  const int width = std::clamp(int(rect.Width()), kMinVisible, std::max(kMinVisible, int(area.right - area.left)));
-  const int height = std::clamp(int(rect.Height()), kMinVisible, std::max(kMinVisible, int(area.bottom - area.top)));
+  const int areaWidth = std::max(kMinVisible, int(area.right - area.left));
+  const int areaHeight = std::max(kMinVisible, int(area.bottom - area.top));
+  const int width = std::clamp(int(rect.Width()), kMinVisible, areaWidth);
+  const int height = std::clamp(int(rect.Height()), kMinVisible, areaHeight);
   return CRect(rect.left, rect.top, rect.left + width, rect.top + height);
 }
 

@@ -212,7 +212,8 @@ TEST(BusyUpdate, AWindowResizedWhileTheWorkHoldsUpTheEventLoopTakesInItsSizeAndI
   CRect client;
   window.GetClientRect(client);
   EXPECT_EQ(std::pair(client.Width(), client.Height()), std::pair(500, 200)) << "the client area";
-  EXPECT_EQ(std::pair(int(window.sized.cx), int(window.sized.cy)), std::pair(500, 200)) << "the size WM_SIZE reported";
+  EXPECT_EQ(std::pair(int(window.sized.cx), int(window.sized.cy)), std::pair(500, 200))
+      << "the size WM_SIZE reported";
   EXPECT_EQ(window.probes, 0) << "the event loop ran during the work";
 }
 
