@@ -25,7 +25,7 @@ namespace {
 constexpr UINT kViewId = AFX_IDW_PANE_FIRST;
 constexpr int kToolBarPicture = 32;
 constexpr COLORREF kPictureMask = RGB(255, 255, 255);
-// The smallest part of the frame that must stay on the screen when a stored position is used.
+// The smallest width and height of the frame placed from a stored position.
 constexpr int kMinVisible = 100;
 
 // The logo button's click, registered by name.
@@ -42,15 +42,16 @@ CVersion UnpackVersion(WPARAM wParam, LPARAM lParam) {
   return CVersion((a << 48) | (b << 32) | (c << 16) | d);
 }
 
-// Keeps a stored rectangle on the screen: it may have been saved on a larger one.
-CRect ClampToScreen(CRect rect) {
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  const int width = std::clamp(int(rect.Width()), kMinVisible, std::max(kMinVisible, screenWidth));
-  const int height = std::clamp(int(rect.Height()), kMinVisible, std::max(kMinVisible, screenHeight));
-  const int left = std::clamp(int(rect.left), 0, std::max(0, screenWidth - kMinVisible));
-  const int top = std::clamp(int(rect.top), 0, std::max(0, screenHeight - kMinVisible));
-  return CRect(left, top, left + width, top + height);
+// A stored rectangle larger than the work area (saved on a larger screen) is cut down to it,
+// and only such a one: CWindowPos::Restore has already moved it onto the work area at its size,
+// its top-left corner first.
+CRect FitToWorkArea(CRect rect) {
+  const RECT area = GetWorkAreaRect();
+  const int areaWidth = std::max(kMinVisible, int(area.right - area.left));
+  const int areaHeight = std::max(kMinVisible, int(area.bottom - area.top));
+  const int width = std::clamp(int(rect.Width()), kMinVisible, areaWidth);
+  const int height = std::clamp(int(rect.Height()), kMinVisible, areaHeight);
+  return CRect(rect.left, rect.top, rect.left + width, rect.top + height);
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ CMainFrame::~CMainFrame() {
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& create) {
   m_pWindowPos->Restore(kSettingsKey);
-  const CRect rect = ClampToScreen(
+  const CRect rect = FitToWorkArea(
       CRect(m_pWindowPos->m_left, m_pWindowPos->m_top, m_pWindowPos->m_right, m_pWindowPos->m_bottom));
   create.x = rect.left;
   create.y = rect.top;

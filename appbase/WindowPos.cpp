@@ -45,14 +45,17 @@ void CWindowPos::KeepOnWorkArea() {
   m_bottom = top + height;
 }
 
+// A window dragged partly off the screen is stored moved back onto it, not cut at its edge:
+// the right and bottom edges move with the left and top ones, so that the window comes back
+// as large as it was however often the program is started again.
 void CWindowPos::Save(const CString& keyPath) {
   if (!m_pWnd || IsIconic(m_pWnd->GetSafeHwnd())) return;
   RECT rect{};
   m_pWnd->GetWindowRect(&rect);
   m_left = std::clamp<LONG>(rect.left, 1, std::max(1, GetSystemMetrics(SM_CXSCREEN)));
   m_top = std::clamp<LONG>(rect.top, 1, std::max(1, GetSystemMetrics(SM_CYSCREEN)));
-  m_right = rect.right;
-  m_bottom = rect.bottom;
+  m_right = m_left + (rect.right - rect.left);
+  m_bottom = m_top + (rect.bottom - rect.top);
   CRegistry registry(keyPath);
   registry.WriteDWORD(m_strLeft, DWORD(m_left));
   registry.WriteDWORD(m_strTop, DWORD(m_top));

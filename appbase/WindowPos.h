@@ -15,8 +15,8 @@ class CWindowPos {
   // Half the screen's width and 90 % of its height from (2, 2), replaced by each stored value;
   // a rectangle that leaves the work area is moved onto it.
   void Restore(const CString& keyPath);
-  // The window's screen rectangle, left and top kept within 1 and the screen size; nothing for
-  // a minimised window.
+  // The window's screen rectangle, moved at its size so that left and top lie within 1 and the
+  // screen size; nothing for a minimised window.
   void Save(const CString& keyPath);
 
   void KeepOnWorkArea();

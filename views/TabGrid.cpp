@@ -336,6 +336,10 @@ void CTabGrid::FillBarCell(int index) {
 }
 
 void CTabGrid::FitColumns() {
+  if (m_columnsHeld) {
+    m_columnFitOwed = true;
+    return;
+  }
   m_Grid.SetColumnWidth(0, kGripperColumnWidth);
   if (m_Grid.GetRowCount() >= 1) {
     // The value column gives back the spare width it was handed last time, so that it narrows

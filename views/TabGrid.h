@@ -223,6 +223,11 @@ class CTabGrid : public CPropertyPage {
   int m_valueColumnSpare = 0;
   int m_fittedValueWidth = -1;
   int m_savedValueColumnSpare = 0;  // the spare width within the saved widths
+  // Set while a picture export runs: the columns fit the page (resized meanwhile, or a scroll
+  // bar come or gone) only once the export has ended (owed), since the strips of one picture
+  // all have the width the grid had when it began.
+  bool m_columnsHeld = false;
+  bool m_columnFitOwed = false;
   CString m_strProgress;
   CString m_strSelection;
   SExportResult m_lastExport;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "document/ZedoDoc.h"
@@ -113,6 +114,16 @@ LRESULT CTabGrid::OnExportGraphic(WPARAM, LPARAM) {
   CExportBmpDialog dialog(HasSelectedCell(), this);
   if (dialog.DoModal() != IDOK) return 1;
   CDisabledWhileExporting disabled(*this);
+  // The columns keep their widths while the export runs, and fit a page resized meanwhile
+  // once every row is back (the rows are put back at the end of the block below).
+  struct SColumnsHeld {
+    CTabGrid& page;
+    explicit SColumnsHeld(CTabGrid& held) : page(held) { page.m_columnsHeld = true; }
+    ~SColumnsHeld() {
+      page.m_columnsHeld = false;
+      if (std::exchange(page.m_columnFitOwed, false)) page.FitColumns();
+    }
+  } columnsHeld(*this);
   CExportProgress progress(this);
   SPictureJob job{dialog.GetContent(), dialog.GetTarget(), dialog.GetImageType(), dialog.GetPath(), 0};
   {

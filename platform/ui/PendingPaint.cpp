@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "platform/ui/WindowSystemGeometry.h"
 #include "platform/ui/WndWidget.h"
 
 namespace {
@@ -69,6 +71,55 @@ class UncoverWatch : public QObject {
   }
 };
 
+// The size the window system gave each shown top-level window when it was last asked.
+struct SSeenSize {
+  QPointer<QWidget> window;
+  QSize size;
+};
+
+std::vector<SSeenSize> g_seenSizes;
+
+// Whether the window system changed the window's size by itself since it was last asked. A
+// size that differs from the toolkit's only because a window manager has not yet carried out
+// the program's own resize is no such change: taken in, it would undo that resize. So only a
+// change between two looks counts, the first look being the base.
+bool ResizedByWindowSystem(QWidget* top, QSize actual) {
+  std::erase_if(g_seenSizes, [](const SSeenSize& seen) { return !seen.window; });
+  auto seen = std::find_if(g_seenSizes.begin(), g_seenSizes.end(),
+                           [top](const SSeenSize& s) { return s.window == top; });
+  if (seen == g_seenSizes.end()) {
+    g_seenSizes.push_back(SSeenSize{top, actual});
+    return false;
+  }
+  const bool changed = seen->size != actual;
+  seen->size = actual;
+  return changed && actual != top->size();
+}
+
+// The window system resizes a window at once (the user drags its border, a window manager
+// maximises it), and shows the area the resize adds black until the program paints it. The
+// toolkit hears of the new size only in its event loop: each shown window that the window
+// system resized is given its new size here, so that it lays itself out anew (WM_SIZE), and is
+// painted whole, as an uncovered one.
+void TakeInResizes() {
+  std::vector<QPointer<QWidget>> shown;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && WndWidget::WndOf(top)) shown.emplace_back(top);
+  for (const QPointer<QWidget>& top : shown) {
+    // Laying out one window may have destroyed or hidden another.
+    if (!top || !top->isVisible() || !WndWidget::WndOf(top)) continue;
+    const std::optional<QRect> actual = WindowSystemGeometry(top);
+    if (!actual || !ResizedByWindowSystem(top, actual->size())) continue;
+    top->setGeometry(*actual);
+    if (!top || !WndWidget::WndOf(top)) continue;
+    SUncovered& entry = EntryOf(top);
+    entry.area += top->rect();
+    entry.since.start();
+    entry.painted.invalidate();
+    entry.gap = kFirstGapMs;
+  }
+}
+
 void PaintUncovered() {
   // Painting may destroy windows and hide others, which adds to the list: the list is taken.
   std::vector<SUncovered> uncovered;
@@ -112,11 +163,13 @@ void PaintInvalidated() {
 
 void WatchUncoveredWindows() {
   g_uncovered.clear();
+  g_seenSizes.clear();
   // Made a child of the application, which it goes with.
   qApp->installEventFilter(new UncoverWatch(qApp));
 }
 
 void PaintPendingWindows() {
+  TakeInResizes();
   PaintUncovered();
   PaintInvalidated();
 }

@@ -10,5 +10,7 @@ void WatchUncoveredWindows();
 
 // Paints every shown window of the program that has something to paint and puts it on the
 // screen before it returns, without running the event loop or handling any other message: what
-// another window of the program uncovered of it lately, and what it invalidated itself.
+// another window of the program uncovered of it lately, what it invalidated itself, and the
+// whole of a window that the window system resized meanwhile, once the window has taken in its
+// new size.
 void PaintPendingWindows();

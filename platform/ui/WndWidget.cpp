@@ -268,6 +268,20 @@ QImage& WndWidget::BackingImage(const QRegion* area) {
 
 void WndWidget::ReleaseBacking() { ReleaseImageSurface(&m_backing); }
 
+void WndWidget::ResizeBacking(QSize size) {
+  ReleaseImageSurface(&m_backing);
+  if (size.isEmpty()) {
+    m_backing = QImage();
+    return;
+  }
+  QImage resized(size, QImage::Format_RGB32);
+  const QRect kept = resized.rect() & m_backing.rect();
+  for (int y = kept.top(); y <= kept.bottom(); ++y)
+    std::memcpy(resized.scanLine(y), m_backing.constScanLine(y), std::size_t(kept.width()) * sizeof(QRgb));
+  m_unwhitened = (m_unwhitened & kept) + (QRegion(resized.rect()) - kept);
+  m_backing = std::move(resized);
+}
+
 QRegion WndWidget::UncoveredPart(const QRegion& region) {
   QRegion uncovered = region;
   for (QObject* object : Widget()->children()) {
@@ -296,10 +310,7 @@ void WndWidget::ReportClientSize() {
   QSize size = ClientSize();
   if (size == m_reportedSize) return;
   m_reportedSize = size;
-  if (!m_backing.isNull() && m_backing.size() != size) {
-    ReleaseImageSurface(&m_backing);
-    m_backing = QImage();
-  }
+  if (!m_backing.isNull() && m_backing.size() != size) ResizeBacking(size);
   // A size change while the window paints (a view that sets its scroll sizes in its drawing,
   // making a bar come or go) discards the picture being drawn: the whole client is painted
   // again after this paint, not only the part the new size uncovers.

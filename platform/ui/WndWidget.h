@@ -158,6 +158,11 @@ class WndWidget {
   // Takes on the client origin of the window's current style; child windows keep their place
   // in the client area and so move with it.
   void ApplyClientEdge();
+  // The backing image at the new client size, keeping the picture drawn so far where it still
+  // fits, as the platform keeps a window's pixels when the window grows or shrinks: a window
+  // that holds its drawing off for a while (a grid while an export changes its rows) goes on
+  // showing it. What the new size adds is made white when it is first drawn into or shown.
+  void ResizeBacking(QSize size);
   void DrawClientEdge(QPainter& painter);
 
   LRESULT DispatchEvent(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event,

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/document/MeasFixtures.h"
+#include "tests/support/ui/EmulatedSystemOverride.h"
 #include "tests/support/ui/KeyTypist.h"
 
 namespace {
@@ -243,6 +245,36 @@ TEST_F(ShellTest, TheWindowPositionIsRestoredAtTheNextStartWithinTheScreen) {
   EXPECT_LT(after.top, screenHeight);
   EXPECT_LE(after.Width(), screenWidth);
   EXPECT_LE(after.Height(), screenHeight);
+}
+
+// The pinned 1920 x 1080 screen has a work area of 1920 x 1050. A stored window is cut to the
+// work area where it is larger, and keeps its size everywhere else.
+TEST_F(ShellTest, AStoredWindowIsCutOnlyWhereItIsLargerThanTheWorkArea) {
+  CEmulatedSystemOverride system;
+  SetScreenSize(1920, 1080);
+  struct SCase {
+    const char* what;
+    RECT stored;
+    RECT placed;
+  };
+  const SCase cases[] = {
+      {"fits the work area", {10, 10, 1010, 1040}, {10, 10, 1010, 1040}},
+      {"as high as the work area", {0, 0, 638, 1050}, {0, 0, 638, 1050}},
+      {"higher than the work area, lower than the screen", {0, 0, 1000, 1060}, {0, 0, 1000, 1050}},
+      {"wider than the screen", {0, 0, 2500, 800}, {0, 0, 1920, 800}},
+  };
+  for (const SCase& c : cases) {
+    RegSetDword(kSettingsKey, u"MainFrmLeft", DWORD(c.stored.left));
+    RegSetDword(kSettingsKey, u"MainFrmTop", DWORD(c.stored.top));
+    RegSetDword(kSettingsKey, u"MainFrmRight", DWORD(c.stored.right));
+    RegSetDword(kSettingsKey, u"MainFrmBottom", DWORD(c.stored.bottom));
+    Start();
+    CRect placed;
+    Frame().GetWindowRect(placed);
+    const auto edges = [](const RECT& r) { return std::array<LONG, 4>{r.left, r.top, r.right, r.bottom}; };
+    EXPECT_EQ(edges(placed), edges(c.placed)) << c.what;
+    app->ExitInstance();
+  }
 }
 
 TEST_F(ShellTest, NewVersionsBuildTheNewVersionMenu) {

@@ -87,26 +87,58 @@ TEST_F(WindowPosTest, WithoutAPinnedSizeTheDefaultFitsTheScreenTheProgramRunsOn)
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
 }
 
-TEST_F(WindowPosTest, SaveKeepsTheTopLeftCornerOnTheScreen) {
-  CWnd window;
-  ASSERT_TRUE(window.Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, RECT{-8, -8, 500, 400}, nullptr, 0));
-  RECT placed{};
-  window.GetWindowRect(&placed);
-  ASSERT_EQ(placed.left, -8) << "a maximised frame reaches past the screen's edge";
-  ASSERT_EQ(placed.top, -8);
-  CWindowPos pos(u"MainFrm", &window);
-  pos.Save(kSettingsKey);
-  DWORD left = 0, top = 0, right = 0, bottom = 0;
+// A window dragged partly off the screen is stored moved back onto it at its size, left and top
+// within 1 and the screen's size (the pinned screen is 1920 x 1080); the stored values stay a
+// rectangle whose right minus left is the window's width.
+TEST_F(WindowPosTest, SaveMovesAWindowPartlyOffTheScreenBackOntoItAtItsSize) {
+  struct SCase {
+    const char* what;
+    RECT placed;
+    RECT stored;
+  };
+  const SCase cases[] = {
+      {"on the screen", {100, 50, 738, 858}, {100, 50, 738, 858}},
+      {"partly off the left edge", {-202, 98, 436, 906}, {1, 98, 639, 906}},
+      {"off the top and right edges", {1600, -7, 2238, 801}, {1600, 1, 2238, 809}},
+      {"at the top-left corner", {0, 0, 638, 808}, {1, 1, 639, 809}},
+      {"maximised, past every edge", {-8, -8, 1928, 1058}, {1, 1, 1937, 1067}},
+  };
   CRegistry registry(kSettingsKey);
-  ASSERT_TRUE(registry.ReadDWORD(u"MainFrmLeft", left));
-  ASSERT_TRUE(registry.ReadDWORD(u"MainFrmTop", top));
-  ASSERT_TRUE(registry.ReadDWORD(u"MainFrmRight", right));
-  ASSERT_TRUE(registry.ReadDWORD(u"MainFrmBottom", bottom));
-  EXPECT_EQ(left, 1u);
-  EXPECT_EQ(top, 1u);
-  EXPECT_EQ(right, 500u);
-  EXPECT_EQ(bottom, 400u);
-  window.DestroyWindow();
+  for (const SCase& c : cases) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, c.placed, nullptr, 0)) << c.what;
+    CWindowPos pos(u"MainFrm", &window);
+    pos.Save(kSettingsKey);
+    DWORD left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(registry.ReadDWORD(u"MainFrmLeft", left));
+    ASSERT_TRUE(registry.ReadDWORD(u"MainFrmTop", top));
+    ASSERT_TRUE(registry.ReadDWORD(u"MainFrmRight", right));
+    ASSERT_TRUE(registry.ReadDWORD(u"MainFrmBottom", bottom));
+    EXPECT_EQ(LONG(left), c.stored.left) << c.what;
+    EXPECT_EQ(LONG(top), c.stored.top) << c.what;
+    EXPECT_EQ(LONG(right), c.stored.right) << c.what;
+    EXPECT_EQ(LONG(bottom), c.stored.bottom) << c.what;
+    window.DestroyWindow();
+  }
+}
+
+// Saved partly off the screen and placed where Restore puts it, again and again: the window
+// keeps its size and comes back on the work area.
+TEST_F(WindowPosTest, AWindowKeepsItsSizeOverRestarts) {
+  RECT placed{-202, 98, 436, 906};
+  for (int start = 1; start <= 3; ++start) {
+    CWnd window;
+    ASSERT_TRUE(window.Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, placed, nullptr, 0));
+    CWindowPos(u"MainFrm", &window).Save(kSettingsKey);
+    window.DestroyWindow();
+    CWindowPos pos(u"MainFrm", nullptr);
+    pos.Restore(kSettingsKey);
+    placed = RECT{pos.m_left, pos.m_top, pos.m_right, pos.m_bottom};
+    EXPECT_EQ(placed.right - placed.left, 638) << "start " << start;
+    EXPECT_EQ(placed.bottom - placed.top, 808) << "start " << start;
+    EXPECT_GE(placed.left, 0) << "start " << start;
+    EXPECT_LE(placed.bottom, 1050) << "start " << start;
+  }
 }
 
 }  // namespace

@@ -26,22 +26,26 @@ namespace {
 
 constexpr UINT kProbeMessage = WM_APP + 7;
 
-// A top-level window that paints its client area in the colour it is given, and counts the
-// posted probe messages it receives.
+// A top-level window that paints its client area in the colour it is given, or nothing (not
+// even its background) while its drawing is held off, and counts the posted probe messages it
+// receives.
 class CColourWnd : public CWnd {
  public:
   COLORREF colour = RGB(255, 255, 255);
+  bool drawingOff = false;
   int probes = 0;
   int paints = 0;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PAINT) {
       ++paints;
       CPaintDC dc(this);
+      if (drawingOff) return 0;
       CRect client;
       GetClientRect(client);
       dc.FillSolidRect(client, colour);
       return 0;
     }
+    if (message == WM_ERASEBKGND && drawingOff) return TRUE;
     if (message == kProbeMessage) ++probes;
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -156,6 +160,23 @@ TEST_F(UpdateWindowTest, PendingWindowsArePaintedWithoutTheEventLoop) {
   PaintPendingWindows();
   EXPECT_EQ(top.paints, topPaints) << "a window with nothing invalid was painted again";
   hidden.DestroyWindow();
+}
+
+// A window that holds its drawing off while the work changes what it shows (a grid during an
+// export) and is resized meanwhile keeps showing its picture where it still fits; what the
+// resize added is white.
+TEST_F(UpdateWindowTest, AResizedWindowKeepsItsPictureWhileItsDrawingIsOff) {
+  BeginWork();
+  top.colour = RGB(255, 0, 0);
+  top.Invalidate();
+  top.UpdateWindow();
+  ASSERT_EQ(PixelAt(OnScreen(top), CPoint(150, 85)), 0xFF0000u);
+  top.drawingOff = true;
+  top.SetWindowPos(nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
+  top.UpdateWindow();
+  const QImage screen = OnScreen(top);
+  EXPECT_EQ(PixelAt(screen, CPoint(150, 85)), 0xFF0000u) << "the picture drawn before the resize is gone";
+  EXPECT_EQ(PixelAt(screen, CPoint(350, 130)), 0xFFFFFFu) << "the area the resize added";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Clock.h"
@@ -28,11 +30,12 @@ constexpr UINT kProbeMessage = WM_APP + 7;
 constexpr DWORD kMappingDeadlineMs = 20000;
 
 // A window painted in its colour, white unless set, counting the probe messages that only the
-// event loop delivers.
+// event loop delivers and noting the size WM_SIZE last gave it.
 class CBusyWnd : public CWnd {
  public:
   COLORREF colour = RGB(255, 255, 255);
   int probes = 0;
+  CSize sized;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_PAINT) {
       CPaintDC dc(this);
@@ -42,6 +45,7 @@ class CBusyWnd : public CWnd {
       return 0;
     }
     if (message == kProbeMessage) ++probes;
+    if (message == WM_SIZE) sized = CSize(LOWORD(lParam), HIWORD(lParam));
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -69,6 +73,8 @@ class CServerPicture {
     return (m_bytesPerPixel == 3 || m_bytesPerPixel == 4) &&
            m_pixels + size_t(m_stride) * m_height <= m_data.size();
   }
+  uint32_t Width() const { return m_width; }
+  uint32_t Height() const { return m_height; }
   // 0xRRGGBB, or 0xFF000000 outside the picture.
   uint32_t Pixel(int x, int y) const {
     if (x < 0 || y < 0 || uint32_t(x) >= m_width || uint32_t(y) >= m_height) return 0xFF000000u;
@@ -164,6 +170,50 @@ TEST(BusyUpdate, WhatAClosedDialogUncoveredIsPaintedWhileTheWorkHoldsUpTheEventL
   }
   EXPECT_TRUE(painted) << "where the dialog was, the window shows " << std::hex
                        << picture.Pixel(under.x(), under.y());
+  EXPECT_EQ(window.probes, 0) << "the event loop ran during the work";
+}
+
+// The user makes the window larger while the work runs (xdotool resizes it, through the window
+// manager where one runs): the work's painting gives the window its new size, and the area the
+// resize added shows the window's colour within a second, where the server shows it black until
+// the program paints it. The failure is decided after two seconds.
+TEST(BusyUpdate, AWindowResizedWhileTheWorkHoldsUpTheEventLoopTakesInItsSizeAndIsPainted) {
+  if (std::system("command -v xwd > /dev/null") != 0) GTEST_SKIP() << "xwd is not installed";
+  CUiApplication application;
+  CBusyWnd window;
+  window.colour = RGB(0, 128, 255);
+  ASSERT_TRUE(
+      window.CreateEx(0, nullptr, u"busy", WS_POPUP | WS_CAPTION, CRect(40, 40, 340, 140), nullptr, 0));
+  window.ShowWindow(SW_SHOW);
+  const unsigned long id = QtWidgetOf(&window)->winId();
+  CServerPicture picture;
+  ASSERT_TRUE(WaitFor([&] { return picture.Read(id) && picture.Pixel(290, 90) == 0x0080FFu; }))
+      << "the window never showed painted";
+
+  // The work begins: nothing from here on runs the event loop.
+  window.PostMessage(kProbeMessage);
+  PaintPendingWindows();
+  const std::string resize = "xdotool windowsize " + std::to_string(id) + " 500 200";
+  ASSERT_EQ(std::system(resize.c_str()), 0);
+  // The server (or the window manager) resizes the window in its own time; from then on the
+  // work's painting has two seconds.
+  const DWORD start = GetTickCount();
+  std::optional<DWORD> resizedAt;
+  bool painted = false;
+  while (!painted && GetTickCount() - start < kMappingDeadlineMs) {
+    PaintPendingWindows();
+    if (!picture.Read(id) || picture.Width() != 500 || picture.Height() != 200) continue;
+    if (!resizedAt) resizedAt = GetTickCount();
+    painted = picture.Pixel(490, 190) == 0x0080FFu && picture.Pixel(320, 30) == 0x0080FFu;
+    if (GetTickCount() - *resizedAt >= 2000) break;
+  }
+  ASSERT_TRUE(resizedAt) << "the window was never resized";
+  EXPECT_TRUE(painted) << "the area the resize added shows " << std::hex << picture.Pixel(490, 190);
+  CRect client;
+  window.GetClientRect(client);
+  EXPECT_EQ(std::pair(client.Width(), client.Height()), std::pair(500, 200)) << "the client area";
+  EXPECT_EQ(std::pair(int(window.sized.cx), int(window.sized.cy)), std::pair(500, 200))
+      << "the size WM_SIZE reported";
   EXPECT_EQ(window.probes, 0) << "the event loop ran during the work";
 }
 
