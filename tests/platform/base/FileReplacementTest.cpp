@@ -22,21 +22,6 @@
 
 namespace {
 
-// A fresh folder inside the test's own, which holds files of the test environment too.
-std::string Folder(const std::string& name) {
-  std::filesystem::create_directory(TestPath(name));
-  return TestPath(name);
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(FileReplacement, CommitPutsTheWrittenFileInTheTargetsPlace) {
   std::filesystem::create_directory(TestPath("d"));
   const std::string target = TestPath("d/data.csv");
