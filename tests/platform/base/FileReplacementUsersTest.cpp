@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/base/ErrorCodes.h"
@@ -71,6 +72,9 @@ struct SOwnerCase {
   bool saverIsRoot;
   bool replaced;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const SOwnerCase& c, std::ostream* out) { *out << c.name; }
 
 class FileMadeFirst : public SharedFolder, public ::testing::WithParamInterface<SOwnerCase> {};
 
@@ -157,6 +161,9 @@ struct SPlantingCase {
   mode_t folderMode;
   bool saverIsRoot;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const SPlantingCase& c, std::ostream* out) { *out << c.name; }
 
 class PlantedLinks : public SharedFolder, public ::testing::WithParamInterface<SPlantingCase> {};
 
