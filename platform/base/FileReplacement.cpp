@@ -284,6 +284,9 @@ int CFileReplacement::NameTemp() {
 int CFileReplacement::Rename() {
   if (::renameat(m_folder, m_tempName.c_str(), m_folder, m_name.c_str()) != 0) return errno;
   m_tempName.clear();
+  // The file is no temporary file any more: its lock would only stand in the way of programs
+  // that lock the target itself.
+  LockFile(m_temp, F_UNLCK);
   // Somebody who may write the folder can change its entries at any time; a save reports
   // success only when the name holds the file it wrote.
   struct stat temp {};
