@@ -6,6 +6,7 @@
 // own without the system's error number that the file exception names. What it would leave to
 // add is the most of this file, so the replacement works on descriptors itself.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/SystemPath.h"
@@ -39,21 +41,35 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the system lets this user follow a link in the folder, as it does where links are
-// protected: in a sticky folder that everybody may write, only a link of the user or of the
-// folder's owner. This is checked here since the system's protection may be switched off.
+// A folder where every user may add and remove names: what another user put there may be put
+// to stand in for what the saver expects.
+bool EverybodyMayWrite(const struct stat& folder) { return folder.st_mode & S_IWOTH; }
+
+// Whether a link in the folder is followed: the system follows links in a sticky folder that
+// everybody may write only where the user or the folder's owner made them (where links are
+// protected). Here that holds for every folder that everybody may write, sticky or not, and
+// also where the system's protection is switched off: another user's link there may lead to a
+// file of the saver's that a save would overwrite.
 bool MayFollow(const struct stat& folder, const struct stat& link) {
-  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+  return !EverybodyMayWrite(folder) || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// Whether the system lets this user write a file of the folder in place, as it does where
+// regular files are protected: in a sticky folder that everybody may write, only a file of the
+// user or of the folder's owner. A file another user made there first may have been made to
+// receive the saver's data, which the new file would hand over with its owner and mode.
+bool MayWriteInPlace(const struct stat& folder, const struct stat& file) {
+  const bool protectedFolder = EverybodyMayWrite(folder) && (folder.st_mode & S_ISVTX);
+  return !protectedFolder || file.st_uid == ::geteuid() || file.st_uid == folder.st_uid;
 }
 
 // The errno value that forbids replacing an entry of the folder, seen without following it, or
-// 0. Only a regular file the user may write is replaced. Root may write every file, yet a file
-// that nobody may write was made read-only on purpose and a save does not overwrite it, just as
-// root runs only a file that somebody may run.
-int EntryError(int folder, const std::string& name, const struct stat& entry) {
-  if (!S_ISREG(entry.st_mode)) return EACCES;
-  if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return errno;
+// 0. Only a regular file the user may write, and write in place, is replaced. Root may write
+// every file, yet a file that nobody may write was made read-only on purpose and a save does
+// not overwrite it, just as root runs only a file that somebody may run.
+int EntryError(int folderFd, const struct stat& folder, const std::string& name, const struct stat& entry) {
+  if (!S_ISREG(entry.st_mode) || !MayWriteInPlace(folder, entry)) return EACCES;
+  if (::faccessat(folderFd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) return errno;
   return (entry.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
@@ -66,17 +82,101 @@ void KeepOwner(int fd, const struct stat& old) {
   }
 }
 
-// A name for the temporary file that nobody can foresee: the target's name, shortened where it
-// must be (never inside a UTF-8 character), with random letters and ".saving".
-std::string RandomTempName(const std::string& name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  std::string suffix = ".";
-  for (int i = 0; i < 10; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
-  suffix += ".saving";
-  std::size_t keep = std::min(name.size(), kLongestName - suffix.size());
+// Temporary names: the target's name, shortened where it must be (never inside a UTF-8
+// character), a dot, random letters that nobody can foresee and ".saving".
+constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTempRandomLength = 10;
+constexpr std::string_view kTempEnding = ".saving";
+
+std::string TempNamePrefix(const std::string& name) {
+  const std::size_t suffix = kTempRandomLength + kTempEnding.size() + 1;
+  std::size_t keep = std::min(name.size(), kLongestName - suffix);
   while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return name.substr(0, keep) + suffix;
+  return name.substr(0, keep) + ".";
+}
+
+std::string RandomTempName(const std::string& name) {
+  std::random_device random;
+  std::string temp = TempNamePrefix(name);
+  for (std::size_t i = 0; i < kTempRandomLength; ++i) temp += kTempLetters[random() % kTempLetters.size()];
+  return temp.append(kTempEnding);
+}
+
+bool IsTempName(std::string_view entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + kTempRandomLength + kTempEnding.size()) return false;
+  if (!entry.starts_with(prefix) || !entry.ends_with(kTempEnding)) return false;
+  return entry.substr(prefix.size(), kTempRandomLength).find_first_not_of(kTempLetters) ==
+         std::string_view::npos;
+}
+
+// Locks the whole file, for reading or writing, without waiting; an errno value. The lock
+// belongs to the open file, not to the process: it holds against another replacement of this
+// same process too, and lasts while any descriptor of that open file stays open.
+int LockFile(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+// Whether a lock was refused since another open file holds one.
+bool HeldElsewhere(int error) { return error == EAGAIN || error == EACCES; }
+
+// Reads the folder's entry without following it: its status and, for a link, where it leads.
+// The link is read through the very entry whose status is given, so that nobody can swap in
+// another link between the check of its owner and the reading; an errno value.
+int ReadEntry(int folder, const std::string& name, struct stat& entry, std::string& to) {
+  const int fd = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fstat(fd, &entry) == 0 ? 0 : errno;
+  if (error == 0 && S_ISLNK(entry.st_mode)) {
+    char link[4096];
+    const ssize_t length = ::readlinkat(fd, "", link, sizeof link);
+    if (length < 0)
+      error = errno;
+    else if (std::size_t(length) == sizeof link)
+      error = ENAMETOOLONG;
+    else
+      to.assign(link, std::size_t(length));
+  }
+  ::close(fd);
+  return error;
+}
+
+// Removes the entry when it is a dead leftover: a regular file of this user with no other name
+// that no replacement holds. Its lock is taken before the removal, so that a replacement that
+// has just created it, and not yet locked it, finds it taken and makes another. A file system
+// without locks keeps its leftovers, since a live one cannot be told from them there.
+void RemoveIfDead(int folder, const char* name) {
+  struct stat entry {};
+  if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (!S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid() || entry.st_nlink != 1) return;
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  struct stat now {};
+  if (::fstat(fd, &opened) == 0 && SameFile(entry, opened) && LockFile(fd, F_RDLCK) == 0 &&
+      ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened))
+    ::unlinkat(folder, name, 0);
+  ::close(fd);
+}
+
+// Removes the temporary files that replacements of this name left behind when their process
+// was killed while it wrote, which with named temporary files is the whole file; files of other
+// names, and every other file in the folder, stay.
+void RemoveDeadLeftovers(int folder, const std::string& name) {
+  // A folder this user may not list keeps its leftovers; the save goes on without the space.
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  const std::string prefix = TempNamePrefix(name);
+  while (const dirent* entry = ::readdir(entries))
+    if (IsTempName(entry->d_name, prefix)) RemoveIfDead(folder, entry->d_name);
+  ::closedir(entries);
 }
 
 }  // namespace
@@ -88,16 +188,19 @@ CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) 
 }
 
 CFileReplacement::~CFileReplacement() {
-  if (!m_tempName.empty()) {
-    // Only the file this replacement made goes, not one put under its name since.
-    struct stat temp {};
-    struct stat entry {};
-    if (::fstat(m_temp, &temp) == 0 &&
-        ::fstatat(m_folder, m_tempName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(temp, entry))
-      ::unlinkat(m_folder, m_tempName.c_str(), 0);
-  }
+  if (!m_tempName.empty()) RemoveTempName();
   if (m_temp >= 0) ::close(m_temp);
   if (m_folder >= 0) ::close(m_folder);
+}
+
+// Only the file this replacement made goes, not one put under its name since.
+void CFileReplacement::RemoveTempName() {
+  struct stat temp {};
+  struct stat entry {};
+  if (::fstat(m_temp, &temp) == 0 &&
+      ::fstatat(m_folder, m_tempName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(temp, entry))
+    ::unlinkat(m_folder, m_tempName.c_str(), 0);
+  m_tempName.clear();
 }
 
 // Follows the path's links, as far as they may be followed, to the folder and name of the file
@@ -111,44 +214,50 @@ int CFileReplacement::Resolve(const std::string& path) {
     m_folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) return errno;
     struct stat entry {};
-    if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
-      return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(entry.st_mode)) {
-      m_bTargetExisted = true;
-      return EntryError(m_folder, m_name, entry);
-    }
+    std::string to;
+    if (const int error = ReadEntry(m_folder, m_name, entry, to)) return error == ENOENT ? 0 : error;
     struct stat folder {};
     if (::fstat(m_folder, &folder) != 0) return errno;
+    if (!S_ISLNK(entry.st_mode)) {
+      m_bTargetExisted = true;
+      return EntryError(m_folder, folder, m_name, entry);
+    }
     if (!MayFollow(folder, entry)) return EACCES;
-    char link[4096];
-    const ssize_t length = ::readlinkat(m_folder, m_name.c_str(), link, sizeof link);
-    if (length < 0) return errno;
-    if (std::size_t(length) == sizeof link) return ENAMETOOLONG;
-    const std::string to(link, std::size_t(length));
     file = to[0] == '/' ? to : FolderOf(file) + "/" + to;
   }
   return ELOOP;
 }
 
 // Creates the temporary file in the target's folder, readable by its owner alone while it is
-// written when it is to replace a file; an errno value.
+// written when it is to replace a file, and locks it for as long as the replacement holds it,
+// which tells it from a dead leftover; an errno value.
 int CFileReplacement::CreateTemp() {
+  RemoveDeadLeftovers(m_folder, m_name);
   const mode_t mode = m_bTargetExisted ? 0600 : 0666;
   // An unnamed file is linked in at the commit through its entry under /proc.
   if (::access("/proc/self/fd", X_OK) == 0) {
     m_temp = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (m_temp >= 0) return 0;
+    if (m_temp >= 0) {
+      // Nobody else can reach a file without a name to lock it first; where the file system has
+      // no locks, nothing takes it for a leftover between its link and its rename either.
+      LockFile(m_temp, F_WRLCK);
+      return 0;
+    }
     // Without support in the file system (or the kernel), a named file takes its place.
     if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
   }
   for (;;) {
     const std::string name = RandomTempName(m_name);
     m_temp = ::openat(m_folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (m_temp >= 0) {
-      m_tempName = name;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
+    if (m_temp < 0 && errno != EEXIST) return errno;
+    if (m_temp < 0) continue;
+    m_tempName = name;
+    // Another replacement removing dead leftovers may have taken the new file for one before it
+    // was locked: it goes, and another is made.
+    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK))) return 0;
+    RemoveTempName();
+    ::close(m_temp);
+    m_temp = -1;
   }
 }
 
@@ -176,6 +285,9 @@ int CFileReplacement::NameTemp() {
 int CFileReplacement::Rename() {
   if (::renameat(m_folder, m_tempName.c_str(), m_folder, m_name.c_str()) != 0) return errno;
   m_tempName.clear();
+  // The file is no temporary file any more: its lock would only stand in the way of programs
+  // that lock the target itself.
+  LockFile(m_temp, F_UNLCK);
   // Somebody who may write the folder can change its entries at any time; a save reports
   // success only when the name holds the file it wrote.
   struct stat temp {};
@@ -194,7 +306,9 @@ int CFileReplacement::Commit() {
   const bool exists = ::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists && errno != ENOENT) return LastOsError();
   if (exists) {
-    if (const int error = EntryError(m_folder, m_name, old)) return OsErrorToWin(error);
+    struct stat folder {};
+    if (::fstat(m_folder, &folder) != 0) return LastOsError();
+    if (const int error = EntryError(m_folder, folder, m_name, old)) return OsErrorToWin(error);
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.

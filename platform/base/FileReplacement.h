@@ -11,9 +11,13 @@
 // there can stand in for the temporary file: it is created without a name where the file
 // system allows it (and only linked in at the commit), otherwise under a fresh random name that
 // is created exclusively and never through a link. It is reached only through its descriptor.
-// A replacement that is not committed, or a process killed while writing, leaves no file behind
-// (at most, killed between the link and the rename, a randomly named one that nothing reuses);
-// files of other names, "NAME.saving" among them, are never touched.
+// A replacement that is not committed leaves no file behind. Where the file system has no
+// unnamed files, a process killed while writing leaves its randomly named temporary file (as
+// does one killed between the link and the rename elsewhere); the next replacement of the same
+// name removes it. The replacement holds a lock on its temporary file from its creation on, so
+// only a file named exactly as this name's temporary files are, a regular file of this user
+// with no other name that no replacement holds, is taken for such a leftover. Files of other
+// names, "NAME.saving" among them, are never touched.
 //
 // The data reaches the disk before the rename and the folder's new entry after it; otherwise the
 // file system may keep the rename and lose the data, leaving an empty or partial file under the
@@ -21,11 +25,13 @@
 //
 // A target that is a symbolic link stays one: the file it points to (through any chain of links,
 // and whether or not that file exists yet) is the one replaced, beside which the temporary file
-// is written. A link is followed only where the system lets this user follow it: in a folder
-// that everybody may write and that has the sticky bit, only a link of this user or of the
-// folder's owner. Only a regular file (or a name not there yet) is replaced; a folder, a pipe or
-// a device is not. The new file takes the mode, the owner and the group of the file it replaces,
-// as far as the saver may set them.
+// is written. A link is followed only where the system lets this user follow it, and in a
+// folder that everybody may write (sticky or not) only a link of this user or of the folder's
+// owner, so that another user's link cannot lead a save onto a file of the saver's. Only a
+// regular file (or a name not there yet) is replaced; a folder, a pipe or a device is not, nor a
+// file the system would not let this user write in place: in a sticky folder that everybody may
+// write, a file of another user than the saver and the folder's owner. The new file takes the
+// mode, the owner and the group of the file it replaces, as far as the saver may set them.
 //
 // A file the user may not write is not replaced, nor is a link that leads round in a loop or one
 // not to follow: the replacement knows it from the start (GetTargetError), before anything is
@@ -60,6 +66,7 @@ class CFileReplacement {
   int Resolve(const std::string& path);
   int CreateTemp();
   int NameTemp();
+  void RemoveTempName();
   int Rename();
 
   CString m_strTarget;

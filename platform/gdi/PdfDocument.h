@@ -1,17 +1,21 @@
 #pragma once
-// A document written to a PDF file. The file appears only when the document is finished;
-// until then the pages go to a temporary file beside it.
+// A document written to a PDF file. The file is replaced as a save replaces its file: the pages
+// go to a temporary file beside it, which takes its name only when the document is finished.
+// Only a regular file (or a new name) is replaced, and links are followed only where they may
+// be (CFileReplacement); a target it may not replace fails the document's start.
 
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <memory>
 
+#include "platform/base/FileReplacement.h"
+#include "platform/base/String.h"
+#include "platform/gdi/FileHandleDevice.h"
 #include "platform/gdi/PrintDocument.h"
 
 class PdfDocument : public IPrintDocument {
  public:
   // A page of width x height device pixels at dpi, without margins.
-  PdfDocument(const QString& path, int width, int height, int dpi);
+  PdfDocument(const CString& path, int width, int height, int dpi);
 
   QPagedPaintDevice& Device() override { return *m_writer; }
   // The size asked for: the writer's own page size is rounded to whole points.
@@ -23,7 +27,11 @@ class PdfDocument : public IPrintDocument {
   QString FailureText() const override;
 
  private:
-  QSaveFile m_file;
+  CString m_strPath;
+  std::unique_ptr<CFileReplacement> m_replacement;
+  FileHandleDevice m_file;
   std::unique_ptr<QPdfWriter> m_writer;
   QSize m_size;
+  // The Windows error number of the step that failed the document.
+  int m_nError = 0;
 };

@@ -9,7 +9,6 @@
 #include "platform/gdi/PdfDocument.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/gdi/PrinterDocument.h"
-#include "platform/gdi/QtPath.h"
 #include "platform/gdi/QtString.h"
 
 namespace {
@@ -53,7 +52,7 @@ void SetPrintFailureNotice(HDC dc, std::function<void(const CString& text)> noti
 HDC CreatePdfDC(const CString& path, int pageWidth, int pageHeight, int dpi) {
   if (pageWidth <= 0 || pageHeight <= 0 || dpi <= 0) return nullptr;
   EnsureGuiApplication();
-  return CreateDocumentDC(std::make_unique<PdfDocument>(ToQtPath(path), pageWidth, pageHeight, dpi), dpi);
+  return CreateDocumentDC(std::make_unique<PdfDocument>(path, pageWidth, pageHeight, dpi), dpi);
 }
 
 std::vector<CString> GetPrinterNames() {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,21 +23,6 @@
 
 namespace {
 
-// A fresh folder inside the test's own, which holds files of the test environment too.
-std::string Folder(const std::string& name) {
-  std::filesystem::create_directory(TestPath(name));
-  return TestPath(name);
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(FileReplacement, CommitPutsTheWrittenFileInTheTargetsPlace) {
   std::filesystem::create_directory(TestPath("d"));
   const std::string target = TestPath("d/data.csv");
@@ -47,6 +33,22 @@ TEST(FileReplacement, CommitPutsTheWrittenFileInTheTargetsPlace) {
   EXPECT_EQ(replacement.Commit(), ERROR_SUCCESS);
   EXPECT_EQ(ReadFileText(target), "new\r\ncontent");
   EXPECT_EQ(Names(TestPath("d")), std::vector<std::string>{"data.csv"});
+}
+
+// The lock that marks a temporary file as being written goes with the commit, so that a program
+// that locks the file it reads or writes is not kept from it while the replacement lives on.
+TEST(FileReplacement, ACommittedFileIsNotLocked) {
+  const std::string target = Folder("d") + "/locked-by-others.csv";
+  CFileReplacement replacement(Wide(target));
+  ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS);
+  ASSERT_EQ(replacement.Commit(), ERROR_SUCCESS);
+  const int other = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  EXPECT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0) << std::strerror(errno);
+  ::close(other);
 }
 
 // Files of other names are the user's, whatever they are called: neither one called as the

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,8 +15,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PrintDialog.h"
-#include "platform/ui/UiApplication.h"
 #include "platform/ui/ScriptedAnswers.h"
+#include "platform/ui/UiApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -71,12 +73,14 @@ TEST(PrintDialogPdfTest, TheSettingsPdfFileTakesTheWholeA4SheetAt300Dpi) {
   EXPECT_EQ(MediaBox(path), "595.000000 842.000000");
 }
 
-// A settings PDF file where none can be written: printing says why in a box and leaves no
-// file behind, once for the document however many of its calls fail.
+// A settings PDF file where none can be written, or a name that a pipe holds: printing says why
+// in a box and leaves no file behind, once for the document however many of its calls fail.
 TEST(PrintDialogPdfTest, APdfFileThatCannotBeWrittenShowsTheFailure) {
   CUiApplication application;
+  const std::string pipe = TestPath("pipe.pdf");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
   for (const std::string& path :
-       {TestPath("missing-folder/out.pdf"), std::string("/proc/zd-zedo-print.pdf")}) {
+       {TestPath("missing-folder/out.pdf"), std::string("/proc/zd-zedo-print.pdf"), pipe}) {
     CSystemPrintDialog answers;
     ASSERT_TRUE(RegSetString(kPrintSettingsKey, u"PdfFile", CString::FromUtf8(path)));
     CPrintDialog dialog(FALSE);
@@ -96,8 +100,9 @@ TEST(PrintDialogPdfTest, APdfFileThatCannotBeWrittenShowsTheFailure) {
     EXPECT_GT(boxes[0].GetLength(),
               CString(u"The document could not be printed to the file :\n").GetLength() + int(path.size()))
         << "the box gives no reason: " << boxes[0].ToUtf8();
-    EXPECT_FALSE(std::ifstream(path).good()) << path;
+    EXPECT_FALSE(std::filesystem::is_regular_file(path)) << path;
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 // The user picks the dialog's PDF file: the page is the whole paper the dialog shows, not the
