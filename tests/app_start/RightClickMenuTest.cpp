@@ -11,9 +11,9 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "document/ZedoDoc.h"
 #include "platform/ui/PopupMenu.h"
@@ -30,7 +30,8 @@ void RunXdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
 }
 
-// The scripted answers of the shell, but the popup menus really show for the pointer to work.
+// Scripted answers in place of the shell's while the test runs, recording the questions asked;
+// but the popup menus really show, for the pointer to work them.
 class CShownPopupMenus : public CScriptedAnswers {
  public:
   UINT OnPopupMenu(const SPopupMenuRequest& request) override {
@@ -166,7 +167,7 @@ class RightClickOnTheGrid : public ShellTest, public ::testing::WithParamInterfa
   void ExpectExitAsksNothing() {
     Frame().SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
     PumpMessages(100);
-    EXPECT_TRUE(answers.GetMessageBoxTexts().empty()) << "Exit asked whether to save";
+    EXPECT_TRUE(shown.GetMessageBoxTexts().empty()) << "Exit asked whether to save";
   }
 
   CShownPopupMenus shown;
