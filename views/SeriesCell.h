@@ -118,8 +118,9 @@ class CSeriesCell : public CTextCell {
   // Draws a link text at (x, y) in the link colour, underlined while its area is hovered, and
   // registers its click area; the normal font and the text colour are selected again after it.
   void DrawLink(CDC* dc, int x, int y, const CString& text, int area, bool hovered);
-  // Runs the menu or dialog of a clicked area at the popup point (screen coordinates).
-  void EditArea(int area, CPoint popup, const CRect& cell);
+  // Runs the menu or dialog of a clicked area; a menu opens at x below the rectangle (screen
+  // coordinates).
+  void EditArea(int area, int x, const CRect& below);
 
   // The flags lie together, so that the cell, of which a detail row holds one per column, takes
   // no padding.

@@ -59,15 +59,15 @@ void CSeriesCell::OnClick(CPoint point) {
   if (grid && IsBound()) {
     CRect cell;
     grid->GetCellRect(m_row, m_col, cell);
-    CPoint popup(region.left + cell.left, region.bottom + cell.top);
-    grid->ClientToScreen(&popup);
-    grid->ClientToScreen(&cell);
-    EditArea(area, popup, cell);
+    // The menus open below the clicked area's line across the cell.
+    CRect below(cell.left, cell.top + region.top, cell.right, cell.top + region.bottom);
+    grid->ClientToScreen(below);
+    EditArea(area, below.left + region.left, below);
   }
   m_nHoveredArea = AREA_NONE;
 }
 
-void CSeriesCell::EditArea(int area, CPoint popup, const CRect& cell) {
+void CSeriesCell::EditArea(int area, int x, const CRect& below) {
   CCellGrid* grid = GetGrid();
   if (area == AREA_COMMENT) {
     CCommentDlg dialog(nullptr);
@@ -78,7 +78,7 @@ void CSeriesCell::EditArea(int area, CPoint popup, const CRect& cell) {
   bool chosen = false;
   if (area == AREA_UNIT) {
     BYTE unit = m_pDoc->GetUnit(m_nMeasIndex);
-    chosen = m_pDoc->TrackUnitMenu(grid, popup.x, cell.left, cell.right, popup.y, unit);
+    chosen = m_pDoc->TrackUnitMenu(grid, x, below, unit);
     if (chosen) m_pDoc->SetUnit(m_nMeasIndex, unit);
   } else {
     const bool classArea = area < AREA_FAILURE_PERCENT_1;
@@ -88,10 +88,10 @@ void CSeriesCell::EditArea(int area, CPoint popup, const CRect& cell) {
     BYTE classCode = 0;
     m_pDoc->GetFailureMode(m_nMeasIndex, mode, classText, percent, classCode);
     if (classArea) {
-      chosen = m_pDoc->TrackFailureClassMenu(grid, popup.x, cell.left, cell.right, popup.y, classCode);
+      chosen = m_pDoc->TrackFailureClassMenu(grid, x, below, classCode);
       if (chosen) m_pDoc->SetFailureClass(m_nMeasIndex, mode, classCode);
     } else {
-      chosen = m_pDoc->TrackPercentMenu(grid, popup.x, cell.left, cell.right, popup.y, percent);
+      chosen = m_pDoc->TrackPercentMenu(grid, x, below, percent);
       if (chosen) m_pDoc->SetFailurePercent(m_nMeasIndex, mode, BYTE(percent));
     }
   }

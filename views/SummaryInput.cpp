@@ -133,13 +133,14 @@ void CSummaryView::OnLButtonDown(UINT flags, CPoint point) {
     CScrollView::OnLButtonDown(flags, point);
     return;
   }
-  // The menus open below the clicked link, where it lies in the window.
+  // The menus open below the clicked link, where it lies in the window, and never over its line.
   const CPoint scroll = GetScrollPosition();
   CPoint anchor(region.left - scroll.x, region.bottom - scroll.y);
   ClientToScreen(&anchor);
   CRect client;
   GetClientRect(client);
   ClientToScreen(client);
+  const CRect below(client.left, anchor.y - region.Height(), client.right, anchor.y);
   CSummaryData& summary = m_pDoc->GetSummary();
   switch (id) {
     case HIT_COMMENT: {
@@ -151,7 +152,7 @@ void CSummaryView::OnLButtonDown(UINT flags, CPoint point) {
     }
     case HIT_UNIT: {
       BYTE unit = summary.GetUnit();
-      if (m_pDoc->TrackUnitMenu(this, anchor.x, client.left, client.right, anchor.y, unit)) {
+      if (m_pDoc->TrackUnitMenu(this, anchor.x, below, unit)) {
         summary.SetUnit(unit);
         Invalidate();
       }
@@ -159,7 +160,7 @@ void CSummaryView::OnLButtonDown(UINT flags, CPoint point) {
     }
     case HIT_SORT_KEY: {
       BYTE key = summary.GetSortKey();
-      if (m_pDoc->TrackSortKeyMenu(this, anchor.x, client.left, client.right, anchor.y, key)) {
+      if (m_pDoc->TrackSortKeyMenu(this, anchor.x, below, key)) {
         summary.SetSortKey(key);
         Invalidate();
       }

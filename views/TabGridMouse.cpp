@@ -209,8 +209,7 @@ void CTabGrid::ShiftTime(int index, const CCellBlock& range) {
 
 void CTabGrid::ChangeUnit(const CRect& cell, const CCellBlock& range, int x) {
   BYTE unit = 0;
-  if (!m_pDoc->TrackUnitMenu(&m_Grid, x, cell.left, cell.right, cell.bottom, unit) || !range.IsValid())
-    return;
+  if (!m_pDoc->TrackUnitMenu(&m_Grid, x, cell, unit) || !range.IsValid()) return;
   for (int row = range.minRow; row <= range.maxRow; ++row) {
     if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosenForDelete(row / 2)) continue;
     m_pDoc->SetUnit(row / 2, unit);

@@ -303,6 +303,9 @@ UINT CMenu::EnableMenuItem(UINT item, UINT enable) { return ::EnableMenuItem(m_h
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {
   return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner, rect);
 }
+BOOL CMenu::TrackPopupMenuEx(UINT flags, int x, int y, CWnd* owner, LPCRECT openedFor) {
+  return ::TrackPopupMenuEx(m_hMenu, flags, x, y, owner, openedFor);
+}
 
 // A plain menu object draws nothing itself; classes that own their items override these.
 void CMenu::MeasureItem(LPMEASUREITEMSTRUCT) {}

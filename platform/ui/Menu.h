@@ -87,6 +87,9 @@ HMENU LoadMenuW(HMODULE module, LPCWSTR name);
 // the chosen WM_COMMAND unless TPM_RETURNCMD / TPM_NONOTIFY). With TPM_RETURNCMD the result is
 // the chosen command id, 0 when none; otherwise nonzero when an item was chosen.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, CWnd* owner, LPCRECT rect);
+// As TrackPopupMenu, for the screen rectangle `openedFor` (null: the point alone): the menu opens
+// below the rectangle or, where it does not fit there, above it, never over it.
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, CWnd* owner, LPCRECT openedFor);
 
 class CMenu {
  public:
@@ -122,6 +125,7 @@ class CMenu {
   UINT CheckMenuItem(UINT item, UINT check);
   UINT EnableMenuItem(UINT item, UINT enable);
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
+  BOOL TrackPopupMenuEx(UINT flags, int x, int y, CWnd* owner, LPCRECT openedFor);
 
   // The answers to the owner's measure and draw requests of owner-drawn items.
   virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);

@@ -6,16 +6,21 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/ImageDc.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/ui/MenuMnemonic.h"
+#include "platform/ui/PopupMenuPlace.h"
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UserAnswers.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/WndWidget.h"
 
 namespace {
 
@@ -242,33 +247,29 @@ struct SPopupOutcome {
 
 SPopupOutcome RunPopup(CPopupLayout& layout, QPoint at, const SPopupPlace& place);
 
-// The top-left corner of a popup of the size opened from the point, kept on the screen as the
-// platform keeps its menus: a popup that runs past an edge opens on the point's other side where
-// it fits there, and is otherwise moved along that axis onto the screen.
-QPoint KeptOnScreen(QPoint corner, CSize size, QPoint from) {
-  const RECT screen = GetScreenRect();
-  const auto fit = [](int start, int length, int point, int low, int high) {
-    if (start + length > high)
-      start = start >= point && point - length >= low ? point - length : high - length;
-    if (start < low) start = start + length <= point && point + length <= high ? point : low;
-    return start;
-  };
-  return QPoint(fit(corner.x(), size.cx, from.x(), screen.left, screen.right),
-                fit(corner.y(), size.cy, from.y(), screen.top, screen.bottom));
+// The top-left corner of a popup of the size asked at `corner`, beside what it was opened for
+// and on the work area.
+QPoint PlacedOnWorkArea(QPoint corner, CSize size, const RECT& openedFor) {
+  const CRect place = PlacePopupMenu(size, POINT{corner.x(), corner.y()}, openedFor, GetWorkAreaRect());
+  return QPoint(place.left, place.top);
 }
 
 // The popup on the screen: it shows the layout's picture and follows the mouse and keys
 // until an item is chosen or the popup is left. The keys are the platform's: Up and Down
 // move over the items (not onto separators; a grayed item is selected but cannot be chosen),
 // Return or an item's mnemonic chooses it or opens its submenu, Right opens a submenu, Left
-// and Escape step back one level, Alt and F10 close every menu.
+// and Escape step back one level, Alt and F10 close every menu. The release of a button that was
+// down when the popup appeared (the press that opened it) chooses nothing unless the pointer has
+// moved onto an item since: the popup may have opened under the pointer.
 class CPopupWidget : public QWidget {
  public:
   CPopupWidget(CPopupLayout& layout, QEventLoop& loop, const SPopupPlace& place)
       : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
         m_layout(layout),
         m_loop(loop),
-        m_place(place) {
+        m_place(place),
+        m_heldWhenOpened(QGuiApplication::mouseButtons()),
+        m_pointerWhenOpened(QCursor::pos()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(layout.Size().cx, layout.Size().cy);
@@ -286,8 +287,16 @@ class CPopupWidget : public QWidget {
     QPainter painter(this);
     painter.drawImage(0, 0, m_layout.Image());
   }
-  void mouseMoveEvent(QMouseEvent* event) override { Select(m_layout.ItemAt(event->position().toPoint())); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const int index = m_layout.ItemAt(event->position().toPoint());
+    if (index >= 0 && event->globalPosition().toPoint() != m_pointerWhenOpened) m_movedOntoItem = true;
+    Select(index);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
+    if (m_heldWhenOpened & event->button()) {
+      m_heldWhenOpened &= ~event->button();
+      if (!m_movedOntoItem) return;
+    }
     int index = m_layout.ItemAt(event->position().toPoint());
     if (index >= 0) Activate(index, false);
   }
@@ -391,8 +400,10 @@ class CPopupWidget : public QWidget {
     CPopupLayout sub(item.popup, m_layout.Owner());
     sub.Render(-1);
     // Where the submenu does not fit beside this popup's right edge, it opens beside its left.
-    const QPoint corner = KeptOnScreen(mapToGlobal(QPoint(item.rect.right, item.rect.top)), sub.Size(),
-                                       mapToGlobal(QPoint(0, item.rect.top)));
+    const QPoint itemLeft = mapToGlobal(QPoint(0, item.rect.top));
+    const QPoint itemRight = mapToGlobal(QPoint(item.rect.right, item.rect.top));
+    const QPoint corner = PlacedOnWorkArea(itemRight, sub.Size(),
+                                           RECT{itemLeft.x(), itemLeft.y(), itemRight.x(), itemRight.y()});
     const SPopupOutcome outcome = RunPopup(sub, corner, {m_place.fromBar, true, byKeyboard});
     switch (outcome.exit) {
       case EPopupMenuExit::Chosen:
@@ -421,6 +432,9 @@ class CPopupWidget : public QWidget {
   SPopupPlace m_place;
   int m_selected = -1;
   SPopupOutcome m_outcome;
+  Qt::MouseButtons m_heldWhenOpened;
+  QPoint m_pointerWhenOpened;
+  bool m_movedOntoItem = false;
 };
 
 // The popups on the screen, outermost first.
@@ -429,8 +443,32 @@ std::vector<const CPopupWidget*>& OpenPopups() {
   return open;
 }
 
+// While its menus are open the program holds the pointer, through the owner's top-level window
+// from before the first menu shows. A window manager whose focus follows the pointer would
+// otherwise see the pointer enter the menu, a window it does not manage, when the menu appears
+// under it, and take the focus from the program; the toolkit closes its popups when the program
+// loses the activation. The menu's own grab comes only once it is on the screen.
+class CPointerHold {
+ public:
+  explicit CPointerHold(CWnd* owner) {
+    const QWidget* widget = QtWidgetOf(owner);
+    QWindow* window = widget && widget->window()->isVisible() ? widget->window()->windowHandle() : nullptr;
+    if (window && window->setMouseGrabEnabled(true)) m_window = window;
+  }
+  ~CPointerHold() {
+    if (m_window) m_window->setMouseGrabEnabled(false);
+  }
+  CPointerHold(const CPointerHold&) = delete;
+  CPointerHold& operator=(const CPointerHold&) = delete;
+
+ private:
+  QPointer<QWindow> m_window;
+};
+
 SPopupOutcome RunPopup(CPopupLayout& layout, QPoint at, const SPopupPlace& place) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+  std::optional<CPointerHold> hold;
+  if (OpenPopups().empty()) hold.emplace(layout.Owner());
   QEventLoop loop;
   CPopupWidget widget(layout, loop, place);
   widget.move(at);
@@ -468,8 +506,9 @@ bool CanChoose(const std::vector<SPopupMenuItem>& items, UINT id) {
   return false;
 }
 
-// The popup's top-left corner for the point and the TPM_ alignment flags, on the screen.
-QPoint PopupCorner(const CPopupLayout& layout, UINT flags, int x, int y) {
+// The popup's top-left corner for the point and the TPM_ alignment flags, beside the rectangle
+// it was opened for (null: the point) and on the work area.
+QPoint PopupCorner(const CPopupLayout& layout, UINT flags, int x, int y, LPCRECT openedFor) {
   const CSize size = layout.Size();
   QPoint corner(x, y);
   if (flags & TPM_RIGHTALIGN)
@@ -480,7 +519,9 @@ QPoint PopupCorner(const CPopupLayout& layout, UINT flags, int x, int y) {
     corner.ry() -= size.cy;
   else if (flags & TPM_VCENTERALIGN)
     corner.ry() -= size.cy / 2;
-  return KeptOnScreen(corner, layout.Size(), QPoint(x, y));
+  // The menu opens below or above the rectangle and keeps off the point across.
+  const RECT around = openedFor ? RECT{x, openedFor->top, x, openedFor->bottom} : RECT{x, y, x, y};
+  return PlacedOnWorkArea(corner, size, around);
 }
 
 }  // namespace
@@ -500,7 +541,8 @@ namespace {
 
 // Shows the popup through the user-answer sink; a chosen command goes to the owner as
 // WM_COMMAND unless TPM_RETURNCMD asks for it back.
-SPopupOutcome Track(HMENU menu, UINT flags, int x, int y, CWnd* owner, const SPopupPlace& place) {
+SPopupOutcome Track(HMENU menu, UINT flags, int x, int y, CWnd* owner, const SPopupPlace& place,
+                    LPCRECT openedFor) {
   // The open menu takes the mouse, so a window that held it loses it.
   if (CWnd::GetCapture()) ReleaseCapture();
   CPopupLayout layout(menu, owner);
@@ -513,7 +555,7 @@ SPopupOutcome Track(HMENU menu, UINT flags, int x, int y, CWnd* owner, const SPo
   CollectItems(menu, request.items);
   SPopupOutcome outcome;
   request.show = [&] {
-    outcome = RunPopup(layout, PopupCorner(layout, flags, x, y), place);
+    outcome = RunPopup(layout, PopupCorner(layout, flags, x, y, openedFor), place);
     return outcome.chosen;
   };
   UINT chosen = GetUserAnswerSink().OnPopupMenu(request);
@@ -530,8 +572,12 @@ SPopupOutcome Track(HMENU menu, UINT flags, int x, int y, CWnd* owner, const SPo
 }  // namespace
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, CWnd* owner, LPCRECT) {
+  return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, CWnd* owner, LPCRECT openedFor) {
   if (!IsMenu(menu) || !owner) return FALSE;
-  const UINT chosen = Track(menu, flags, x, y, owner, {}).chosen;
+  const UINT chosen = Track(menu, flags, x, y, owner, {}, openedFor).chosen;
   if (flags & TPM_RETURNCMD) return BOOL(chosen);
   return chosen != 0;
 }
@@ -539,7 +585,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, CWnd* owner, LPCR
 SMenuBarPopupResult TrackMenuBarPopup(HMENU menu, int x, int y, CWnd* owner, bool selectFirst) {
   if (!IsMenu(menu) || !owner) return {};
   const SPopupOutcome outcome =
-      Track(menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, owner, {true, false, selectFirst});
+      Track(menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, owner, {true, false, selectFirst}, nullptr);
   return {outcome.chosen, outcome.exit};
 }
 

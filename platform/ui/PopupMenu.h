@@ -8,7 +8,11 @@
 // follows the platform's keys: Up and Down move over the items (a grayed item is selected but
 // cannot be chosen; separators are passed over), Return or an item's mnemonic letter chooses
 // the item or opens its submenu, Right opens a submenu, Left and Escape step back one level,
-// Alt and F10 close every menu.
+// Alt and F10 close every menu. A click on an item chooses it; the release of the button whose
+// press opened the popup chooses only once the pointer has moved onto an item since the popup
+// appeared, so that a click opens its menu and leaves it open, whatever lies under the pointer.
+// Popups open beside what they were opened for, never over it, on the work area
+// (PopupMenuPlace.h).
 
 #include <vector>
 

@@ -40,38 +40,38 @@ class ChoiceMenusTest : public ::testing::Test {
 TEST_F(ChoiceMenusTest, ChoicesMapToTheirValues) {
   answers.AddPopupMenuAnswer(11);
   int percent = -1;
-  ASSERT_TRUE(doc.TrackPercentMenu(&owner, 500, 100, 200, 40, percent));
+  ASSERT_TRUE(doc.TrackPercentMenu(&owner, 500, CRect(100, 20, 200, 40), percent));
   EXPECT_EQ(percent, 100);
   EXPECT_EQ(Ids(Shown(1)), (std::vector<UINT>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
   answers.AddPopupMenuAnswer(6);
   BYTE code = 0;
-  ASSERT_TRUE(doc.TrackFailureClassMenu(&owner, 500, 100, 200, 40, code));
+  ASSERT_TRUE(doc.TrackFailureClassMenu(&owner, 500, CRect(100, 20, 200, 40), code));
   EXPECT_EQ(code, 5);
   EXPECT_EQ(Shown(2).items.size(), 6u);
 
   answers.AddPopupMenuAnswer(2);
   BYTE key = 0;
-  ASSERT_TRUE(doc.TrackSortKeyMenu(&owner, 500, 100, 200, 40, key));
+  ASSERT_TRUE(doc.TrackSortKeyMenu(&owner, 500, CRect(100, 20, 200, 40), key));
   EXPECT_EQ(key, 1);
   EXPECT_EQ(Shown(3).items.size(), 3u);
 
   answers.AddPopupMenuAnswer(3);
   BYTE unit = 0;
-  ASSERT_TRUE(doc.TrackUnitMenu(&owner, 500, 100, 200, 40, unit));
+  ASSERT_TRUE(doc.TrackUnitMenu(&owner, 500, CRect(100, 20, 200, 40), unit));
   EXPECT_EQ(unit, 2);
   EXPECT_EQ(Shown(4).items.size(), 5u);
 }
 
 TEST_F(ChoiceMenusTest, NarrowCellsCentreOnTheCellAndWideOnesOnTheMouse) {
   BYTE unit = 4;
-  EXPECT_FALSE(doc.TrackUnitMenu(&owner, 500, 100, 250, 40, unit)) << "dismissed";
+  EXPECT_FALSE(doc.TrackUnitMenu(&owner, 500, CRect(100, 20, 250, 40), unit)) << "dismissed";
   EXPECT_EQ(unit, 4);
   EXPECT_EQ(Shown(1).x, 175);
   EXPECT_EQ(m_shown[0].y, 40);
   EXPECT_TRUE(m_shown[0].flags & TPM_CENTERALIGN);
   EXPECT_TRUE(m_shown[0].flags & TPM_RETURNCMD);
-  doc.TrackUnitMenu(&owner, 500, 100, 251, 40, unit);
+  doc.TrackUnitMenu(&owner, 500, CRect(100, 20, 251, 40), unit);
   EXPECT_EQ(Shown(2).x, 500);
 }
 
