@@ -137,8 +137,8 @@ TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsT
   // returns only once it has left the report and ended, so that the receiver may go.
   std::thread release = stuck->ReleaseAfter(500);
   Device::AbortDeviceThread(200);
-  release.join();
   EXPECT_TRUE(stuck->HasLeft()) << "the abort returned while the given-up worker was still in its receiver";
+  release.join();
   EXPECT_EQ(stuck->callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "..."}));
   stuck.reset();
 
@@ -160,8 +160,8 @@ TEST_F(DeviceThreadTest, AWithdrawalThatOutlastsItsWaitStillReturnsOnlyOnceTheJo
 
   std::thread release = stuck->ReleaseAfter(500);
   EXPECT_FALSE(Device::WithdrawJobs(&stuck->callback, 200));
-  release.join();
   EXPECT_TRUE(stuck->HasLeft()) << "the withdrawal returned while the job was still in its receiver";
+  release.join();
   stuck.reset();
 
   Device::SSearchRequest next = IpRequest(address);
