@@ -31,8 +31,9 @@ void ResetDeviceThreadAbort();
 // Takes the receiver's jobs out of the queue and, when the running job is one of its own, aborts
 // that job alone and waits up to `milliseconds` for it to end; the other receivers' jobs keep
 // their places. Afterwards the device thread no longer calls the receiver, which may then be
-// destroyed. False when its running job did not end in time; it is waited for all the same. Called from within one of its
-// own reports, it only drops the queued jobs: the running job is the caller.
+// destroyed. False when its running job did not end in time; it is waited for all the same.
+// Called from within one of its own reports, it only drops the queued jobs: the running job is
+// the caller.
 bool WithdrawJobs(CCallback* callback, DWORD milliseconds);
 // The worker's exit code while it has one (STILL_ACTIVE while it runs), 0 without a worker.
 DWORD GetDeviceThreadExitCode();

@@ -224,7 +224,8 @@ TEST_P(LiveReaderScripted, StopEndsTheReaderOfASilentInstrumentWithinItsGraceEve
     // From the last frame on into the silence.
     Sleep(DWORD(round % 5) * 20);
     CMeasThread::Instance().Stop();
-    EXPECT_EQ(CMeasThread::Instance().GetExitCode(), 0u) << "round " << round << ": the reader outlived its grace";
+    EXPECT_EQ(CMeasThread::Instance().GetExitCode(), 0u)
+        << "round " << round << ": the reader outlived its grace";
     EXPECT_FALSE(CMeasThread::Instance().IsThreadHeld());
     EXPECT_FALSE(CMeasThread::Instance().IsRunning());
   }

@@ -207,7 +207,9 @@ class SilentSetUp : public LiveConnection {
 
 TEST_P(SilentSetUp, ADisconnectBeforeTheFirstExchangeEndsTheReadThread) { DisconnectDuringTheSetUp(false); }
 
-TEST_P(SilentSetUp, ADisconnectWhileTheSetUpWaitsForTheAnswerEndsTheReadThread) { DisconnectDuringTheSetUp(true); }
+TEST_P(SilentSetUp, ADisconnectWhileTheSetUpWaitsForTheAnswerEndsTheReadThread) {
+  DisconnectDuringTheSetUp(true);
+}
 
 CONN_ON_BOTH_LINKS(SilentSetUp);
 
