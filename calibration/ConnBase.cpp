@@ -104,10 +104,15 @@ bool CConnBase::StopReadThread() {
     return true;
   }
   m_stopEvent.SetEvent();
-  // A read that waits for the instrument ends at once; the loop then sees the stop request.
+  // The read thread holds the stream's cancel scope from before each look at the stop request
+  // to the end of its exchange: the read or set-up exchange it is in ends at once, and so does
+  // the next one it starts before it sees the request.
   if (m_device && m_device->GetStream()) m_device->GetStream()->Cancel();
   const bool done = WaitForSingleObject(m_doneEvent, kStopGraceMs) == WAIT_OBJECT_0;
   m_readThread.StopWithGrace(done ? kStopGraceMs : 0, kExitCodeStopped);
+  // A thread given up is still in the stream, where every wait now ends at once: the device,
+  // the document and the owner it reports to go only once it has left.
+  m_readThread.WaitForRunOut(INFINITE);
   m_readThreadHeld = false;
   return true;
 }

@@ -63,7 +63,9 @@ class CConnBase : public Device::CCallback, public IDriveStopWatch {
   virtual bool Connect(Device::SSearchRequest request);
   virtual bool Disconnect();
   virtual bool IsConnected() const { return m_connected.load(); }
-  // Asks the read thread to stop and waits up to the grace period for it.
+  // Asks the read thread to stop and waits up to the grace period for it; a thread that does
+  // not end in time gets the exit code kExitCodeStopped. Either way it returns only once the
+  // thread has ended, so that what the thread uses may go.
   virtual bool StopReadThread();
   // The read thread reads nothing while paused, so that another user may talk to the
   // instrument; both wait a second for the switch to settle. A pause then returns only once

@@ -1,6 +1,7 @@
 #include "calibration/ConnVexa.h"
 
 #include <functional>
+#include <optional>
 
 #include "appbase/BoxCaption.h"
 #include "calibration/LiveFrameAssembler.h"
@@ -93,6 +94,7 @@ bool CConnVexa::PrepareStream() {
       {[&] { return device->SetContinuousMode(true); }, u"Failed to switch to continuous mode."},
   };
   for (const auto& [step, failure] : steps) {
+    if (IsStopRequested()) return false;
     bool done = false;
     try {
       done = step();
@@ -100,7 +102,8 @@ bool CConnVexa::PrepareStream() {
       // A transport failure fails the step like a refusal.
     }
     if (!done) {
-      ReportError(failure);
+      // An exchange cut short by StopReadThread is no failure of the instrument.
+      if (!IsStopRequested()) ReportError(failure);
       return false;
     }
   }
@@ -113,7 +116,17 @@ bool CConnVexa::PrepareStream() {
 }
 
 DWORD CConnVexa::ReadThreadProc() {
-  if (!PrepareStream()) {
+  Device::CJvDevice* device = GetDevice();
+  StreamIO::CIoStream* stream = device ? device->GetStream() : nullptr;
+  bool prepared = false;
+  {
+    // From before the set-up's first look at the stop request to its end, so that a stop that
+    // comes meanwhile ends the exchange in progress or the next one at once.
+    std::optional<StreamIO::CIoStream::CCancelScope> cancelScope;
+    if (stream) cancelScope.emplace(*stream);
+    prepared = PrepareStream();
+  }
+  if (!prepared) {
     OnReadThreadEnd();
     return DWORD(-1);
   }
@@ -121,7 +134,6 @@ DWORD CConnVexa::ReadThreadProc() {
     CSingleLock lock(m_lock);
     m_latest.sampleNumber = 0;
   }
-  StreamIO::CIoStream* stream = GetDevice()->GetStream();
   CLiveFrameAssembler assembler;
   while (!WaitForStop(0)) {
     if (ReadingPaused()) {
@@ -129,6 +141,9 @@ DWORD CConnVexa::ReadThreadProc() {
       if (WaitForStop(kPausedPollMs)) break;
       continue;
     }
+    // Not held while paused: the other user's transfers are none of the stop's business.
+    StreamIO::CIoStream::CCancelScope cancelScope(*stream);
+    if (IsStopRequested()) break;
     BYTE byte = 0;
     int count = -1;
     try {

@@ -19,7 +19,7 @@ CMeasThread& CMeasThread::Instance() {
 
 CMeasThread::CMeasThread() = default;
 
-// A thread still running keeps to itself: the program stops the reader before it ends.
+// The program stops the reader before it ends.
 CMeasThread::~CMeasThread() = default;
 
 bool CMeasThread::IsThreadHeld() const { return m_threadHeld.load(); }
@@ -49,12 +49,16 @@ bool CMeasThread::Start(CWnd* owner, Device::CJvDevice* device, UINT notifyMessa
 void CMeasThread::Stop() {
   if (!m_threadHeld.load() && !m_thread.IsRunning()) return;
   m_stopEvent.SetEvent();
-  // A read that waits for the instrument ends at once; the loop then sees the stop event.
+  // The reader holds the stream's cancel scope from before its first look at the stop event:
+  // the read it is in ends at once, and so does any it starts before it sees the event.
   if (m_device && m_device->GetStream()) m_device->GetStream()->Cancel();
   if (WaitForSingleObject(m_doneEvent, kStopGraceMs) == WAIT_OBJECT_0)
     m_thread.StopWithGrace(kStopGraceMs, kExitCodeStopped);
   else
     m_thread.StopWithGrace(0, kExitCodeStopped);
+  // A reader given up is still in the stream, where every wait now ends at once: its owner
+  // frees the device, and talks to the instrument, only once it has left.
+  m_thread.WaitForRunOut(INFINITE);
   m_threadHeld = false;
 }
 
@@ -99,8 +103,12 @@ void CMeasThread::Post(WPARAM code) {
 
 DWORD CMeasThread::ThreadProc() {
   StreamIO::CIoStream* stream = m_device ? m_device->GetStream() : nullptr;
+  if (!stream) return DWORD(-1);
+  // Held for the whole run, since the reader uses the stream alone: a Stop that comes between
+  // a look at the stop event and the next read still ends that read.
+  StreamIO::CIoStream::CCancelScope cancelScope(*stream);
   try {
-    if (!stream || !stream->SetTimeouts(kReadTimeoutMs, kReadTimeoutMs)) return DWORD(-1);
+    if (!stream->SetTimeouts(kReadTimeoutMs, kReadTimeoutMs)) return DWORD(-1);
     stream->Purge();
   } catch (const CFileException&) {
     return DWORD(-1);

@@ -50,8 +50,9 @@ class CMeasThread {
   // False while a reader thread is held or runs, or without a device (or with one that is no
   // ZD-2).
   bool Start(CWnd* owner, Device::CJvDevice* device, UINT notifyMessage, const CString& firmwareVersion);
-  // Asks the thread to stop, wakes a blocked read and waits for it up to the grace period; a
-  // thread that does not end in time is left to end by itself.
+  // Asks the thread to stop, wakes its read and waits for it up to the grace period; a thread
+  // that does not end in time gets the exit code kExitCodeStopped. Either way Stop returns only
+  // once the thread has left the stream, so that the device may go.
   void Stop();
   bool ClearSamples();
   // Takes the statistics of the collected samples; with `clear` empties the lists too. The
@@ -61,6 +62,9 @@ class CMeasThread {
                       std::string& rawText, int& lastDriveState, bool clear);
   bool GetLatestSample(SLiveSample& sample);
   bool IsRunning() const { return m_running.load(); }
+  // The exit code of the last reader: STILL_ACTIVE while it runs, kExitCodeStopped when Stop
+  // gave it up, 0 when it ended its read loop and -1 when its set-up failed.
+  DWORD GetExitCode() const { return m_thread.GetExitCode(); }
   // Whether the reader ended because the link failed, from the moment it reports the loss
   // until the next Start.
   bool HasLostConnection() const { return m_connectionLost.load(); }

@@ -38,7 +38,7 @@ struct SWorker {
   std::shared_ptr<std::atomic<bool>> retired = std::make_shared<std::atomic<bool>>(false);
 };
 
-// Process-wide; never destroyed, since a worker given up at exit may still be finishing.
+// Process-wide and never destroyed, so that a stop at exit never meets a destroyed queue.
 struct SDeviceThreadState {
   CCriticalSection lock;  // guards the queue, the abort flag and the fields below
   std::list<SJobEntry> queue;
@@ -171,8 +171,12 @@ bool EnsureWorkerLocked() {
   return true;
 }
 
-// Gives the worker the grace period; one that has not ended by then is retired and forgotten.
-// True when it ended in time.
+// Gives the worker the grace period; one that has not ended by then is retired and counts as
+// ended with exit code 1. A retired worker still runs its job, which reports to its receiver
+// and talks to an instrument: it returns only once the worker has really ended, so that its
+// caller may let the receiver go and another worker talk to the instrument. Its abort test is
+// true from then on and its stream is cancelled again at the abort's pace, so that every wait
+// of the job ends at once. True when it ended in time.
 bool EndWorker(DWORD graceMs) {
   std::unique_ptr<SWorker> worker;
   {
@@ -182,6 +186,7 @@ bool EndWorker(DWORD graceMs) {
   if (!worker) return true;
   if (worker->thread.StopWithGrace(graceMs, kGivenUpExitCode)) return true;
   *worker->retired = true;
+  while (!worker->thread.WaitForRunOut(kCancelRepeatMs)) CancelRegisteredStream();
   return false;
 }
 
@@ -284,16 +289,17 @@ bool WithdrawJobs(CCallback* callback, DWORD milliseconds) {
   }
   ReleaseDroppedJobs(withdrawn);
   if (!events) return true;
+  // The receiver may go once this returns: a job of its own that outlasts the wait is waited
+  // for all the same, since it would report to a receiver that is gone. Aborted and cancelled
+  // at every turn, each of its waits ends at once.
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     CancelRegisteredStream();
     WaitForSingleObject(events->jobEnded, kCancelRepeatMs);
-    {
-      CSingleLock lock(State().lock);
-      if (State().runningCallback != callback) return true;
-    }
-    if (GetTickCount64() - start >= TimeoutSpan(milliseconds)) return false;
+    CSingleLock lock(State().lock);
+    if (State().runningCallback != callback) break;
   }
+  return GetTickCount64() - start < TimeoutSpan(milliseconds);
 }
 
 void ResetDeviceThreadAbort() {

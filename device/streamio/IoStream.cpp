@@ -10,6 +10,10 @@ CIoStream::CIoStream() : m_dwHandle(CStreamTable::Instance().Register(this)) {}
 
 CIoStream::~CIoStream() { CStreamTable::Instance().Unregister(m_dwHandle, this); }
 
+CIoStream::CCancelScope::CCancelScope(CIoStream& stream) {
+  if (stream.m_pCancelSignal) m_scope.emplace(*stream.m_pCancelSignal);
+}
+
 bool CIoStream::Reopen() {
   if (m_strName.IsEmpty()) return false;
   return Open(CString(m_strName), m_dwOpenFlags);

@@ -13,9 +13,11 @@
 // override them by place, so new operations go after Open, never between existing ones.
 
 #include <atomic>
+#include <optional>
 
 #include "platform/base/String.h"
 #include "platform/base/WinTypes.h"
+#include "platform/io/WakeSignal.h"
 
 namespace StreamIO {
 
@@ -66,7 +68,7 @@ class CIoStream {
   // 8, 9: time-outs in ms, -1 waits forever.
   virtual bool GetTimeouts(int& readTimeout, int& writeTimeout);
   virtual bool SetTimeouts(int readTimeout, int writeTimeout);
-  // 10: aborts transfers in progress (wakes a blocked read).
+  // 10: aborts transfers in progress (wakes a blocked read), and those of a CCancelScope's holder.
   virtual bool Cancel() { return false; }
   // 11: cancels pending transfers on the handle.
   virtual bool CancelIo() { return false; }
@@ -101,6 +103,22 @@ class CIoStream {
   // clears the error and opens, raising on failure.
   virtual bool Open(const CString& name, DWORD openFlags) = 0;
 
+  // Cancel reaches the transfers in progress only. A thread that checks a stop request of its
+  // own before it reads or writes holds this scope from before that check until its transfers
+  // are over: a Cancel that comes after the check, before the transfer has begun to wait,
+  // then still ends it at once, and so ends every later wait of the holder's, so that a stop
+  // is never lost between the check and the wait. Streams whose transfers never wait (files,
+  // RAM) have nothing to hold.
+  class CCancelScope {
+   public:
+    explicit CCancelScope(CIoStream& stream);
+    CCancelScope(const CCancelScope&) = delete;
+    CCancelScope& operator=(const CCancelScope&) = delete;
+
+   private:
+    std::optional<CWakeSignal::CWaitScope> m_scope;
+  };
+
   const CString& GetName() const { return m_strName; }
   DWORD GetOpenFlags() const { return m_dwOpenFlags; }
   // 0 when the stream is not in the table.
@@ -114,6 +132,8 @@ class CIoStream {
   // The common first step of Open: false (keeping 50) when already open, else stores the
   // name and flags and clears the error.
   bool BeginOpen(const CString& name, DWORD openFlags);
+  // A transport whose waits Cancel ends names, when it is made, the wake-up that Cancel raises.
+  void SetCancelSignal(CWakeSignal& signal) { m_pCancelSignal = &signal; }
 
  private:
   CString m_strName;
@@ -122,6 +142,7 @@ class CIoStream {
   // and each keeps its result here.
   std::atomic<int> m_nError{0};
   DWORD m_dwHandle = 0;
+  CWakeSignal* m_pCancelSignal = nullptr;
 };
 
 }  // namespace StreamIO

@@ -17,9 +17,9 @@ bool IsResetByPeer(int error) { return error == WSAECONNABORTED || error == WSAE
 
 }  // namespace
 
-CIpStream::CIpStream() = default;
+CIpStream::CIpStream() { SetCancelSignal(m_wake); }
 
-CIpStream::CIpStream(const CString& name, DWORD openFlags) { Open(name, openFlags); }
+CIpStream::CIpStream(const CString& name, DWORD openFlags) : CIpStream() { Open(name, openFlags); }
 
 CIpStream::~CIpStream() { m_socket.reset(); }
 

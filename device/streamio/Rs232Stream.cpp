@@ -64,7 +64,9 @@ DWORD ForeverAsZero(int timeout) { return timeout < 0 ? 0 : DWORD(timeout); }
 
 }  // namespace
 
-CRs232Stream::CRs232Stream() : m_port(std::make_unique<CSerialPort>()) {}
+CRs232Stream::CRs232Stream() : m_port(std::make_unique<CSerialPort>()) {
+  SetCancelSignal(m_port->CancelSignal());
+}
 
 CRs232Stream::CRs232Stream(int port, DWORD openFlags, const SRs232Settings* settings) : CRs232Stream() {
   if (!OpenPort(port, openFlags, settings)) ThrowFileException(GetError(), GetName());

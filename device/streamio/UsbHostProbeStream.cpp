@@ -10,7 +10,9 @@
 namespace StreamIO {
 
 CUsbHostProbeStream::CUsbHostProbeStream(int kind)
-    : m_manager(&CUsbHostProbeManager::Instance()), m_kind(kind) {}
+    : m_manager(&CUsbHostProbeManager::Instance()), m_kind(kind) {
+  SetCancelSignal(m_wake);
+}
 
 void CUsbHostProbeStream::DropStaleHandle() {
   int index = 0;

@@ -8,6 +8,8 @@
 
 namespace StreamIO {
 
+CUsbHostStream::CUsbHostStream() { SetCancelSignal(m_wake); }
+
 CUsbHostStream::~CUsbHostStream() { Close(); }
 
 bool CUsbHostStream::Open(const CString& name, DWORD openFlags) {

@@ -9,7 +9,7 @@ namespace StreamIO {
 
 class CUsbHostStream : public CIoStream {
  public:
-  CUsbHostStream() = default;
+  CUsbHostStream();
   ~CUsbHostStream() override;
 
   void DoClose() override;

@@ -94,6 +94,9 @@ class CSerialPort {
   int FlushFileBuffers();
   // Ends the transfers in progress (from any thread).
   int CancelIo();
+  // The wake-up that CancelIo raises, for a thread that announces its transfers before it
+  // checks its own stop request.
+  CWakeSignal& CancelSignal() { return m_cancel; }
 
  private:
   enum class Direction { In, Out };

@@ -4,7 +4,9 @@
 //
 // A wake only reaches waits in progress, as cancelling pending transfers does: waits announce
 // themselves with a CWaitScope, a raise with no wait in progress is dropped, and the last wait
-// to leave takes the raise back, so a later wait does not end early.
+// to leave takes the raise back, so a later wait does not end early. A thread that stops on a
+// flag of its own holds a scope from before its check of the flag until its waits are over:
+// every raise from then on ends its waits, also one that starts only after the raise.
 
 #include <mutex>
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The shared lock and condition are never destroyed: a thread given up after its stop grace
-// runs on detached and may still signal an object while the process runs its exit handlers.
+// The shared lock and condition are never destroyed: a thread may still signal an object while
+// the process runs its exit handlers.
 std::mutex& SharedMutex() {
   static auto* m = new std::mutex;
   return *m;

@@ -7,6 +7,7 @@
 
 #include "calibration/MeasThread.h"
 #include "calibration/SamplingTicker.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/SimulatedInput.h"
 #include "tests/calibration/LiveFixture.h"
 
@@ -196,6 +197,38 @@ TEST_P(LiveReaderScripted, APeriodWithoutSamplesMissesNoneAndTheNextCountsOnFrom
   EXPECT_EQ(next.force.count, 20);
   EXPECT_EQ(next.lastSampleNumber, 40);
   EXPECT_EQ(next.missedSamples, 0) << "counted from sample 20, not from the empty period";
+}
+
+// An instrument that falls silent after each burst of frames. Wherever the stop finds the
+// reader, in its read or between a look at the stop event and its next read, Stop ends it
+// within its grace, and returns only once the reader has left the stream, so that its owner
+// may talk to the instrument and free the device: the reader keeps its own exit code.
+TEST_P(LiveReaderScripted, StopEndsTheReaderOfASilentInstrumentWithinItsGraceEveryTime) {
+  constexpr int kRounds = 20;
+  std::string burst = "a";
+  for (int frame = 1; frame <= CMeasThread::kNewDataEvery; ++frame) burst += Digits(frame, 0) + "a";
+  Connect([this, burst](Sim::CPeer& peer) {
+    for (int phase = 1; !peer.IsStopping(); ++phase) {
+      BYTE ignored = 0;
+      while (m_phase < phase && !peer.IsStopping()) peer.ReceiveSome(&ignored, 1, 5);
+      while (!peer.Send(std::vector<BYTE>(burst.begin(), burst.end())) && !peer.IsStopping())
+        peer.ReceiveSome(&ignored, 1, 5);
+    }
+  });
+  for (int round = 1; round <= kRounds; ++round) {
+    owner.codes.clear();
+    ASSERT_TRUE(CMeasThread::Instance().Start(&owner, m_device.get(), kReaderMessage, u"1.4.8"));
+    while (!CMeasThread::Instance().IsRunning()) PumpMessages(5);
+    m_phase = round;
+    ASSERT_TRUE(WaitForCode(CMeasThread::kNewData)) << "round " << round;
+    // From the last frame on into the silence.
+    Sleep(DWORD(round % 5) * 20);
+    CMeasThread::Instance().Stop();
+    EXPECT_EQ(CMeasThread::Instance().GetExitCode(), 0u)
+        << "round " << round << ": the reader outlived its grace";
+    EXPECT_FALSE(CMeasThread::Instance().IsThreadHeld());
+    EXPECT_FALSE(CMeasThread::Instance().IsRunning());
+  }
 }
 
 LIVE_ON_BOTH_LINKS(LiveReaderScripted);

@@ -4,7 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
+#include "platform/base/Clock.h"
+#include "platform/kernel/Event.h"
+#include "tests/support/TimeScaleOverride.h"
 #include "tests/update/UpdateServerFixture.h"
 #include "update/AutoUpdate.h"
 #include "update/CheckWorker.h"
@@ -50,6 +55,34 @@ TEST_F(SilentUpdateServer, AStoppedCheckEndsAtOnceWithoutConnecting) {
       << "the stop waited for the grace period";
   EXPECT_EQ(worker.GetExitCode(), 7u) << "the thread was given up instead of ending";
   EXPECT_FALSE(connected);
+}
+
+// A check that outlasts its grace after the stop (a busy machine, a slow clean-up) is given up
+// with 0xDEAD; its worker still waits for it before it goes, so that nothing the check writes
+// to is freed under it.
+TEST_F(SilentUpdateServer, ACheckGivenUpAfterItsGraceEndsBeforeItsWorkerGoes) {
+  CTimeScaleOverride timeScale(20);
+  auto givenUp = std::make_shared<CEvent>(false, true);
+  std::vector<int> result(4, 0);
+  {
+    CCheckWorker worker;
+    ASSERT_TRUE(worker.Start(nullptr, [&result, givenUp](CCheckWorkerState& state) {
+      CAppHelper server;
+      server.SetShowMessages(false);
+      server.SetStopFlag(&state.StopFlag());
+      server.ConnectUpdateServer(u"");
+      // The clean-up after the stop lasts past the grace, and a little past the give-up.
+      WaitForSingleObject(*givenUp, INFINITE);
+      Sleep(2000);
+      result.assign(4, 7);
+      return DWORD(7);
+    }));
+    EXPECT_FALSE(worker.Wait(200)) << "the check did not wait for the silent server";
+    worker.Stop();
+    EXPECT_EQ(worker.GetExitCode(), CCheckWorker::kStoppedExitCode);
+    givenUp->SetEvent();
+  }
+  EXPECT_EQ(result.front(), 7) << "the worker went while its check still ran";
 }
 
 TEST_F(SilentUpdateServer, TheWizardStopsItsCheckWhenItGoes) {

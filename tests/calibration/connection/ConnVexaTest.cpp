@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "device/DeviceTypes.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/SimulatedInput.h"
 #include "tests/calibration/connection/ConnFixture.h"
 #include "tests/sim/PtyLink.h"
@@ -182,6 +183,35 @@ TEST_P(LiveConnection, APausedReaderReadsNothingUntilResumed) {
   ASSERT_TRUE(PumpUntil([&] { return owner.samples.size() > paused + 10; }));
   EXPECT_TRUE(NumberedFromOne(owner.samples));
 }
+
+// An instrument that gives no answer to the read thread's set-up. Wherever the disconnect finds
+// the thread, before its first exchange or waiting for the answer, the stop ends it within its
+// grace and the device goes only once the thread has ended: a stopped set-up reports nothing,
+// then or a read time-out later.
+class SilentSetUp : public LiveConnection {
+ protected:
+  void DisconnectDuringTheSetUp(bool waitForTheQuestion) {
+    ASSERT_TRUE(Connect(kSampleMessage, false));
+    const size_t heard = Peer().Transcript().size();
+    Peer().InjectFault(Sim::SFault::Silence());
+    ASSERT_TRUE(connection->StartReadThread());
+    if (waitForTheQuestion) ASSERT_TRUE(Peer().WaitForTranscript(heard + 1, 20000));
+    connection->Disconnect();
+    EXPECT_FALSE(connection->IsReadThreadRunning());
+    Sleep(CConnVexa::kReadTimeoutMs);
+    PumpMessages(0);
+    EXPECT_TRUE(document.TakeErrors().empty());
+    EXPECT_EQ(owner.errorNotices, 0);
+  }
+};
+
+TEST_P(SilentSetUp, ADisconnectBeforeTheFirstExchangeEndsTheReadThread) { DisconnectDuringTheSetUp(false); }
+
+TEST_P(SilentSetUp, ADisconnectWhileTheSetUpWaitsForTheAnswerEndsTheReadThread) {
+  DisconnectDuringTheSetUp(true);
+}
+
+CONN_ON_BOTH_LINKS(SilentSetUp);
 
 CONN_ON_BOTH_LINKS(LiveConnection);
 

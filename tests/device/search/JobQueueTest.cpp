@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -85,49 +86,88 @@ TEST_F(DeviceThreadTest, QueueingDoesNotWaitForTheDeviceOfTheRunningJob) {
   Device::AbortDeviceThread(8000);
 }
 
-TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsTheNextJob) {
-  // The stuck job's receiver outlives the test: the given-up worker finishes on its own.
-  static CRecordingCallback stuck;
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool entered = false;
-  bool released = false;
-  bool left = false;
-  stuck.SetStatusHook([&](const std::string&) {
-    std::unique_lock lock(mutex);
-    entered = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return released; });
-    left = true;
-    changed.notify_all();
-  });
-  const std::string address = HoldAddress();
-  const Device::SSearchRequest blocked = IpRequest(address);
-  ASSERT_TRUE(Device::AddSearchJob(&stuck, &blocked));
-  {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return entered; }));
+// A receiver whose report holds up the job until the test lets it go on.
+class CHeldReceiver {
+ public:
+  CHeldReceiver() {
+    callback.SetStatusHook([this](const std::string&) {
+      std::unique_lock lock(m_mutex);
+      m_entered = true;
+      m_changed.notify_all();
+      m_changed.wait(lock, [this] { return m_released; });
+      m_left = true;
+    });
+  }
+  bool WaitUntilEntered() {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_entered; });
+  }
+  // Lets the report go on after `realMs` of real time, from a thread of its own.
+  std::thread ReleaseAfter(int realMs) {
+    return std::thread([this, realMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+      std::lock_guard lock(m_mutex);
+      m_released = true;
+      m_changed.notify_all();
+    });
+  }
+  bool HasLeft() {
+    std::lock_guard lock(m_mutex);
+    return m_left;
   }
 
+  CRecordingCallback callback;
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_entered = false;
+  bool m_released = false;
+  bool m_left = false;
+};
+
+TEST_F(DeviceThreadTest, WorkerThatOutlastsTheAbortGraceIsGivenUpAndANewOneRunsTheNextJob) {
+  auto stuck = std::make_unique<CHeldReceiver>();
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest blocked = IpRequest(address);
+  ASSERT_TRUE(Device::AddSearchJob(&stuck->callback, &blocked));
+  ASSERT_TRUE(stuck->WaitUntilEntered());
+
+  // The worker stays in the receiver's report past the wait and is given up; the abort
+  // returns only once it has left the report and ended, so that the receiver may go.
+  std::thread release = stuck->ReleaseAfter(500);
   Device::AbortDeviceThread(200);
+  EXPECT_TRUE(stuck->HasLeft()) << "the abort returned while the given-up worker was still in its receiver";
+  release.join();
+  EXPECT_EQ(stuck->callback.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "..."}));
+  stuck.reset();
+
   Device::SSearchRequest next = IpRequest(address);
   next.deviceType = 11;
   ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &next));
   EXPECT_TRUE(m_otherCallback.WaitForLine("end"));
   EXPECT_EQ(Device::GetDeviceThreadExitCode(), STILL_ACTIVE);
+}
 
-  {
-    std::unique_lock lock(mutex);
-    released = true;
-    changed.notify_all();
-    // The hook touches this test's lock until it has left: only then may the test end.
-    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(2), [&] { return left; }));
-  }
-  // The given-up worker ends its job without further reports; the time it is given for them
-  // is only a guess, since nothing shows the end of a worker that was given up.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  stuck.SetStatusHook(nullptr);
-  EXPECT_EQ(stuck.Lines(), (Lines{"status: Search ZD-2 device on Ethernet " + address + "..."}));
+// Withdrawing a receiver whose job outlasts the wait answers false, and returns only once the
+// job has left the receiver, which may then go.
+TEST_F(DeviceThreadTest, AWithdrawalThatOutlastsItsWaitStillReturnsOnlyOnceTheJobHasEnded) {
+  auto stuck = std::make_unique<CHeldReceiver>();
+  const std::string address = HoldAddress();
+  const Device::SSearchRequest blocked = IpRequest(address);
+  ASSERT_TRUE(Device::AddSearchJob(&stuck->callback, &blocked));
+  ASSERT_TRUE(stuck->WaitUntilEntered());
+
+  std::thread release = stuck->ReleaseAfter(500);
+  EXPECT_FALSE(Device::WithdrawJobs(&stuck->callback, 200));
+  EXPECT_TRUE(stuck->HasLeft()) << "the withdrawal returned while the job was still in its receiver";
+  release.join();
+  stuck.reset();
+
+  Device::SSearchRequest next = IpRequest(address);
+  next.deviceType = 11;
+  ASSERT_TRUE(Device::AddSearchJob(&m_otherCallback, &next));
+  EXPECT_TRUE(m_otherCallback.WaitForLine("end"));
 }
 
 TEST_F(DeviceThreadTest, WithdrawingAReceiverEndsItsRunningJobAloneAndLeavesOthersQueued) {
