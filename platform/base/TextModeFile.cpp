@@ -92,16 +92,19 @@ NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   if (std::fclose(file) != 0) written = false;
   if (written) return NLogClosed::Whole;
-  // The log is reopened by its name, never through a link put there since.
+  // The log is reopened by its name, never through a link put there since. One that cannot be
+  // reopened, or whose name no longer holds a regular file of this user, is kept as it is: the
+  // lines in it may still be whole.
   const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? NLogClosed::Removed : NLogClosed::CutShort;
   struct stat info {};
-  off_t end = 0;
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) end = LastLineEnd(fd, info.st_size);
+  off_t end = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+    end = LastLineEnd(fd, info.st_size);
   if (end > 0 && ::ftruncate(fd, end) != 0) {
     // The cut line stays after the whole ones: they are worth more than a clean end.
   }
-  if (fd >= 0) ::close(fd);
-  // A file that cannot be read back is kept as it is: the lines in it may still be whole.
+  ::close(fd);
   if (end != 0) return NLogClosed::CutShort;
   std::remove(path);
   return NLogClosed::Removed;

@@ -37,6 +37,8 @@ enum class NLogClosed { Whole, CutShort, Removed };
 // Closes a log opened for writing. When all that was written reached it, it is kept whole.
 // Otherwise (a write the caller saw fail, the stream's error flag, a failed last flush or close)
 // the lines that did reach it stay, and the file is cut back to the end of its last whole line,
-// so that a full disk costs only the lines it refused; a log left without a whole line, or one
-// that is no regular file, is removed.
+// so that a full disk costs only the lines it refused; a log left without a whole line is removed.
+// A log that cannot be reopened, or whose name no longer holds a regular file of this user, is
+// kept as it is (CutShort), since the lines in it may still be whole; one whose name holds
+// nothing any more counts as Removed.
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written);

@@ -151,4 +151,32 @@ TEST(TextModeFile, ALogHeldByAWriterIsNotReplacedByAnother) {
   EXPECT_EQ(ReadFileText(path), "1) kept\r\n2) still written\r\n");
 }
 
+// A log whose writes failed and that cannot be reopened when it is closed, since the user may no
+// longer write it: its lines may be whole, so it stays as it is.
+TEST(TextModeFile, ALogThatCannotBeReopenedIsKept) {
+  const std::string folder = TestPath("reopen");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/VexalonLog_20260701_122030.csv";
+  auto closeUnreopenable = [&path] {
+    std::FILE* file = OpenTextModeFile(path.c_str(), "w");
+    if (!file) return 10;
+    std::fputs("header\n1;2;\n3;", file);
+    std::fflush(file);
+    if (::chmod(path.c_str(), 0444) != 0) return 11;
+    return CloseLogFile(file, path.c_str(), false) == NLogClosed::CutShort ? 0 : 12;
+  };
+  // Root may reopen any file: an ordinary user closes the log then.
+  int closed = -1;
+  if (::geteuid() == 0) {
+    STwoUsers users;
+    if (const std::string why = FindTwoUsers(users); !why.empty()) GTEST_SKIP() << why;
+    closed = RunAs(users.nobody, closeUnreopenable);
+  } else {
+    closed = closeUnreopenable();
+  }
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(ReadFileText(path), "header\r\n1;2;\r\n3;");
+}
+
 }  // namespace
