@@ -14,6 +14,8 @@ namespace {
 
 // The longest name a folder entry takes on the file systems the program meets.
 constexpr std::size_t kLongestEntryName = 255;
+// How often a name that others keep changing is tried before the creation gives up.
+constexpr int kAttempts = 8;
 
 // A descriptor closed on every way out, keeping errno as it was.
 class CDescriptor {
@@ -78,7 +80,8 @@ bool Rename(int folder, int fresh, const std::string& temp, const std::string& n
     if (::fstat(fresh, &made) == 0 && ::fstatat(folder, temp.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
         IsSameFile(made, entry))
       ::unlinkat(folder, temp.c_str(), 0);
-    errno = error;
+    // In a sticky folder the name may have become another user's meanwhile.
+    errno = error == EPERM ? EACCES : error;
     return false;
   }
   // Somebody who may write the folder can change its entries at any time; the file is the log
@@ -100,7 +103,8 @@ int ReplaceOwnFile(int folder, const std::string& name, int access, bool denyWri
   // read or written through it. A file the user may not write is no more replaced than it
   // would be emptied.
   const CDescriptor old(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (old.Get() < 0) return -1;
+  // A link or a pipe put under the name since is no more this user's than it was.
+  if (old.Get() < 0) return errno == ELOOP || errno == ENXIO ? Failed(EACCES) : -1;
   struct stat opened {};
   if (::fstat(old.Get(), &opened) != 0 || !IsSameFile(opened, entry) || !LockForWriting(old.Get()))
     return Failed(EACCES);
@@ -145,9 +149,17 @@ int CreateFreshFile(const char* path, bool readable, bool denyWriters) {
   const CDescriptor folder(::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() < 0) return -1;
   const int access = readable ? O_RDWR : O_WRONLY;
-  CDescriptor created(CreateExclusive(folder.Get(), name, access));
-  if (created.Get() < 0) return errno == EEXIST ? ReplaceOwnFile(folder.Get(), name, access, denyWriters) : -1;
-  // Another writer that took the new file's lock first holds the name now.
-  if (denyWriters && !LockForWriting(created.Get())) return Failed(EACCES);
-  return created.Release();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    CDescriptor created(CreateExclusive(folder.Get(), name, access));
+    if (created.Get() >= 0) {
+      // Another writer that took the new file's lock first holds the name now.
+      if (denyWriters && !LockForWriting(created.Get())) return Failed(EACCES);
+      return created.Release();
+    }
+    if (errno != EEXIST) return -1;
+    const int replaced = ReplaceOwnFile(folder.Get(), name, access, denyWriters);
+    // What stood under the name went meanwhile: the name may be free now.
+    if (replaced >= 0 || errno != ENOENT) return replaced;
+  }
+  return Failed(EACCES);
 }
