@@ -274,7 +274,11 @@ TEST_F(LiveViewWithoutInstrument, ALogCutByAFullDiskKeepsItsWholeRows) {
         PinCurrentTimeStamp(1782901230);
         CFileSizeLimit cut(kRoom);
         Reader(dialog, CMeasThread::kTestStarted);
-        PumpMessages(300);
+        // The header and one row fit; the rows past them must have been sampled, however late
+        // a busy machine runs the sampling timer.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dialog.GetPlotWindows().back()->GetPointCount() < 3 && std::chrono::steady_clock::now() < end)
+          PumpMessages(10);
         Reader(dialog, CMeasThread::kTestEnded);
         logs = dialog.GetLogNames();
       },
