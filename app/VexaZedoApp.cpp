@@ -43,17 +43,6 @@ void ShowWriteFailure() {
   MessageBox(nullptr, ResString(IDS_REGISTRY_WRITE_FAILED), u"", MB_OK | MB_ICONERROR);
 }
 
-bool IsFolder(const CString& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(std::filesystem::path(ToSystemPath(path)), error);
-}
-
-bool MakeFolder(const CString& path) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(ToSystemPath(path)), error);
-  return IsFolder(path);
-}
-
 bool FileExists(const CString& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::path(ToSystemPath(path)), error);
@@ -140,14 +129,7 @@ void CVexaZedoApp::PrepareTempLogFolder() {
     SetTempLogFolder(m_strTempLogPath);
     return;
   }
-  // The program folder may not be writable for the user; the user's data folder takes the logs
-  // then.
-  m_strTempLogPath = m_strProgramFolder + u"/TempLog/";
-  if (!MakeFolder(m_strTempLogPath)) {
-    const CString userData = UserDataFolder();
-    m_strTempLogPath = userData + u"/ZD-Zedo/TempLog/";
-    if (userData.IsEmpty() || !MakeFolder(m_strTempLogPath)) m_strTempLogPath.Empty();
-  }
+  m_strTempLogPath = MakeTempLogFolder(m_strProgramFolder, UserDataFolder());
   SetTempLogFolder(m_strTempLogPath);
 }
 

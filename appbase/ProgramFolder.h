@@ -12,3 +12,10 @@ void SetProgramFolder(const CString& folder);
 // Ends with "/"; empty when no folder for the logs could be made.
 const CString& GetTempLogFolder();
 void SetTempLogFolder(const CString& folder);
+
+// Makes the folder for the temporary logs where it is missing and returns it, ending with "/":
+// "TempLog" in the program folder where this user may write there, otherwise "ZD-Zedo/TempLog"
+// in the user's data folder (given without a trailing "/", empty when the user has none); empty
+// when neither can be had. An installed program's folder, or a "TempLog" that root or another
+// user made in it, is no place for this user's logs.
+CString MakeTempLogFolder(const CString& programFolder, const CString& userDataFolder);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/FreshFile.h"
+
 namespace {
 
 constexpr char kUtf8Suffix[] = ",ccs=UTF-8";
@@ -29,20 +31,10 @@ ssize_t WriteCrLf(void* cookie, const char* data, size_t size) {
 
 int CloseUnderlying(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie)); }
 
-// Opens for writing with "w" or "w+" while holding a write lock on the whole file; the file is
-// emptied only once the lock is held, so a refused open leaves it alone.
-std::FILE* OpenLockedForWriting(const char* path, const std::string& mode) {
-  const bool update = mode.find('+') != std::string::npos;
-  const int fd = ::open(path, (update ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666);
+// Opens a new file for writing with "w" or "w+" (see CreateFreshFile).
+std::FILE* OpenFreshForWriting(const char* path, const std::string& mode, bool denyWriters) {
+  const int fd = CreateFreshFile(path, mode.find('+') != std::string::npos, denyWriters);
   if (fd < 0) return nullptr;
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  if (::fcntl(fd, F_OFD_SETLK, &lock) != 0 || ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    errno = EACCES;
-    return nullptr;
-  }
   std::FILE* file = ::fdopen(fd, mode.c_str());
   if (!file) ::close(fd);
   return file;
@@ -72,7 +64,8 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
   const bool utf8 = suffix != std::string::npos;
   if (utf8) base.erase(suffix);
   const bool writing = !base.empty() && base[0] == 'w';
-  std::FILE* file = shareFlag == SH_DENYWR && writing ? OpenLockedForWriting(path, base) : std::fopen(path, base.c_str());
+  std::FILE* file =
+      writing ? OpenFreshForWriting(path, base, shareFlag == SH_DENYWR) : std::fopen(path, base.c_str());
   if (!file) return nullptr;
   if (utf8 && writing) std::fputs(kUtf8ByteOrderMark, file);
   if (base.find('b') != std::string::npos) return file;
@@ -99,16 +92,19 @@ NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   if (std::fclose(file) != 0) written = false;
   if (written) return NLogClosed::Whole;
-  // The log is reopened by its name, never through a link put there since.
+  // The log is reopened by its name, never through a link put there since. One that cannot be
+  // reopened, or whose name no longer holds a regular file of this user, is kept as it is: the
+  // lines in it may still be whole.
   const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? NLogClosed::Removed : NLogClosed::CutShort;
   struct stat info {};
-  off_t end = 0;
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) end = LastLineEnd(fd, info.st_size);
+  off_t end = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+    end = LastLineEnd(fd, info.st_size);
   if (end > 0 && ::ftruncate(fd, end) != 0) {
     // The cut line stays after the whole ones: they are worth more than a clean end.
   }
-  if (fd >= 0) ::close(fd);
-  // A file that cannot be read back is kept as it is: the lines in it may still be whole.
+  ::close(fd);
   if (end != 0) return NLogClosed::CutShort;
   std::remove(path);
   return NLogClosed::Removed;

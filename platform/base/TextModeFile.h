@@ -3,6 +3,11 @@
 // every "\n" as CR LF, as the program's logs were always written, while the code that writes
 // them keeps plain "\n". fflush and fclose work on the result as on any FILE. A mode ending in
 // ",ccs=UTF-8" ("w+,ccs=UTF-8") writes a UTF-8 byte-order mark first.
+//
+// The program's logs and results are written in folders that other users may share, under names
+// they can foresee: mode "w" therefore always makes a new file (CreateFreshFile), never opened
+// through what is under the name. An earlier file of this user under the name is replaced by the
+// new one; anything else there (a link, another user's file) makes the open fail.
 
 #include <cstdio>
 
@@ -16,8 +21,8 @@ constexpr int SH_DENYWR = 0x20;  // others may read the file, but no one else ma
 
 // OpenTextModeFile with a share mode. With SH_DENYWR the file is locked for writing while it is
 // open (an open file description lock, so it holds against other opens in this process too):
-// a second open for writing with SH_DENYWR fails with EACCES and leaves the file as it was,
-// while readers open it as usual.
+// a second open for writing fails with EACCES and leaves the file as it was, while readers open
+// it as usual.
 std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag);
 
 // Closes a file opened for writing and keeps it only when all that was written reached it:
@@ -32,6 +37,8 @@ enum class NLogClosed { Whole, CutShort, Removed };
 // Closes a log opened for writing. When all that was written reached it, it is kept whole.
 // Otherwise (a write the caller saw fail, the stream's error flag, a failed last flush or close)
 // the lines that did reach it stay, and the file is cut back to the end of its last whole line,
-// so that a full disk costs only the lines it refused; a log left without a whole line, or one
-// that is no regular file, is removed.
+// so that a full disk costs only the lines it refused; a log left without a whole line is removed.
+// A log that cannot be reopened, or whose name no longer holds a regular file of this user, is
+// kept as it is (CutShort), since the lines in it may still be whole; one whose name holds
+// nothing any more counts as Removed.
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written);

@@ -8,12 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <utility>
 
+#include "platform/base/FileHandle.h"
+#include "platform/base/FileReplacement.h"
+
 namespace {
+
+constexpr char kStoreFile[] = "registry.txt";
 
 struct SKey {
   CString path;
@@ -138,9 +142,53 @@ void ParseValue(const std::string& line, SKey& key) {
   key.values.push_back(std::move(value));
 }
 
-Store Load(const std::string& file) {
+// The settings folder, held open for one read or change, so that its check and every file
+// operation after it meet the same folder, even where others may rename the folders above it.
+// The store is used only in a folder of the user's own that nobody else may write: whoever may
+// put names there could point the store's file at files of the user's, or hand the program
+// settings of their choosing.
+class CStoreFolder {
+ public:
+  explicit CStoreFolder(const std::string& path) : m_path(path) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    m_trusted = m_fd >= 0 && ::fstat(m_fd, &info) == 0 && info.st_uid == ::geteuid() &&
+                (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  }
+  ~CStoreFolder() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  CStoreFolder(const CStoreFolder&) = delete;
+  CStoreFolder& operator=(const CStoreFolder&) = delete;
+
+  bool IsTrusted() const { return m_trusted; }
+  int Fd() const { return m_fd; }
+  // The file's path through this very folder, for what takes a path.
+  std::string PathOf(const char* name) const {
+    if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
+    return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
+  }
+
+ private:
+  std::string m_path;
+  int m_fd = -1;
+  bool m_trusted = false;
+};
+
+Store Load(const CStoreFolder& folder) {
   Store store;
-  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  const int fd = ::openat(folder.Fd(), kStoreFile, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return store;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    bytes.append(block, std::size_t(got));
+  }
+  ::close(fd);
+  std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -153,10 +201,11 @@ Store Load(const std::string& file) {
   return store;
 }
 
-// A version that replaces an older one reaches the disk before it takes the file's name, so that
-// a crash leaves one whole version or the other. The first version has no older one to lose: it
-// is renamed at once, which spares a program's first start the wait for the disk.
-bool Save(const std::string& file, const Store& store, bool replacesOlderVersion) {
+// Replaces the store's file as every saved file is replaced: the new version reaches the disk
+// under a name nothing else can stand in for and only then takes the file's name, so that a
+// crash or a killed write leaves one whole version or the other, and nothing a later write
+// would trust.
+bool Save(const CStoreFolder& folder, const Store& store) {
   std::ostringstream text;
   text << "; ZD-Zedo per-user settings\n";
   for (const SKey& key : store) {
@@ -174,21 +223,16 @@ bool Save(const std::string& file, const Store& store, bool replacesOlderVersion
     }
   }
   const std::string data = text.str();
-  const std::string temp = file + ".tmp." + std::to_string(getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  bool ok = done == data.size() && (!replacesOlderVersion || ::fsync(fd) == 0);
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  // A replacement keeps the mode of the file it replaces: the first version is made the user's
+  // alone before it is written. Empty, it holds the same store as no file.
+  const int first = ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (first >= 0) ::close(first);
+  CFileReplacement replacement(CString::FromUtf8(folder.PathOf(kStoreFile)));
+  CFileHandle file;
+  if (replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0) != 0) return false;
+  int done = 0;
+  if (file.Write(data.data(), int(data.size()), done) != 0 || done != int(data.size())) return false;
+  return file.Close() == 0 && replacement.Commit() == 0;
 }
 
 bool MakeDirs(const std::string& dir) {
@@ -210,8 +254,8 @@ std::mutex& ProcessLock() {
 // ProcessLock() for the threads of this process.
 class CStoreFileLock {
  public:
-  explicit CStoreFileLock(const std::string& dir) {
-    m_fd = ::open((dir + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  explicit CStoreFileLock(const CStoreFolder& folder) {
+    m_fd = ::openat(folder.Fd(), "registry.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
   }
   ~CStoreFileLock() {
@@ -238,10 +282,10 @@ struct SStoreFileStamp {
   }
 };
 
-SStoreFileStamp StampOf(const std::string& file) {
+SStoreFileStamp StampOf(const CStoreFolder& folder) {
   SStoreFileStamp stamp;
   struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return stamp;
+  if (!folder.IsTrusted() || ::fstatat(folder.Fd(), kStoreFile, &st, 0) != 0) return stamp;
   stamp.exists = true;
   stamp.device = st.st_dev;
   stamp.inode = st.st_ino;
@@ -294,16 +338,22 @@ auto FindValue(TKey* key, const CString& name) -> decltype(&key->values.front())
 }
 
 // The current store, from the cache while the file keeps its stamp. A writer replaces the file
-// whole by renaming, so the stamp seen without the file lock names a complete version.
+// whole by renaming, so the stamp seen without the file lock names a complete version. A folder
+// that is not the user's own holds no settings of the user's.
 template <class F>
 auto Read(F&& reader) {
   const std::string dir = ConfigDir();
-  const std::string file = dir + "/registry.txt";
+  const std::string file = dir + "/" + kStoreFile;
   std::lock_guard<std::mutex> guard(ProcessLock());
-  if (!CacheHolds(file, StampOf(file))) {
-    CStoreFileLock lock(dir);
-    const SStoreFileStamp stamp = StampOf(file);
-    Remember(file, stamp, Load(file));
+  const CStoreFolder folder(dir);
+  if (!CacheHolds(file, StampOf(folder))) {
+    if (folder.IsTrusted()) {
+      CStoreFileLock lock(folder);
+      const SStoreFileStamp stamp = StampOf(folder);
+      Remember(file, stamp, Load(folder));
+    } else {
+      Remember(file, SStoreFileStamp{}, Store{});
+    }
   }
   return reader(std::as_const(Cache().store));
 }
@@ -315,13 +365,15 @@ bool Change(F&& change) {
   const std::string dir = ConfigDir();
   std::lock_guard<std::mutex> guard(ProcessLock());
   if (!MakeDirs(dir)) return false;
-  CStoreFileLock lock(dir);
-  const std::string file = dir + "/registry.txt";
-  const SStoreFileStamp before = StampOf(file);
-  Store store = CacheHolds(file, before) ? Cache().store : Load(file);
+  const CStoreFolder folder(dir);
+  if (!folder.IsTrusted()) return false;
+  CStoreFileLock lock(folder);
+  const std::string file = dir + "/" + kStoreFile;
+  const SStoreFileStamp before = StampOf(folder);
+  Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
   if (!change(store)) return false;
-  if (!Save(file, store, before.exists)) return false;
-  Remember(file, StampOf(file), std::move(store));
+  if (!Save(folder, store)) return false;
+  Remember(file, StampOf(folder), std::move(store));
   return true;
 }
 
@@ -343,7 +395,7 @@ void PutValue(SKey& key, SRegValue value) {
 
 }  // namespace
 
-std::string RegStoreFilePath() { return ConfigDir() + "/registry.txt"; }
+std::string RegStoreFilePath() { return ConfigDir() + "/" + kStoreFile; }
 
 bool RegKeyExists(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);

@@ -6,7 +6,9 @@
 // (XDG_CONFIG_HOME defaults to ~/.config), replaced as a whole on every change. Every call sees
 // the file as it is then, so that two running copies of the program see each other's settings;
 // a read parses the file again only when it was replaced since this process last read or wrote
-// it. Every call is safe from any thread and process.
+// it. Every call is safe from any thread and process. The store lives only in a folder of the
+// user's own that nobody else may write: in another folder (another user's, or one others may
+// write) reads find no values and writes fail, and nothing there is followed or written.
 
 #include <string>
 #include <vector>

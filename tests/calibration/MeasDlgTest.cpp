@@ -158,23 +158,26 @@ TEST_F(LiveViewWithoutInstrument, EachRadioGroupKeepsOneCheckedButton) {
   EXPECT_EQ(yAxisAuto, u"0");
 }
 
-// The log of a test on a full disk: its file is /dev/full, where every row is lost. The user is
-// told when the test ends, and the file is neither listed as a log written nor left under its
-// name; the next test's log, on a disk with room, is.
+// The log of a test on a full disk, which a limit of no bytes on the size of the process's files
+// stands in for: every row is lost. The user is told when the test ends, and the file is neither
+// listed as a log written nor left under its name; the next test's log, on a disk with room, is.
 TEST_F(LiveViewWithoutInstrument, ALogThatCannotBeWrittenIsReportedAndNotListed) {
   PinTimeZone("Europe/Berlin");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(TestTempDir());
-  // 2026-07-01 10:20:30 UTC is 12:20:30 in Berlin.
-  std::filesystem::create_symlink("/dev/full", "VexalonLog_20260701_122030.csv");
   std::vector<CString> logs;
   Run(
       [&](CMeasDlg& dialog) {
+        // 2026-07-01 10:20:30 UTC is 12:20:30 in Berlin.
         PinCurrentTimeStamp(1782901230);
-        Reader(dialog, CMeasThread::kTestStarted);
-        PumpMessages(300);
-        PinCurrentTimeStamp(1782901290);
-        Reader(dialog, CMeasThread::kTestStarted);
+        {
+          CFileSizeLimit full(0);
+          Reader(dialog, CMeasThread::kTestStarted);
+          PumpMessages(300);
+          // The next test closes the log while the disk is still full.
+          PinCurrentTimeStamp(1782901290);
+          Reader(dialog, CMeasThread::kTestStarted);
+        }
         PumpMessages(300);
         Reader(dialog, CMeasThread::kTestEnded);
         logs = dialog.GetLogNames();
@@ -187,6 +190,42 @@ TEST_F(LiveViewWithoutInstrument, ALogThatCannotBeWrittenIsReportedAndNotListed)
   EXPECT_FALSE(
       std::filesystem::exists(std::filesystem::symlink_status(TestPath("VexalonLog_20260701_122030.csv"))));
   EXPECT_GT(std::filesystem::file_size(TestPath("VexalonLog_20260701_122130.csv")), 0u);
+}
+
+// Links under the names of a test's log, which whoever may write the folder can plant there
+// before the test starts: to a file of the user's, and to no file yet. The log is not opened
+// through either: the test does not start, the user is told that the file cannot be opened, and
+// the file the link names keeps its bytes (or is not made); the next test's log is written.
+TEST_F(LiveViewWithoutInstrument, ALinkUnderTheLogsNameIsNotFollowed) {
+  PinTimeZone("Europe/Berlin");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TestTempDir());
+  const std::string victim = TestPath("settings.txt");
+  WriteFileBytes(victim, {'k', 'e', 'p', 't'});
+  std::filesystem::create_symlink(victim, "VexalonLog_20260701_122030.csv");
+  std::filesystem::create_symlink(TestPath("made-through-a-link"), "VexalonLog_20260701_122130.csv");
+  std::vector<CString> logs;
+  int testsStarted = 0;
+  Run(
+      [&](CMeasDlg& dialog) {
+        for (const std::int64_t stamp : {1782901230, 1782901290, 1782901350}) {
+          PinCurrentTimeStamp(stamp);
+          Reader(dialog, CMeasThread::kTestStarted);
+          PumpMessages(100);
+        }
+        Reader(dialog, CMeasThread::kTestEnded);
+        logs = dialog.GetLogNames();
+        testsStarted = dialog.GetTestNumber();
+      },
+      true);
+  PinCurrentTimeStamp(-1);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(BoxesWith(u"Failed to open the file for writing."), 2);
+  EXPECT_EQ(testsStarted, 1);
+  EXPECT_EQ(logs, std::vector<CString>{u"VexalonLog_20260701_122230.csv"});
+  EXPECT_EQ(ReadFileText(victim), "kept");
+  EXPECT_FALSE(std::filesystem::exists(TestPath("made-through-a-link")));
+  EXPECT_TRUE(std::filesystem::is_symlink(TestPath("VexalonLog_20260701_122030.csv")));
 }
 
 // A disk already full when a test starts, which a limit of no bytes on the size of the
@@ -235,7 +274,11 @@ TEST_F(LiveViewWithoutInstrument, ALogCutByAFullDiskKeepsItsWholeRows) {
         PinCurrentTimeStamp(1782901230);
         CFileSizeLimit cut(kRoom);
         Reader(dialog, CMeasThread::kTestStarted);
-        PumpMessages(300);
+        // The header and one row fit; the rows past them must have been sampled, however late
+        // a busy machine runs the sampling timer.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (dialog.GetPlotWindows().back()->GetPointCount() < 3 && std::chrono::steady_clock::now() < end)
+          PumpMessages(10);
         Reader(dialog, CMeasThread::kTestEnded);
         logs = dialog.GetLogNames();
       },

@@ -1,15 +1,16 @@
 // zdtool calibrate COM adjust|verify|adjust+verify [--tester T] [--facility F] [--ref-serial S]
 //   [--temperature N] [--unit N|kN|LBF] [--pause] [--cycles K] [--ref-loads FILE | --ref-model G:O]
-//   [--close-grid] [--stop-at-step P] [--copy-data] [--temp-log DIR]
+//   [--close-grid] [--stop-at-step P] [--copy-data] [--temp-log DIR | --program-folder DIR]
 // Stores COM as "VexaPortNum", runs the main frame hidden and gives it "Calibrate adjustment"
 // (adjust, adjust+verify) or "Calibration verification" (verify). A scripted user fills the
 // procedure dialog, presses Connect and Start, types the reference loads into the grid at its
 // turn and presses "Calibrate ZD-2" (closing the grid with Cancel after a box or with
 // --close-grid), answers Yes to the verification question only for adjust+verify, and presses
 // Exit once the procedure has ended. Per procedure it prints mode=, log= per line of the log as
-// shown, message= per box, state=, verdict=OK|FAILED|none, file= per file written in the
-// temporary-log folder and, with --copy-data, clipboard=. Exits 0 only when every procedure
-// ended with OK.
+// shown, message= per box, state=, verdict=OK|FAILED|none, temp_log= (the temporary-log
+// folder), file= per file written there and, with --copy-data, clipboard=. The temporary logs go
+// to --temp-log, else, with --program-folder, wherever the program installed in DIR puts them,
+// else to a folder of the tool's own. Exits 0 only when every procedure ended with OK.
 
 #include <sys/stat.h>
 
@@ -50,7 +51,7 @@ namespace {
 constexpr const char* kCalibrateUsage =
     "COM adjust|verify|adjust+verify [--tester T] [--facility F] [--ref-serial S] [--temperature N] "
     "[--unit N|kN|LBF] [--pause] [--cycles K] [--ref-loads FILE | --ref-model G:O] [--close-grid] "
-    "[--stop-at-step P] [--copy-data] [--temp-log DIR]";
+    "[--stop-at-step P] [--copy-data] [--temp-log DIR | --program-folder DIR]";
 constexpr DWORD kCalibratePollMs = 20;
 // Bound of the wait for the connection: the search of one port and the identification. Both
 // bounds enclose the procedure's exchanges with their time-outs.
@@ -77,6 +78,7 @@ struct SCalibrateOptions {
   int stopAtStep = -1;
   bool copyData = false;
   std::string tempLog;
+  std::string programFolder;
 };
 
 bool ReadReferenceLoads(const std::string& path, SCalibrateOptions& options) {
@@ -146,6 +148,8 @@ bool ParseCalibrateOptions(const std::vector<std::string>& args, SCalibrateOptio
       options.stopAtStep = std::atoi(args[++i].c_str());
     } else if (option == "--temp-log") {
       options.tempLog = args[++i];
+    } else if (option == "--program-folder") {
+      options.programFolder = args[++i];
     } else {
       return false;
     }
@@ -305,7 +309,7 @@ class CCalibrationUser : public CUserAnswerSink {
     std::printf("mode=%s\n", calMode ? "adjust" : "verify");
     for (const CString& line : log) std::printf("log=%s\n", EscapedText(line).c_str());
     for (const CString& text : m_messages) std::printf("message=%s\n", EscapedText(text).c_str());
-    std::printf("state=%d\nverdict=%s\n", state, m_verdict.c_str());
+    std::printf("state=%d\nverdict=%s\ntemp_log=%s\n", state, m_verdict.c_str(), TempLogFolder().c_str());
     for (const auto& [name, stamp] : ReadFolder(TempLogFolder())) {
       const auto old = before.find(name);
       if (old == before.end() || old->second != stamp) std::printf("file=%s\n", name.c_str());
@@ -346,12 +350,14 @@ int RunCalibrate(const std::vector<std::string>& args) {
   CCalibrationUser user(options);
   CUserAnswerSink* previous = SetUserAnswerSink(&user);
   {
-    // The logs go to the folder asked for, else to one of the tool's own: never beside the
-    // program path, which names the folder the tool runs from.
+    // The logs go to the folder asked for, else where the program installed in the folder
+    // given puts them, else to one of the tool's own: never beside the program path, which
+    // names the folder the tool runs from.
     const CToolTempFolder ownTempLog;
+    const bool installed = options.tempLog.empty() && !options.programFolder.empty();
     const std::string tempLog = options.tempLog.empty() ? ownTempLog.Path() : options.tempLog;
-    CVexaZedoApp app(u"./zd-zedo");
-    if (!tempLog.empty()) app.SetTempLogFolderBeforeStart(CString::FromUtf8(tempLog + "/"));
+    CVexaZedoApp app(installed ? CString::FromUtf8(options.programFolder + "/zd-zedo") : CString(u"./zd-zedo"));
+    if (!installed && !tempLog.empty()) app.SetTempLogFolderBeforeStart(CString::FromUtf8(tempLog + "/"));
     if (app.InitInstance()) {
       CMainFrame& frame = *app.GetMainFrame();
       frame.ShowWindow(SW_HIDE);

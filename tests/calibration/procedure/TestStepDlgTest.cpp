@@ -487,8 +487,9 @@ TEST_F(CalibrationDialog, ADriveThatActsLateIsMeasuredOnlyOnceItHasComeToRest) {
   EXPECT_EQ(m_zd2.CommandsWhileDriveBusy(), 0);
 }
 
-// The results of a verification on a full disk: the results file is /dev/full. The user is told
-// and no file is left behind that could pass for the results; the verdict stays the run's.
+// The results of a verification on a full disk, which a limit of no bytes on the size of the
+// process's files stands in for. The user is told and no file is left behind that could pass for
+// the results; the verdict stays the run's.
 TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
   PinTimeZone("Europe/Berlin");
   const std::string folder = TestPath("templog") + "/";
@@ -496,7 +497,6 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
   SetTempLogFolder(CString::FromUtf8(folder));
   // 2026-07-01 10:20:30 UTC is 12:20:30 in Berlin.
   const std::string results = folder + "Verify_VN02-123-4567_20260701_122030.csv";
-  std::filesystem::create_symlink("/dev/full", results);
   m_doc.m_serialNumber = u"VN02-123-4567";
   m_doc.m_actualRuns = 1;
   for (int step = 1; step <= 10; ++step) {
@@ -504,9 +504,12 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
     measured.targetForce = measured.instrumentForce = 1600 * step;
     m_doc.m_cycles[0].push_back(measured);
   }
+  CFileSizeLimit limit;
   answers.AddModalDialogScript([&](CWnd& dialog) {
     PinCurrentTimeStamp(1782901230);
+    limit.Set(0);
     dialog.SendMessage(kRunFinished, 0, 0);
+    limit.Restore();
     PumpUntil([&] { return !m_verdicts.empty(); });
     Click(dialog, IDCANCEL);
   });
@@ -517,6 +520,40 @@ TEST_F(CalibrationDialog, ResultsThatCannotBeWrittenAreReportedAndLeaveNoFile) {
             std::vector<CString>{u"Failed to save results to " + CString::FromUtf8(results) + u"."});
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(results)));
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
+}
+
+// Links under the names of the temporary log and of the results, which whoever may write the
+// temporary-log folder can plant there, to files of the user's. Neither file is opened through
+// its link: the verification runs without its temporary log, its results fail with their box,
+// and the files the links name keep their bytes.
+TEST_F(CalibrationDialog, LinksUnderTheLogsAndResultsNamesAreNotFollowed) {
+  PinTimeZone("Europe/Berlin");
+  const std::string folder = TestPath("templog") + "/";
+  std::filesystem::create_directory(folder);
+  SetTempLogFolder(CString::FromUtf8(folder));
+  const std::string log = folder + "TempLogVerification.txt";
+  const std::string results = folder + "Verify_VN02-123-4567_20260701_122030.csv";
+  const std::string victims[] = {TestPath("one.txt"), TestPath("two.txt")};
+  for (const std::string& victim : victims) WriteFileBytes(victim, {'k', 'e', 'p', 't'});
+  std::filesystem::create_symlink(victims[0], log);
+  std::filesystem::create_symlink(victims[1], results);
+  StartSimulator();
+  PinCurrentTimeStamp(1782901230);
+  const CString shown = Run(false, [&](CTestStepDlg& dialog) {
+    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
+        << LogOf(dialog).ToUtf8();
+  });
+  PinCurrentTimeStamp(-1);
+  SetTempLogFolder(CString());
+  EXPECT_EQ(m_verdicts, std::vector<int>{1});
+  EXPECT_EQ(answers.GetMessageBoxTexts(),
+            std::vector<CString>{u"Failed to save results to " + CString::FromUtf8(results) + u"."});
+  EXPECT_GE(shown.Find(u"Verification process has started ..."), 0) << shown.ToUtf8();
+  for (const std::string& victim : victims) EXPECT_EQ(ReadFileText(victim), "kept") << victim;
+  EXPECT_TRUE(std::filesystem::is_symlink(log));
+  EXPECT_TRUE(std::filesystem::is_symlink(results));
 }
 
 // The temporary log on a disk that is full from the start or fills during the run, which a

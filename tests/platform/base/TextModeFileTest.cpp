@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "platform/base/TextModeFile.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -60,6 +65,118 @@ TEST(TextModeFile, DenyingWritersRefusesASecondWriterButNotAReader) {
   ASSERT_NE(again, nullptr) << "the lock ends with the file";
   std::fclose(again);
   EXPECT_EQ(ReadFileText(path), "");
+}
+
+// The ways the program opens its logs and results for writing.
+struct SWritingMode {
+  const char* mode;
+  int share;
+};
+constexpr SWritingMode kWritingModes[] = {{"w", SH_DENYNO}, {"w", SH_DENYWR}, {"w+,ccs=UTF-8", SH_DENYNO}};
+
+// What may stand under a log's name when it is opened: something the open must neither follow
+// nor reuse nor replace. The victim is a file of the user's own elsewhere.
+struct SPlantedName {
+  const char* what;
+  std::function<void(const std::string& name, const std::string& victim)> plant;
+};
+
+TEST(TextModeFile, WritingNeverGoesThroughWhatStandsUnderTheName) {
+  namespace fs = std::filesystem;
+  const std::string victim = TestPath("victim.txt");
+  const std::string missing = TestPath("created-through-a-link.txt");
+  const SPlantedName planted[] = {
+      {"a link to a file", [](const std::string& name, const std::string& to) { fs::create_symlink(to, name); }},
+      {"a link to no file yet",
+       [&missing](const std::string& name, const std::string&) { fs::create_symlink(missing, name); }},
+      {"a folder", [](const std::string& name, const std::string&) { fs::create_directory(name); }},
+      {"a pipe", [](const std::string& name, const std::string&) { ::mkfifo(name.c_str(), 0666); }},
+  };
+  int index = 0;
+  for (const SPlantedName& thing : planted) {
+    for (const SWritingMode& writing : kWritingModes) {
+      std::ofstream(victim, std::ios::binary) << "secret";
+      const std::string name = TestPath("planted" + std::to_string(index++) + ".csv");
+      thing.plant(name, victim);
+      const fs::file_status before = fs::symlink_status(name);
+      errno = 0;
+      std::FILE* file = OpenSharedTextModeFile(name.c_str(), writing.mode, writing.share);
+      EXPECT_EQ(file, nullptr) << thing.what << " opened with " << writing.mode;
+      if (file) std::fclose(file);
+      EXPECT_EQ(errno, EACCES) << thing.what << " opened with " << writing.mode;
+      EXPECT_EQ(ReadFileText(victim), "secret") << thing.what << " opened with " << writing.mode;
+      EXPECT_FALSE(fs::exists(missing)) << thing.what << " opened with " << writing.mode;
+      EXPECT_EQ(fs::symlink_status(name).type(), before.type()) << thing.what << " opened with " << writing.mode;
+    }
+  }
+}
+
+// An earlier file of the user's own under the name (the last run's log) gives way to a new file
+// with its permissions: it is not emptied in place, so what another name of it holds stays.
+TEST(TextModeFile, AnEarlierFileOfTheUserIsReplacedNotEmptied) {
+  int index = 0;
+  for (const SWritingMode& writing : kWritingModes) {
+    const std::string name = TestPath("earlier" + std::to_string(index) + ".txt");
+    const std::string other = TestPath("other-name" + std::to_string(index++) + ".txt");
+    std::ofstream(name, std::ios::binary) << "earlier run\r\n";
+    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
+    ASSERT_EQ(::link(name.c_str(), other.c_str()), 0);
+    std::FILE* file = OpenSharedTextModeFile(name.c_str(), writing.mode, writing.share);
+    ASSERT_NE(file, nullptr) << writing.mode;
+    std::fputs("new run\n", file);
+    std::fclose(file);
+    EXPECT_EQ(ReadFileText(other), "earlier run\r\n") << writing.mode;
+    const std::string bom = std::string(writing.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
+    EXPECT_EQ(ReadFileText(name), bom + "new run\r\n") << writing.mode;
+    struct stat info {};
+    ASSERT_EQ(::lstat(name.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << writing.mode;
+  }
+}
+
+// A log held open by a writer that denies others is not taken from it by a writer that does not
+// deny them either.
+TEST(TextModeFile, ALogHeldByAWriterIsNotReplacedByAnother) {
+  const std::string path = TestPath("held.txt");
+  std::FILE* held = OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR);
+  ASSERT_NE(held, nullptr);
+  std::fputs("1) kept\n", held);
+  std::fflush(held);
+  errno = 0;
+  EXPECT_EQ(OpenTextModeFile(path.c_str(), "w"), nullptr);
+  EXPECT_EQ(errno, EACCES);
+  std::fputs("2) still written\n", held);
+  std::fclose(held);
+  EXPECT_EQ(ReadFileText(path), "1) kept\r\n2) still written\r\n");
+}
+
+// A log whose writes failed and that cannot be reopened when it is closed, since the user may no
+// longer write it: its lines may be whole, so it stays as it is.
+TEST(TextModeFile, ALogThatCannotBeReopenedIsKept) {
+  const std::string folder = TestPath("reopen");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/VexalonLog_20260701_122030.csv";
+  auto closeUnreopenable = [&path] {
+    std::FILE* file = OpenTextModeFile(path.c_str(), "w");
+    if (!file) return 10;
+    std::fputs("header\n1;2;\n3;", file);
+    std::fflush(file);
+    if (::chmod(path.c_str(), 0444) != 0) return 11;
+    return CloseLogFile(file, path.c_str(), false) == NLogClosed::CutShort ? 0 : 12;
+  };
+  // Root may reopen any file: an ordinary user closes the log then.
+  int closed = -1;
+  if (::geteuid() == 0) {
+    STwoUsers users;
+    if (const std::string why = FindTwoUsers(users); !why.empty()) GTEST_SKIP() << why;
+    closed = RunAs(users.nobody, closeUnreopenable);
+  } else {
+    closed = closeUnreopenable();
+  }
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(ReadFileText(path), "header\r\n1;2;\r\n3;");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
+#include "tests/views/FileSizeLimit.h"
 
 namespace {
 
@@ -154,20 +156,78 @@ TEST(RegistryStore, ReadsSeeTheFileAsChangedByAnotherProgram) {
   }
 }
 
-// A write that fails leaves the reads with the values before it.
+// A write that fails part way, as on a full disk (a limit on the size of the process's files
+// stands in for it), leaves the reads with the values before it.
 TEST(RegistryStore, AFailedWriteLeavesTheStoredValues) {
   ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
   DWORD number = 0;
   ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
-  // A folder in the place of the file the write prepares makes the write fail, for any user.
-  const std::string blocker = RegStoreFilePath() + ".tmp." + std::to_string(getpid());
-  ASSERT_EQ(::mkdir(blocker.c_str(), 0700), 0);
-  EXPECT_FALSE(RegSetDword(kSettings, u"A", 2));
-  EXPECT_FALSE(RegSetValues(kSettings, {SRegValue::Dword(u"A", 3), SRegValue::Dword(u"B", 4)}));
-  ::rmdir(blocker.c_str());
+  {
+    CFileSizeLimit full(16);
+    EXPECT_FALSE(RegSetDword(kSettings, u"A", 2));
+    EXPECT_FALSE(RegSetValues(kSettings, {SRegValue::Dword(u"A", 3), SRegValue::Dword(u"B", 4)}));
+  }
   ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
   EXPECT_EQ(number, 1u);
   EXPECT_FALSE(RegGetDword(kSettings, u"B", number));
+}
+
+// Links under names that the store's temporary file once had (the process's number after
+// "registry.txt.tmp."), left by a write that was killed or planted there, to a file of the
+// user's: a write neither follows them nor moves one onto the store's name. The store stays a
+// regular file of the user's alone.
+TEST(RegistryStore, LinksUnderTemporaryNamesAreNeitherFollowedNorTakenForTheStore) {
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  const std::string victim = TestPath("victim.txt");
+  std::ofstream(victim) << "kept";
+  const std::string file = RegStoreFilePath();
+  for (int next = 0; next < 8; ++next) {
+    const std::string name = file + ".tmp." + std::to_string(getpid() + next);
+    ASSERT_EQ(::symlink(victim.c_str(), name.c_str()), 0);
+  }
+  EXPECT_TRUE(RegSetDword(kSettings, u"A", 2));
+  EXPECT_EQ(ReadFileText(victim), "kept");
+  struct stat info {};
+  ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  DWORD number = 0;
+  ASSERT_TRUE(RegGetDword(kSettings, u"A", number));
+  EXPECT_EQ(number, 2u);
+}
+
+// The first version of the store is the user's alone.
+TEST(RegistryStore, TheFirstVersionIsReadableByTheUserAlone) {
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  struct stat info {};
+  ASSERT_EQ(::lstat(RegStoreFilePath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A settings folder that others may write is no place for the user's settings: whoever may put
+// names there could point the store at files of the user's, or hand the program settings. Reads
+// find no values there and writes fail, leaving the folder as it was.
+TEST(RegistryStore, AFolderOthersMayWriteHoldsNoSettings) {
+  const std::string folder = TestPath("config") + "/ZD-Zedo";
+  CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  const std::string stored = ReadFileText(RegStoreFilePath());
+  for (const mode_t mode : {mode_t(0777), mode_t(01777), mode_t(0770), mode_t(0720)}) {
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    DWORD number = 0;
+    EXPECT_FALSE(RegGetDword(kSettings, u"A", number)) << std::oct << mode;
+    EXPECT_FALSE(RegKeyExists(kSettings)) << std::oct << mode;
+    EXPECT_FALSE(RegSetDword(kSettings, u"A", 2)) << std::oct << mode;
+    EXPECT_EQ(ReadFileText(RegStoreFilePath()), stored) << std::oct << mode;
+  }
+  for (const mode_t mode : {mode_t(0700), mode_t(0755)}) {
+    ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+    DWORD number = 0;
+    EXPECT_TRUE(RegGetDword(kSettings, u"A", number)) << std::oct << mode;
+    EXPECT_TRUE(RegSetDword(kSettings, u"A", 3)) << std::oct << mode;
+  }
 }
 
 TEST(RegistryStore, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""zdtool calibrate, live and settings run by root and by an ordinary user (nobody) on a machine
+they share: while the other one keeps planting links to a file of the runner's under every name
+the temporary logs, the verification results and Live View's logs could take, in a sticky folder
+and in a plain one that everybody may write, no run writes through a link; an ordinary user of a
+program installed by root gets the temporary logs in the user's own data folder; a settings
+folder that another user made is neither read nor written. Needs root and the user nobody, and
+skips (exit code 77) otherwise."""
+
+import os
+import pwd
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from zdtest_util import check
+
+ZDTOOL, ZD2SIM = sys.argv[1], sys.argv[2]
+COM = 29
+SERIAL = "VN01-123-4567"
+IDENTITY = ["--identity", f"ZD-2;B2;{SERIAL};0C000102;1.6.3"]
+ADDRESS = "127.0.0.48"
+SETTINGS_KEY = "Software\\Jovant\\ZD-Zedo\\Settings"
+
+
+class User:
+    """Root or nobody, with a home of its own in the work folder: settings, data and a file
+    that only this user may read."""
+
+    def __init__(self, work, name):
+        entry = pwd.getpwnam(name)
+        self.name, self.uid, self.gid = name, entry.pw_uid, entry.pw_gid
+        self.home = os.path.join(work, name)
+        for folder in ("", "config", "data", "private"):
+            path = os.path.join(self.home, folder)
+            os.makedirs(path, exist_ok=True)
+            os.chown(path, self.uid, self.gid)
+            os.chmod(path, 0o700 if folder else 0o711)
+        self.victim = os.path.join(self.home, "private", "secret")
+        with open(self.victim, "w") as f:
+            f.write(f"secret of {name}")
+        os.chown(self.victim, self.uid, self.gid)
+        os.chmod(self.victim, 0o600)
+        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"), ZD_TIME_SCALE="50",
+                        QT_QPA_PLATFORM="offscreen")
+        self.env.pop("XDG_RUNTIME_DIR", None)
+
+    def as_this_user(self):
+        return dict(user=self.uid, group=self.gid, extra_groups=[])
+
+    def check_victim(self, where):
+        with open(self.victim) as f:
+            check(f.read() == f"secret of {self.name}", f"{where}: the file of {self.name}'s was overwritten")
+
+
+def run(user, args, cwd=None, env=None):
+    """zdtool run as the user: exit code, what it printed, what it said on stderr."""
+    result = subprocess.run([ZDTOOL, *args], env=env or user.env, cwd=cwd, capture_output=True, text=True,
+                            timeout=300, **user.as_this_user())
+    return result.returncode, result.stdout, result.stderr
+
+
+class Simulator:
+    """zd2-sim run as the user, on a pseudo-terminal mapped to COM in the user's settings, or on a
+    loopback port."""
+
+    def __init__(self, user, *args):
+        self.process = subprocess.Popen([ZD2SIM, *args], env=user.env, stdout=subprocess.PIPE, text=True,
+                                        **user.as_this_user())
+        line = self.process.stdout.readline().strip()
+        check(line.startswith("port="), f"zd2-sim did not start: {line!r}")
+        self.port = line[5:]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=30)
+
+
+class Planter:
+    """Plants links to the victim under the names in the folder, over and over, as the user, in a
+    child process of this one."""
+
+    def __init__(self, user, folder, names, victim):
+        self.pid = os.fork()
+        if self.pid:
+            return
+        try:
+            os.setgroups([])
+            os.setgid(user.gid)
+            os.setuid(user.uid)
+            # Never runs longer than a stuck test would.
+            signal.alarm(600)
+            while True:
+                for name in names:
+                    path = os.path.join(folder, name)
+                    try:
+                        os.unlink(path)
+                    except OSError:
+                        pass
+                    try:
+                        os.symlink(victim, path)
+                    except OSError:
+                        pass
+        finally:
+            os._exit(0)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *error):
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
+
+
+def shared_folder(work, name, mode):
+    folder = os.path.join(work, name)
+    os.makedirs(folder)
+    os.chmod(folder, mode)
+    return folder
+
+
+def stamps(pattern, seconds):
+    """The names of the pattern for every local time of the next seconds."""
+    now = time.time()
+    return [time.strftime(pattern, time.localtime(now + delay)) for delay in range(seconds)]
+
+
+def facts(printed, key):
+    return [line.partition("=")[2] for line in printed.splitlines() if line.startswith(key + "=")]
+
+
+def check_planted_calibration(work, runner, planter, mode):
+    where = f"calibrate by {runner.name} in a folder of mode {mode:o}"
+    folder = shared_folder(work, f"templog-{runner.name}-{mode:o}", mode)
+    names = ["TempLogVerification.txt", "TempLogCalibration.txt"] + stamps(f"Verify_{SERIAL}_%Y%m%d_%H%M%S.csv", 120)
+    with Planter(planter, folder, names, runner.victim), Simulator(runner, "--pty", "--com", str(COM), *IDENTITY):
+        rc, printed, errors = run(runner, ["calibrate", str(COM), "verify", "--cycles", "1", "--temp-log", folder])
+    runner.check_victim(where)
+    check(facts(printed, "verdict") == ["OK"], f"{where}: {rc} {printed}{errors}")
+    results = [name for name in facts(printed, "file") if name.startswith("Verify_")]
+    failed = [text for text in facts(printed, "message") if text.startswith("Failed to save results to ")]
+    # What the runner wrote may be gone again: the planter may remove it where the folder lets it.
+    check(len(results) + len(failed) >= 1, f"{where}: neither results nor their box: {printed}")
+
+
+def check_planted_live(work, runner, planter, mode):
+    where = f"live by {runner.name} in a folder of mode {mode:o}"
+    folder = shared_folder(work, f"live-{runner.name}-{mode:o}", mode)
+    with socket.socket() as probe:
+        probe.bind((ADDRESS, 0))
+        port = probe.getsockname()[1]
+    names = stamps("VexalonLog_%Y%m%d_%H%M%S.csv", 120)
+    with Planter(planter, folder, names, runner.victim), \
+            Simulator(runner, "--tcp", f"{ADDRESS}:{port}", *IDENTITY, "--live-test", "500:3000:1000") as sim:
+        rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--timeout", "4000"],
+                                  cwd=folder)
+    runner.check_victim(where)
+    logs = facts(printed, "log")
+    refused = [text for text in facts(printed, "message") if text == "Failed to open the file for writing."]
+    check(len(logs) + len(refused) >= 1, f"{where}: neither a log nor its box: {rc} {printed}{errors}")
+
+
+def check_installed_program(work, root, nobody):
+    """The program installed by root, whose folder and TempLog are root's: nobody's logs and
+    results go to nobody's own data folder."""
+    program = os.path.join(work, "installed")
+    os.makedirs(os.path.join(program, "TempLog"))
+    os.chmod(program, 0o755)
+    os.chmod(os.path.join(program, "TempLog"), 0o755)
+    with Simulator(nobody, "--pty", "--com", str(COM), *IDENTITY):
+        rc, printed, errors = run(nobody, ["calibrate", str(COM), "verify", "--cycles", "1", "--program-folder",
+                                           program], cwd=nobody.home)
+    temp_log = os.path.join(nobody.env["XDG_DATA_HOME"], "ZD-Zedo", "TempLog") + "/"
+    check(rc == 0 and facts(printed, "temp_log") == [temp_log], f"installed program: {rc} {printed}{errors}")
+    check(not facts(printed, "message"), f"installed program: boxes {printed}")
+    written = facts(printed, "file")
+    check("TempLogVerification.txt" in written and any(name.startswith(f"Verify_{SERIAL}_") for name in written),
+          f"installed program: {written}")
+    for name in written:
+        check(os.stat(os.path.join(temp_log, name)).st_uid == nobody.uid, f"installed program: {name}")
+    check(not os.listdir(os.path.join(program, "TempLog")), "installed program: its TempLog was written")
+
+
+def check_settings_folder_of_another_user(work, runner, planter):
+    where = f"settings of {runner.name} in a folder of {planter.name}'s"
+    config = shared_folder(work, f"config-{runner.name}", 0o1777)
+    folder = os.path.join(config, "ZD-Zedo")
+    os.mkdir(folder)
+    os.chown(folder, planter.uid, planter.gid)
+    os.chmod(folder, 0o755)
+    with open(os.path.join(folder, "registry.txt"), "w") as f:
+        f.write(f"[{SETTINGS_KEY}]\n\"VexaPortNum\"=dword:00000007\n")
+    with open("/proc/sys/kernel/ns_last_pid") as f:
+        last = int(f.read())
+    for pid in range(last, last + 2000):
+        os.symlink(runner.victim, os.path.join(folder, f"registry.txt.tmp.{pid}"))
+    for path in [folder, *(os.path.join(folder, name) for name in os.listdir(folder))]:
+        os.lchown(path, planter.uid, planter.gid)
+    env = dict(runner.env, XDG_CONFIG_HOME=config)
+    rc, printed, errors = run(runner, ["settings", "set", SETTINGS_KEY, "VexaPortNum", "dword:3"], env=env)
+    check(rc == 1 and "The value could not be written." in errors, f"{where}: set {rc} {printed}{errors}")
+    rc, printed, errors = run(runner, ["settings", "get", SETTINGS_KEY], env=env)
+    check(rc == 1 and "VexaPortNum" not in printed, f"{where}: the planted settings were read: {printed}")
+    runner.check_victim(where)
+    check(os.stat(os.path.join(folder, "registry.txt")).st_uid == planter.uid, f"{where}: registry.txt replaced")
+
+
+def main():
+    try:
+        pwd.getpwnam("nobody")
+    except KeyError:
+        print("the machine has no user nobody to act as a second user")
+        sys.exit(77)
+    if os.geteuid() != 0:
+        print("these tests act as a second user, which only root can do")
+        sys.exit(77)
+    work = tempfile.mkdtemp()
+    try:
+        os.chmod(work, 0o711)
+        root, nobody = User(work, "root"), User(work, "nobody")
+        check_installed_program(work, root, nobody)
+        for runner, planter in ((root, nobody), (nobody, root)):
+            check_settings_folder_of_another_user(work, runner, planter)
+            for mode in (0o1777, 0o777):
+                check_planted_calibration(work, runner, planter, mode)
+                check_planted_live(work, runner, planter, mode)
+    finally:
+        shutil.rmtree(work)
+    print("OK")
+
+
+main()
