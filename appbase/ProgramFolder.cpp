@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/base/FolderAccess.h"
+#include "platform/base/SystemPath.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ CString& TempLogFolder() {
 // there.
 bool MakeWritableFolder(const CString& path) {
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path.ToUtf8()), error);
+  std::filesystem::create_directories(std::filesystem::path(ToSystemPath(path)), error);
   return MayWriteInFolder(path);
 }
 

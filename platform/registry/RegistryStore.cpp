@@ -14,6 +14,7 @@
 
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
+#include "platform/base/SystemPath.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ bool Save(const CStoreFolder& folder, const Store& store) {
   // alone before it is written. Empty, it holds the same store as no file.
   const int first = ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (first >= 0) ::close(first);
-  CFileReplacement replacement(CString::FromUtf8(folder.PathOf(kStoreFile)));
+  CFileReplacement replacement(FromSystemPath(folder.PathOf(kStoreFile)));
   CFileHandle file;
   if (replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0) != 0) return false;
   int done = 0;

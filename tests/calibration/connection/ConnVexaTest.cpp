@@ -195,7 +195,9 @@ class SilentSetUp : public LiveConnection {
     const size_t heard = Peer().Transcript().size();
     Peer().InjectFault(Sim::SFault::Silence());
     ASSERT_TRUE(connection->StartReadThread());
-    if (waitForTheQuestion) ASSERT_TRUE(Peer().WaitForTranscript(heard + 1, 20000));
+    if (waitForTheQuestion) {
+      ASSERT_TRUE(Peer().WaitForTranscript(heard + 1, 20000));
+    }
     connection->Disconnect();
     EXPECT_FALSE(connection->IsReadThreadRunning());
     Sleep(CConnVexa::kReadTimeoutMs);
