@@ -601,6 +601,15 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(m_style & WS_DISABLED); }
 
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+  return CallOnUiThread([&]() -> BOOL {
+    constexpr DWORD kState = WS_VISIBLE | WS_DISABLED;
+    const DWORD old = m_style;
+    m_style = (m_style & ~(remove & ~kState)) | (add & ~kState);
+    return old != m_style;
+  });
+}
+
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return CallOnUiThread([&]() -> BOOL {
     const DWORD old = m_exStyle;
