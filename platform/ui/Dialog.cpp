@@ -322,7 +322,7 @@ void CDialog::ShowDefaultButton(CWnd* focus) {
 // The dialog that handles Enter shows which button it presses. Focus in another window (a
 // message box, another program) leaves the border where it was, for the focus's return.
 void CDialog::FollowFocus(CWnd* focus) {
-  if (!focus || !IsChild(focus) || LiesInDialog()) return;
+  if (!focus || (focus != this && !IsChild(focus)) || LiesInDialog()) return;
   ShowDefaultButton(focus);
 }
 

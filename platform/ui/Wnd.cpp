@@ -593,6 +593,7 @@ BOOL CWnd::EnableWindow(BOOL enable) {
   return CallOnUiThread([&]() -> BOOL {
     const bool wasDisabled = (m_style & WS_DISABLED) != 0;
     m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+    if (!enable) m_widget->PassFocusToParent();
     m_widget->Widget()->setEnabled(enable != FALSE);
     if (wasDisabled == bool(enable)) SendMessage(WM_ENABLE, enable, 0);
     return wasDisabled;

@@ -306,6 +306,32 @@ TEST_F(DefaultButton, ADisabledDefaultButtonIsNotPressedAndTheFocusedOneStillIs)
   });
 }
 
+// A control with the focus that is disabled or hidden gives the focus to its dialog, not to the
+// next control: the focus does not land on Close unasked, and Enter still presses Find.
+TEST_F(DefaultButton, AFocusedControlThatGoesOutOfUseLeavesTheFocusWithTheDialog) {
+  for (const bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hidden" : "disabled");
+    dialog.finds = 0;
+    dialog.cancels = 0;
+    Run([this, hide](CWnd& shown) {
+      CWnd* text = shown.GetDlgItem(CFindDlg::kText);
+      ASSERT_EQ(CWnd::GetFocus(), text);
+      if (hide) {
+        text->ShowWindow(SW_HIDE);
+      } else {
+        text->EnableWindow(FALSE);
+      }
+      PumpMessages();
+      EXPECT_EQ(CWnd::GetFocus(), &shown) << "the focus went to control " << CWnd::GetFocus()->GetDlgCtrlID();
+      EXPECT_TRUE(HasDefaultStyle(shown.GetDlgItem(CFindDlg::kFind)));
+      SimulateKeyStroke(VK_RETURN);
+      PumpMessages();
+      EXPECT_EQ(dialog.finds, 1);
+      EXPECT_EQ(dialog.cancels, 0);
+    });
+  }
+}
+
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {
   answers.AddModalDialogScript(
       [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
