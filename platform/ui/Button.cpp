@@ -275,9 +275,21 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
       if (button) button->click();
       return 0;
+    case BM_SETSTYLE:
+      SetPushButtonLook(DWORD(wParam));
+      return 0;
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }
+}
+
+// A push button takes the look of the default button or gives it up; no button changes its kind.
+void CButton::SetPushButtonLook(DWORD style) {
+  auto* push = dynamic_cast<QPushButton*>(ToolkitButton(this));
+  const DWORD type = style & BS_TYPEMASK;
+  if (!push || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)) return;
+  ModifyStyle(BS_TYPEMASK, type);
+  push->setDefault(type == BS_DEFPUSHBUTTON);
 }
 
 LRESULT CButton::OwnerDrawnDefault(UINT message, WPARAM wParam, LPARAM lParam) {

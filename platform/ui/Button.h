@@ -2,7 +2,8 @@
 // CButton: push buttons, check boxes, radio buttons and group boxes over the toolkit's
 // buttons; a click sends WM_COMMAND with BN_CLICKED to the parent. An owner-drawn button
 // (BS_OWNERDRAW) has no toolkit button: it keeps its own pressed state and has its owner draw
-// it (WM_DRAWITEM, which the parent reflects back to DrawItem).
+// it (WM_DRAWITEM, which the parent reflects back to DrawItem). BM_SETSTYLE gives a push
+// button the default button's thick border or takes it away, as its dialog moves it.
 
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/Wnd.h"
@@ -26,6 +27,8 @@ class CButton : public CWnd {
 
  private:
   LRESULT OwnerDrawnDefault(UINT message, WPARAM wParam, LPARAM lParam);
+  // BM_SETSTYLE: BS_DEFPUSHBUTTON or BS_PUSHBUTTON, for push buttons.
+  void SetPushButtonLook(DWORD style);
   void PaintOwnerDrawn();
   void NotifyClicked();
   void ClearOtherAutoRadioButtons();

@@ -72,6 +72,27 @@ void KeepOnWorkArea(CRect& rect, const QMargins& frame) {
   rect.MoveToXY(corner.x(), corner.y());
 }
 
+// A push button: Enter presses it while it has the focus, and it shows the default button's
+// border meanwhile. Owner-drawn buttons, check boxes and radio buttons are none.
+bool IsPushButton(const CWnd* wnd) {
+  if (!dynamic_cast<const CButton*>(wnd)) return false;
+  const DWORD type = wnd->GetStyle() & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// The button keeps the default button's border, or takes it, and every other push button of
+// the dialog and of the dialogs lying in it loses it: one button has it at a time.
+void GiveDefaultBorder(CWnd* dialog, const CWnd* button) {
+  for (CWnd* child : dialog->GetChildren()) {
+    if (dynamic_cast<CDialog*>(child)) {
+      GiveDefaultBorder(child, button);
+    } else if (IsPushButton(child)) {
+      const DWORD type = child == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      if ((child->GetStyle() & BS_TYPEMASK) != type) child->SendMessage(BM_SETSTYLE, type, TRUE);
+    }
+  }
+}
+
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
 bool IsUserInput(QEvent::Type type) {
@@ -200,6 +221,12 @@ bool CDialog::CreateFromTemplate(CWnd* parent) {
   }
   const DWORD style = (dialog->style & ~WS_VISIBLE) | (child ? 0 : WS_POPUP);
   if (!CreateEx(dialog->exStyle, u"#32770", dialog->caption.c_str(), style, rect, parent, 0)) return false;
+  m_focusWatch = std::make_unique<QObject>();
+  QObject::connect(qApp, &QApplication::focusChanged, m_focusWatch.get(), [this](QWidget*, QWidget* now) {
+    CWnd* focus = nullptr;
+    for (QWidget* w = now; w && !focus; w = w->parentWidget()) focus = WndWidget::WndOf(w);
+    FollowFocus(focus);
+  });
   m_templateFont.DeleteObject();
   if (m_templateFont.CreatePointFont(dialog->pointSize * 10, dialog->face.c_str()))
     SetFont(&m_templateFont, FALSE);
@@ -275,6 +302,30 @@ INT_PTR CDialog::DoModal() {
   return m_nModalResult;
 }
 
+void CDialog::SetDefID(UINT id) {
+  m_defaultId = id;
+  if (!m_hWnd || LiesInDialog()) return;
+  CWnd* focus = GetFocus();
+  ShowDefaultButton(focus && IsChild(focus) ? focus : nullptr);
+}
+
+CWnd* CDialog::FocusedPushButton(CWnd* focus) const {
+  if (!IsPushButton(focus) || !IsChild(focus)) return nullptr;
+  return dynamic_cast<CDialog*>(focus->GetParent()) ? focus : nullptr;
+}
+
+void CDialog::ShowDefaultButton(CWnd* focus) {
+  CWnd* button = FocusedPushButton(focus);
+  GiveDefaultBorder(this, button ? button : GetDlgItem(int(m_defaultId)));
+}
+
+// The dialog that handles Enter shows which button it presses. Focus in another window (a
+// message box, another program) leaves the border where it was, for the focus's return.
+void CDialog::FollowFocus(CWnd* focus) {
+  if (!focus || (focus != this && !IsChild(focus)) || LiesInDialog()) return;
+  ShowDefaultButton(focus);
+}
+
 void CDialog::AwaitUser() {
   SModalDialogRequest request;
   request.dialog = this;
@@ -332,6 +383,14 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   // own for these keys: the dialog it lies in presses its default button or cancels.
   if (LiesInDialog()) return FALSE;
   if (WantsKey(focus && IsChild(focus) ? focus : nullptr, key)) return FALSE;
+  // A push button with the focus is the default button while it has it: Enter presses it,
+  // with its own dialog (a page's button on the page) hearing of the click.
+  if (CWnd* focused = key == VK_RETURN ? FocusedPushButton(focus) : nullptr) {
+    if (focused->IsWindowEnabled())
+      focused->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(focused->GetDlgCtrlID()), BN_CLICKED),
+                                        LPARAM(focused));
+    return TRUE;
+  }
   const UINT id = key == VK_ESCAPE ? UINT(IDCANCEL) : m_defaultId;
   CWnd* button = GetDlgItem(int(id));
   // A disabled default button is not pressed by Enter either; the key goes no further.

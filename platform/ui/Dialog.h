@@ -14,6 +14,7 @@
 
 class CDataExchange;
 class QEventLoop;
+class QObject;
 
 class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
@@ -38,7 +39,9 @@ class CDialog : public CWnd {
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
   virtual void DoDataExchange(CDataExchange* dx);
 
-  void SetDefID(UINT id) { m_defaultId = id; }
+  // The button that Enter presses and that shows the default button's border while the focus
+  // is on no push button.
+  void SetDefID(UINT id);
   // Dialog units of the template to pixels.
   void MapDialogRect(LPRECT rect) const;
 
@@ -73,11 +76,20 @@ class CDialog : public CWnd {
   bool MoveFocusInGroup(CWnd* focus, bool previous);
   // Whether the dialog is a child window inside another dialog.
   bool LiesInDialog() const;
+  // The focus when it is on a push button of this dialog or of a dialog lying in it, else null.
+  CWnd* FocusedPushButton(CWnd* focus) const;
+  // Gives the default button's border to the focused push button, else to the default button.
+  void ShowDefaultButton(CWnd* focus);
+  // The focus moved to `focus` (null: no window of ours).
+  void FollowFocus(CWnd* focus);
   std::unique_ptr<CWnd> CreateControl(const DialogTemplateFormat::SControl& control);
 
   std::vector<STemplateControl> m_templateControls;
   CFont m_templateFont;  // the template's font, which the dialog and its controls use
   QEventLoop* m_loop = nullptr;
+  // Holds the watch on the focus that moves the default button's border; it goes with the
+  // dialog object, which the window may outlive for a moment.
+  std::unique_ptr<QObject> m_focusWatch;
   bool m_modal = false;
   bool m_ended = false;
   UINT m_defaultId = IDOK;

@@ -593,6 +593,7 @@ BOOL CWnd::EnableWindow(BOOL enable) {
   return CallOnUiThread([&]() -> BOOL {
     const bool wasDisabled = (m_style & WS_DISABLED) != 0;
     m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+    if (!enable) m_widget->PassFocusToParent();
     m_widget->Widget()->setEnabled(enable != FALSE);
     if (wasDisabled == bool(enable)) SendMessage(WM_ENABLE, enable, 0);
     return wasDisabled;
@@ -600,6 +601,15 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const { return m_hWnd && !(m_style & WS_DISABLED); }
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+  return CallOnUiThread([&]() -> BOOL {
+    constexpr DWORD kState = WS_VISIBLE | WS_DISABLED;
+    const DWORD old = m_style;
+    m_style = (m_style & ~(remove & ~kState)) | (add & ~kState);
+    return old != m_style;
+  });
+}
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
   return CallOnUiThread([&]() -> BOOL {

@@ -99,7 +99,10 @@ class CWnd {
   int GetWindowTextLength() const;
   DWORD GetStyle() const { return m_style; }
   DWORD GetExStyle() const { return m_exStyle; }
-  // Changes the extended style bits; the answer tells whether they changed.
+  // Change the style bits, or the extended style bits; the answer tells whether they changed.
+  // ModifyStyle leaves WS_VISIBLE and WS_DISABLED alone (ShowWindow and EnableWindow change
+  // them) and does not remake the window: it suits the bits a window reads as it is used.
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
   // The window's big icon (title bar, task switcher) or small one, through WM_SETICON and
   // WM_GETICON; SetIcon answers the icon it replaces. The window does not own its icons. A

@@ -161,6 +161,7 @@ BOOL CWnd::ShowWindow(int command) {
     }
     QWidget* widget = m_widget->Widget();
     if (!show && widget->isWindow()) m_widget->HandBackActivation();
+    if (!show) m_widget->PassFocusToParent();
     if (!show || !widget->isWindow()) {
       widget->setVisible(show);
     } else {

@@ -576,6 +576,13 @@ bool WndWidget::HandleKey(QEvent* event) {
   return true;
 }
 
+void WndWidget::PassFocusToParent() {
+  QWidget* widget = Widget();
+  QWidget* focus = QApplication::focusWidget();
+  if (widget->isWindow() || !focus || (focus != widget && !widget->isAncestorOf(focus))) return;
+  widget->parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 bool WndWidget::HandleFocus(QEvent* event) {
   if (event->type() == QEvent::FocusOut) {
     CWnd* next = nullptr;

@@ -137,6 +137,9 @@ class WndWidget {
   // activation is still on its way, its owner (else the window it came from, else the main
   // window) takes the activation and the keyboard back (ActivationReturn.cpp).
   void HandBackActivation();
+  // Before a child window is hidden or disabled: when it holds the keyboard focus, its parent
+  // takes it, as on the platform, rather than the next control the toolkit would choose.
+  void PassFocusToParent();
 
  protected:
   // Handles the event when it becomes a message; false leaves it to the toolkit.

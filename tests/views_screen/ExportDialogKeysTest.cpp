@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "device/streamio/StreamIO.h"
 #include "platform/ui/ResourceBitmaps.h"
@@ -19,6 +20,7 @@
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
+#include "tests/support/ui/ControlFrame.h"
 #include "tests/support/ui/FocusMark.h"
 #include "views/ExportCsvDialog.h"
 
@@ -83,6 +85,14 @@ class ExportDialogKeys : public ::testing::Test {
     dialog.GetWindowRect(area);
     EXPECT_TRUE(SaveScreenImage(area, CString::FromUtf8(m_pictures + "/" + name + "-screen.png")));
   }
+  // Enter: from the X server, else handed to the window with the focus.
+  static void PressEnter() {
+    if (OnXServer()) {
+      RunXdotool("key Return");
+    } else {
+      SimulateKeyStroke(VK_RETURN);
+    }
+  }
   static void ExpectMark(CWnd* control, const char* what) {
     const auto mark = FindFocusMark(control);
     ASSERT_TRUE(mark.has_value()) << what << ": no focus mark";
@@ -125,6 +135,71 @@ TEST_F(ExportDialogKeys, TabShowsWhereTheFocusIs) {
   CExportCsvDialog dialog(false);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(m_answers.GetModalDialogs().size(), 1u) << "the dialog did not show";
+}
+
+// The options dialog, which tells when it was cancelled.
+class CWatchedExportDialog : public CExportCsvDialog {
+ public:
+  using CExportCsvDialog::CExportCsvDialog;
+  int cancels = 0;
+  void OnCancel() override {
+    ++cancels;
+    CExportCsvDialog::OnCancel();
+  }
+};
+
+// The button Tab reaches is the default button while it has the focus: it takes the default
+// border from Export, and Enter presses it. Export ends the dialog through the file dialog,
+// Cancel without it; the border goes back to Export with the focus on the check box.
+TEST_F(ExportDialogKeys, EnterPressesTheButtonTabReached) {
+  for (const int pressed : {IDCANCEL, IDOK}) {
+    const std::string name = pressed == IDOK ? "export" : "cancel";
+    SCOPED_TRACE("Enter on " + name);
+    CWatchedExportDialog dialog(true);
+    const std::string path = std::filesystem::temp_directory_path().string() + "/Export.csv";
+    if (pressed == IDOK) m_answers.AddFileDialogAnswer(CString::FromUtf8(path));
+    const std::size_t fileDialogs = m_answers.GetFileDialogs().size();
+    m_answers.AddModalDialogScript([&](CWnd& shown) {
+      ASSERT_TRUE(WaitFor([&shown] { return CWnd::GetActiveWindow() == &shown; }))
+          << "the dialog never showed";
+      shown.RedrawWindow();
+      PumpMessages();
+      CWnd* curve = shown.GetDlgItem(IDC_EXPORT_CURVE);
+      CWnd* exportButton = shown.GetDlgItem(IDOK);
+      CWnd* cancel = shown.GetDlgItem(IDCANCEL);
+      CWnd* target = shown.GetDlgItem(pressed);
+      CWnd* other = pressed == IDOK ? cancel : exportButton;
+      Click(curve);
+      ASSERT_EQ(CWnd::GetFocus(), curve) << "the click gave the check box the focus";
+      const std::vector<DWORD> withBorder = ControlFrame(exportButton);
+      const std::vector<DWORD> withoutBorder = ControlFrame(cancel);
+      ASSERT_NE(withBorder, withoutBorder) << "Export does not look like the default button";
+
+      ASSERT_TRUE(TabTo(target)) << "Tab did not reach " << name;
+      Keep(shown, "export-options-default-" + name);
+      EXPECT_EQ(ControlFrame(target), withBorder) << name << " has the focus but not the default border";
+      EXPECT_EQ(ControlFrame(other), withoutBorder) << "the other button kept the default border";
+      if (pressed == IDCANCEL) {
+        ASSERT_TRUE(TabTo(curve, true)) << "Shift+Tab did not reach the check box";
+        Keep(shown, "export-options-default-back");
+        EXPECT_EQ(ControlFrame(exportButton), withBorder) << "the border did not go back to Export";
+        EXPECT_EQ(ControlFrame(cancel), withoutBorder) << "Cancel kept the border";
+        ASSERT_TRUE(TabTo(target)) << "Tab did not reach Cancel again";
+      }
+      PressEnter();
+      ASSERT_TRUE(WaitFor([&] {
+        return dialog.cancels > 0 || m_answers.GetFileDialogs().size() > fileDialogs;
+      })) << "Enter pressed no button";
+      PumpMessages(100);
+    });
+    EXPECT_EQ(dialog.DoModal(), pressed);
+    EXPECT_EQ(m_answers.GetFileDialogs().size() - fileDialogs, pressed == IDOK ? 1u : 0u)
+        << "the file to export to was asked for " << m_answers.GetFileDialogs().size() - fileDialogs
+        << " times";
+    if (pressed == IDOK) {
+      EXPECT_EQ(dialog.GetPath(), CString::FromUtf8(path));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "platform/gdi/SystemInfo.h"
 #include "platform/kernel/Thread.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/UiThread.h"
+#include "tests/support/ui/ControlFrame.h"
 
 void RegisterUiTestResources(HMODULE module);
 
@@ -164,7 +166,13 @@ class CFindDlg : public CDialog {
   static constexpr UINT kTemplate = 135;
   static constexpr int kText = 1501, kFind = 1502;
   CFindDlg() : CDialog(kTemplate) {}
+  static constexpr int kClose = IDCANCEL;
   int finds = 0;
+  int cancels = 0;
+  void OnCancel() override {
+    ++cancels;
+    CDialog::OnCancel();
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(DWORD(wParam)) == kFind) ++finds;
     return CDialog::OnCommand(wParam, lParam);
@@ -179,6 +187,149 @@ TEST_F(DialogTest, EnterPressesTheTemplatesDefaultButtonRatherThanOk) {
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "Enter pressed OK, which the dialog does not have";
   EXPECT_EQ(dialog.finds, 1);
+}
+
+bool HasDefaultStyle(CWnd* button) { return (button->GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+
+// Tab from where the focus is until it reaches the control.
+bool TabTo(CWnd* control) {
+  for (int stroke = 0; stroke < 4 && CWnd::GetFocus() != control; ++stroke) {
+    SimulateKeyStroke(VK_TAB);
+    PumpMessages();
+  }
+  return CWnd::GetFocus() == control;
+}
+
+// The default button follows the keyboard focus: a push button with the focus has the default
+// button's border and is the button Enter presses; once the focus is on a control that is no
+// push button, the dialog's default button (its template's, or the one SetDefID names) has
+// both again.
+class DefaultButton : public DialogTest {
+ protected:
+  // Runs the Find dialog with the script working it.
+  void Run(const std::function<void(CWnd& shown)>& script) {
+    answers.AddModalDialogScript([script](CWnd& shown) {
+      PumpMessages();
+      script(shown);
+    });
+    dialog.DoModal();
+  }
+
+  CFindDlg dialog;
+};
+
+TEST_F(DefaultButton, TheBorderGoesToTheFocusedPushButtonAndBackWhenTheFocusLeavesTheButtons) {
+  Run([](CWnd& shown) {
+    CWnd* text = shown.GetDlgItem(CFindDlg::kText);
+    CWnd* find = shown.GetDlgItem(CFindDlg::kFind);
+    CWnd* close = shown.GetDlgItem(CFindDlg::kClose);
+    ASSERT_EQ(CWnd::GetFocus(), text);
+    const std::vector<DWORD> withBorder = ControlFrame(find);
+    const std::vector<DWORD> withoutBorder = ControlFrame(close);
+    ASSERT_NE(withBorder, withoutBorder) << "the default button looks like any other";
+    EXPECT_TRUE(HasDefaultStyle(find));
+    EXPECT_FALSE(HasDefaultStyle(close));
+
+    ASSERT_TRUE(TabTo(close));
+    EXPECT_TRUE(HasDefaultStyle(close)) << "Close has the focus but not the default style";
+    EXPECT_FALSE(HasDefaultStyle(find)) << "Find kept the default style";
+    EXPECT_EQ(ControlFrame(close), withBorder) << "Close has the focus but not the default border";
+    EXPECT_EQ(ControlFrame(find), withoutBorder) << "Find kept the default border";
+
+    ASSERT_TRUE(TabTo(text));
+    EXPECT_TRUE(HasDefaultStyle(find)) << "the border did not go back to Find";
+    EXPECT_FALSE(HasDefaultStyle(close));
+    EXPECT_EQ(ControlFrame(find), withBorder);
+    EXPECT_EQ(ControlFrame(close), withoutBorder);
+    shown.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+}
+
+TEST_F(DefaultButton, EnterAndSpacePressTheFocusedPushButton) {
+  struct SCase {
+    int focused;
+    UINT key;
+    int finds;
+    int cancels;
+  };
+  const SCase cases[] = {
+      {CFindDlg::kClose, VK_RETURN, 0, 1},
+      {CFindDlg::kFind, VK_RETURN, 1, 0},
+      {CFindDlg::kClose, VK_SPACE, 0, 1},
+      {CFindDlg::kFind, VK_SPACE, 1, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << c.focused << ", key " << c.key);
+    dialog.finds = 0;
+    dialog.cancels = 0;
+    Run([&](CWnd& shown) {
+      ASSERT_TRUE(TabTo(shown.GetDlgItem(c.focused)));
+      SimulateKeyStroke(c.key);
+      PumpMessages();
+      EXPECT_EQ(dialog.finds, c.finds);
+      EXPECT_EQ(dialog.cancels, c.cancels);
+    });
+  }
+}
+
+TEST_F(DefaultButton, SetDefIdNamesTheButtonTheFocusGoesBackTo) {
+  Run([this](CWnd& shown) {
+    CWnd* text = shown.GetDlgItem(CFindDlg::kText);
+    CWnd* find = shown.GetDlgItem(CFindDlg::kFind);
+    CWnd* close = shown.GetDlgItem(CFindDlg::kClose);
+    dialog.SetDefID(CFindDlg::kClose);
+    EXPECT_TRUE(HasDefaultStyle(close)) << "SetDefID left the border where it was";
+    EXPECT_FALSE(HasDefaultStyle(find));
+    ASSERT_TRUE(TabTo(find));
+    EXPECT_TRUE(HasDefaultStyle(find));
+    EXPECT_FALSE(HasDefaultStyle(close));
+    ASSERT_TRUE(TabTo(text));
+    EXPECT_TRUE(HasDefaultStyle(close)) << "the border went back to the template's button";
+    EXPECT_FALSE(HasDefaultStyle(find));
+    SimulateKeyStroke(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(dialog.cancels, 1) << "Enter in the field did not press Close";
+    EXPECT_EQ(dialog.finds, 0);
+  });
+}
+
+TEST_F(DefaultButton, ADisabledDefaultButtonIsNotPressedAndTheFocusedOneStillIs) {
+  Run([this](CWnd& shown) {
+    shown.GetDlgItem(CFindDlg::kFind)->EnableWindow(FALSE);
+    SimulateKeyStroke(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(dialog.finds, 0) << "Enter pressed the disabled Find";
+    ASSERT_TRUE(TabTo(shown.GetDlgItem(CFindDlg::kClose)));
+    SimulateKeyStroke(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(dialog.cancels, 1);
+  });
+}
+
+// A control with the focus that is disabled or hidden gives the focus to its dialog, not to the
+// next control: the focus does not land on Close unasked, and Enter still presses Find.
+TEST_F(DefaultButton, AFocusedControlThatGoesOutOfUseLeavesTheFocusWithTheDialog) {
+  for (const bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hidden" : "disabled");
+    dialog.finds = 0;
+    dialog.cancels = 0;
+    Run([this, hide](CWnd& shown) {
+      CWnd* text = shown.GetDlgItem(CFindDlg::kText);
+      ASSERT_EQ(CWnd::GetFocus(), text);
+      if (hide) {
+        text->ShowWindow(SW_HIDE);
+      } else {
+        text->EnableWindow(FALSE);
+      }
+      PumpMessages();
+      EXPECT_EQ(CWnd::GetFocus(), &shown) << "the focus went to control " << CWnd::GetFocus()->GetDlgCtrlID();
+      EXPECT_TRUE(HasDefaultStyle(shown.GetDlgItem(CFindDlg::kFind)));
+      SimulateKeyStroke(VK_RETURN);
+      PumpMessages();
+      EXPECT_EQ(dialog.finds, 1);
+      EXPECT_EQ(dialog.cancels, 0);
+    });
+  }
 }
 
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {

@@ -6,10 +6,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
-#include "platform/ui/TabCtrl.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/ScriptedAnswers.h"
 #include "platform/ui/SimulatedInput.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiApplication.h"
 
 void RegisterUiTestResources(HMODULE module);
@@ -154,7 +154,9 @@ class CAllKeysField : public CEdit {
   }
 };
 
+// Enter typed in the field, which has the focus as a field has when the user types in it.
 void Enter(CWnd* wnd) {
+  wnd->SetFocus();
   SimulateTyping(wnd, VK_RETURN, u"\r");
   PumpMessages();
 }
@@ -181,6 +183,33 @@ TEST_F(WizardSheet, EnterInAPageFieldPressesTheSheetsDefaultButtonWhileItIsEnabl
   });
   EXPECT_EQ(second.finishes, 1);
   EXPECT_EQ(result, INT_PTR(ID_WIZFINISH)) << "Enter pressed Finish";
+}
+
+// Back, Next and Cancel with the focus are each the default button while they have it: Enter
+// presses the one it is on, and in the page's field Next again.
+TEST_F(WizardSheet, EnterOnAFocusedButtonOfTheWizardPressesThatButton) {
+  second.buttons = PSWIZB_BACK | PSWIZB_FINISH;
+  const INT_PTR result = Run([this](CPropertySheet& s) {
+    auto enterOn = [&s](UINT id) {
+      CWnd* button = s.GetDlgItem(int(id));
+      button->SetFocus();
+      PumpMessages();
+      EXPECT_EQ(button->GetStyle() & BS_TYPEMASK, DWORD(BS_DEFPUSHBUTTON)) << id << " has no default border";
+      SimulateKeyStroke(VK_RETURN);
+      PumpMessages();
+    };
+    enterOn(ID_WIZNEXT);
+    ASSERT_EQ(s.GetActivePage(), &second) << "Enter on Next did not go on";
+    enterOn(ID_WIZBACK);
+    ASSERT_EQ(s.GetActivePage(), &first) << "Enter on Back did not go back";
+    EXPECT_EQ(s.GetDlgItem(int(ID_WIZBACK))->GetStyle() & BS_TYPEMASK, DWORD(BS_PUSHBUTTON))
+        << "Back, disabled on the first page, kept the default border";
+    Enter(first.GetDlgItem(kNumber));
+    ASSERT_EQ(s.GetActivePage(), &second) << "Enter in the field did not press Next";
+    enterOn(IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL) << "Enter on Cancel did not cancel the wizard";
+  EXPECT_EQ(second.finishes, 0) << "Enter on Cancel pressed Finish";
 }
 
 TEST_F(WizardSheet, EscapeInAPageCancelsTheWizard) {
