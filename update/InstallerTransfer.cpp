@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/base/TextModeFile.h"
 #include "platform/base/SystemPath.h"
 #include "platform/net/FtpConnection.h"
 #include "platform/net/FtpFile.h"
@@ -28,7 +29,9 @@ bool CInstallerTransfer::CreateLocalFile(const CString& targetPath) {
   DiscardLocalFile();
   m_strTargetPath = targetPath;
   m_strTempPath = targetPath + kPartialSuffix;
-  m_pLocalFile.reset(std::fopen(ToSystemPath(m_strTempPath).c_str(), "wb"));
+  // The folder may be one that other users can put names in: the partial file is made new,
+  // never opened through a link or another user's file under its name.
+  m_pLocalFile.reset(OpenTextModeFile(ToSystemPath(m_strTempPath).c_str(), "wb"));
   if (!m_pLocalFile) {
     m_strTempPath.Empty();
     return false;

@@ -26,7 +26,8 @@ class CInstallerTransfer {
   CInstallerTransfer(const CInstallerTransfer&) = delete;
   CInstallerTransfer& operator=(const CInstallerTransfer&) = delete;
 
-  // Creates (or truncates) the temporary file for `targetPath`; false when it cannot.
+  // Creates the temporary file for `targetPath` anew (an earlier one of this user's gives way
+  // to it); false when it cannot, or when the name holds anything else.
   bool CreateLocalFile(const CString& targetPath);
   bool HasLocalFile() const { return m_pLocalFile != nullptr; }
   // Opens the installer in the connection's current folder for reading in binary mode and

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -243,6 +244,27 @@ TEST_F(DownloadPage, AnUnwritableProgramFolderAsksWhereTheInstallerGoes) {
   EXPECT_EQ(ReadFileBytes(chosen), ReadFileBytes(ServerInstaller()));
   EXPECT_EQ(FilesIn(TestPath("chosen")), std::vector<std::string>{"setup.exe"}) << "a partial file was left";
   EXPECT_EQ(RecordedOpen(), chosen + "\n") << "only the complete download is started";
+}
+
+// A link that someone else put under the partial download's name is not written through: the
+// download cannot use that name and asks where the installer goes instead.
+TEST_F(DownloadPage, ALinkUnderThePartialNameIsNotWrittenThrough) {
+  AddServerFile(std::string(kServerFolder) + kInstallerName, 20000);
+  StartServer();
+  const std::string victim = TestPath("victim.txt");
+  std::ofstream(victim, std::ios::binary) << "keep me";
+  const std::string partial = ProgramFolder() + "/" + kInstallerName + ".part";
+  std::filesystem::create_symlink(victim, partial);
+  m_answers.AddFileDialogAnswer(CString());
+  const bool started = RunWizard(ProgramFolder(), true, [&](CAutoUpdate& sheet) {
+    DownloadAndWait(sheet);
+    if (!sheet.HasEnded()) sheet.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  ASSERT_TRUE(m_bOffered) << "the search offered nothing";
+  EXPECT_FALSE(started);
+  EXPECT_EQ(ReadFileText(victim), "keep me") << "the download was written through the link";
+  EXPECT_TRUE(std::filesystem::is_symlink(partial)) << "the link was taken as the download's own file";
+  EXPECT_EQ(m_answers.GetFileDialogs().size(), 1u) << "the download did not ask where the installer goes";
 }
 
 // The server goes between the search and the download: the page shows the connection's error
