@@ -12,6 +12,7 @@
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileReplacement.h"
 #include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/PlantingCases.h"
 #include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -156,21 +157,12 @@ TEST_F(SharedFolder, RootKeepsTheOwnerAndGroupOfAnotherUsersFile) {
 // use for its temporary file, fifty saves by root and by an ordinary user, in a sticky folder
 // and in a plain one that everybody may write, each land in the project or fail with the file
 // error, and the saver's other file keeps its bytes.
-struct SPlantingCase {
-  const char* name;
-  mode_t folderMode;
-  bool saverIsRoot;
-};
-
-// Test names and failures show the case by its name.
-void PrintTo(const SPlantingCase& c, std::ostream* out) { *out << c.name; }
-
 class PlantedLinks : public SharedFolder, public ::testing::WithParamInterface<SPlantingCase> {};
 
 TEST_P(PlantedLinks, OverwriteNoOtherFile) {
   const SPlantingCase& c = GetParam();
-  const passwd& saver = c.saverIsRoot ? root : nobody;
-  const passwd& planter = c.saverIsRoot ? nobody : root;
+  const passwd& saver = c.rootWrites ? root : nobody;
+  const passwd& planter = c.rootWrites ? nobody : root;
   const std::string folder = Folder("shared", c.folderMode);
   const std::string victim = PrivateFile(saver, "private");
   const std::string project = folder + "/p.jvd";
@@ -198,10 +190,6 @@ TEST_P(PlantedLinks, OverwriteNoOtherFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PlantedLinks,
-                         ::testing::Values(SPlantingCase{"StickyByRoot", 01777, true},
-                                           SPlantingCase{"StickyByUser", 01777, false},
-                                           SPlantingCase{"OpenByRoot", 0777, true},
-                                           SPlantingCase{"OpenByUser", 0777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PlantingFolders(), PlantingCaseName);
 
 }  // namespace

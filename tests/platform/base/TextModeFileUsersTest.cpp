@@ -14,6 +14,7 @@
 
 #include "platform/base/TextModeFile.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/PlantingCases.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -60,18 +61,12 @@ TEST_F(LogsInASharedFolder, AnotherUsersFileUnderTheNameIsLeftAlone) {
 // temporary logs and of the results of the next seconds, fifty logs and results by root and by
 // an ordinary user, in a sticky folder and in a plain one that everybody may write, each go to a
 // file of the writer's own or fail to open; the writer's other file keeps its bytes.
-struct SPlantingCase {
-  const char* name;
-  mode_t folderMode;
-  bool writerIsRoot;
-};
-
 class LinksPlantedUnderLogNames : public LogsInASharedFolder, public ::testing::WithParamInterface<SPlantingCase> {};
 
 TEST_P(LinksPlantedUnderLogNames, OverwriteNoOtherFile) {
   const SPlantingCase& c = GetParam();
-  const passwd& writer = c.writerIsRoot ? users.root : users.nobody;
-  const passwd& planter = c.writerIsRoot ? users.nobody : users.root;
+  const passwd& writer = c.rootWrites ? users.root : users.nobody;
+  const passwd& planter = c.rootWrites ? users.nobody : users.root;
   const std::string folder = SharedFolder("shared", c.folderMode);
   const std::string victim = PrivateFile(writer, "private");
   const std::vector<std::string> names = {"TempLogCalibration.txt", "TempLogVerification.txt",
@@ -98,10 +93,6 @@ TEST_P(LinksPlantedUnderLogNames, OverwriteNoOtherFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, LinksPlantedUnderLogNames,
-                         ::testing::Values(SPlantingCase{"StickyByRoot", 01777, true},
-                                           SPlantingCase{"StickyByUser", 01777, false},
-                                           SPlantingCase{"OpenByRoot", 0777, true},
-                                           SPlantingCase{"OpenByUser", 0777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PlantingFolders(), PlantingCaseName);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GuiApplication.h"
 #include "platform/gdi/PrintTarget.h"
+#include "tests/support/PlantingCases.h"
 #include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -138,21 +139,12 @@ TEST_F(SharedPrintFolder, AnotherUsersFileInAStickyFolderIsNotReplaced) {
 // under the names a temporary file could have, twenty printouts by root and by an ordinary user,
 // in a sticky folder and in a plain one that everybody may write, each write their own file or
 // fail with the notice, and the saver's other file keeps its bytes.
-struct SPlantingCase {
-  const char* name;
-  mode_t folderMode;
-  bool saverIsRoot;
-};
-
-// Test names and failures show the case by its name.
-void PrintTo(const SPlantingCase& c, std::ostream* out) { *out << c.name; }
-
 class PlantedPrintoutLinks : public SharedPrintFolder, public ::testing::WithParamInterface<SPlantingCase> {};
 
 TEST_P(PlantedPrintoutLinks, OverwriteNoOtherFile) {
   const SPlantingCase& c = GetParam();
-  const passwd& saver = c.saverIsRoot ? root : nobody;
-  const passwd& planter = c.saverIsRoot ? nobody : root;
+  const passwd& saver = c.rootWrites ? root : nobody;
+  const passwd& planter = c.rootWrites ? nobody : root;
   const std::string folder = Folder("shared", c.folderMode, kThirdUser);
   const std::string victim = PrivateFile(saver, "private");
   const std::string path = folder + "/report.pdf";
@@ -174,10 +166,6 @@ TEST_P(PlantedPrintoutLinks, OverwriteNoOtherFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PlantedPrintoutLinks,
-                         ::testing::Values(SPlantingCase{"StickyByRoot", 01777, true},
-                                           SPlantingCase{"StickyByUser", 01777, false},
-                                           SPlantingCase{"OpenByRoot", 0777, true},
-                                           SPlantingCase{"OpenByUser", 0777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         PlantingFolders(), PlantingCaseName);
 
 }  // namespace
