@@ -128,6 +128,9 @@ void CRs232Stream::DoClose() {
   ClearError();
   if (!m_port->IsOpen()) return;
   const int flushError = IsWritable() ? m_port->FlushFileBuffers() : 0;
+  // Output that did not leave within the write time-out is given up, so that the close does
+  // not wait the time-out for it a second time.
+  if (flushError != 0) m_port->PurgeComm(PURGE_TXCLEAR);
   const int closeError = m_port->Close();
   Check(flushError != 0 ? flushError : closeError);
 }

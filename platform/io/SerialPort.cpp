@@ -12,6 +12,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/TimeoutWait.h"
+#include "platform/io/OutputDrain.h"
 #include "platform/io/SerialTermios.h"
 
 namespace {
@@ -72,6 +73,13 @@ int CSerialPort::Open(const std::string& device) {
 
 int CSerialPort::Close() {
   if (m_fd < 0) return ERROR_INVALID_HANDLE;
+  // The system's close waits, up to half a minute and deaf to a cancel, for output that cannot
+  // leave (a line held by flow control). With a write time-out the output gets that long to
+  // leave, and what is left then is dropped; without one the system's wait stays as it was.
+  const COMMTIMEOUTS& t = m_timeouts;
+  if ((t.WriteTotalTimeoutMultiplier != 0 || t.WriteTotalTimeoutConstant != 0) &&
+      DrainOutput() != ERROR_SUCCESS)
+    tcflush(m_fd, TCOFLUSH);
   // A transfer still waiting on another thread must not go on waiting on a closed port.
   m_cancel.Raise();
   int result = ::close(m_fd) == 0 ? ERROR_SUCCESS : LastOsError();
@@ -164,7 +172,23 @@ int CSerialPort::Write(const void* buffer, DWORD count, DWORD& bytesWritten) {
 
 int CSerialPort::FlushFileBuffers() {
   if (m_fd < 0) return ERROR_INVALID_HANDLE;
-  return tcdrain(m_fd) == 0 ? ERROR_SUCCESS : LastOsError();
+  // A drain that did not complete fails, as the communications API's flush fails when the
+  // writes it waits for time out: the caller must not take the output for sent. Output that
+  // outlived the time-out stays queued, since the line may yet be released; a cancel gives it
+  // up, as an aborted write is not sent, so that the stop's close does not wait for it again.
+  const int result = DrainOutput();
+  if (result == ERROR_OPERATION_ABORTED) tcflush(m_fd, TCOFLUSH);
+  return result;
+}
+
+int CSerialPort::DrainOutput() {
+  int queued = 0;
+  if (ioctl(m_fd, TIOCOUTQ, &queued) != 0) return LastOsError();
+  // The queued bytes get as long to leave as a write of them would.
+  std::optional<CTimeoutWait> limit;
+  StartTotalTimeout(m_timeouts.WriteTotalTimeoutMultiplier, m_timeouts.WriteTotalTimeoutConstant,
+                    DWORD(queued), limit);
+  return WaitOutputDrained(m_fd, m_cancel, limit ? &*limit : nullptr);
 }
 
 int CSerialPort::CancelIo() {

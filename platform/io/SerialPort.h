@@ -4,8 +4,8 @@
 // device node; it is always in binary (raw) mode, as the communications API's ports are.
 //
 // Reads and writes wait through poll on the scaled clock, so the port's time-outs shrink with
-// the layer's time scale. CancelIo from another thread ends a read or write in progress at
-// once with ERROR_OPERATION_ABORTED; it has no effect on later transfers.
+// the layer's time scale. CancelIo from another thread ends a read, write or flush in progress
+// at once with ERROR_OPERATION_ABORTED; it has no effect on later transfers.
 //
 // What a tty cannot do is left out and reported back truthfully by GetCommState: there is no
 // DSR flow control (DTR stays simply on), no XON/XOFF limits and no queue sizes; one and a
@@ -76,6 +76,8 @@ class CSerialPort {
   // Opens the device node exclusively and puts the line into raw mode, keeping its speed,
   // frame format and hardware flow control (software flow control is off until set).
   int Open(const std::string& device);
+  // Gives queued output the write time-out to leave and drops what is left then; without a
+  // write time-out the system's own closing wait applies.
   int Close();
   bool IsOpen() const { return m_fd >= 0; }
 
@@ -90,7 +92,9 @@ class CSerialPort {
   int GetInQueue(DWORD& bytes);
   int Read(void* buffer, DWORD count, DWORD& bytesRead);
   int Write(const void* buffer, DWORD count, DWORD& bytesWritten);
-  // Waits until the output has left the port.
+  // Waits until the output has left the port, within the write time-out for the bytes queued;
+  // ERROR_TIMEOUT when they did not leave in time, ERROR_OPERATION_ABORTED on CancelIo (which
+  // drops them).
   int FlushFileBuffers();
   // Ends the transfers in progress (from any thread).
   int CancelIo();
@@ -101,6 +105,8 @@ class CSerialPort {
  private:
   enum class Direction { In, Out };
   int Transfer(Direction direction, BYTE* buffer, DWORD count, DWORD& done);
+  // Waits for the output queue to empty under the write time-out and CancelIo.
+  int DrainOutput();
   int SetModemLine(int line, bool on);
 
   int m_fd = -1;

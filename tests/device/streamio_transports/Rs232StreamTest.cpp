@@ -215,6 +215,21 @@ TEST_F(SerialOnPty, BytesWaitingAndPurge) {
   EXPECT_EQ(stream.GetBytesWaiting(), 0);
 }
 
+// A close waits for the output only as long as it cannot leave; output that leaves as it is
+// written (a pseudo-terminal's goes to the other side at once) is all delivered.
+TEST_F(SerialOnPty, CloseDeliversEveryByteWritten) {
+  CRs232Stream stream(5, OPEN_READ | OPEN_WRITE, nullptr);
+  SRs232Settings settings = Settings115200();
+  settings.flags = RS232_RTSCTS;
+  ASSERT_TRUE(stream.SetSettings(settings));
+  const auto data = PeerSockets::Pattern(3000, 5);
+  ASSERT_EQ(stream.Write(data.data(), int(data.size())), int(data.size()));
+  stream.Close();
+  EXPECT_EQ(stream.GetError(), 0);
+  EXPECT_FALSE(stream.IsOpen());
+  EXPECT_EQ(PeerSockets::ReadExactly(m_pty.Master(), data.size(), 2000), data);
+}
+
 TEST(SerialStream, BytesPerSecondFollowsTheFrame) {
   struct Case {
     DWORD baud;
