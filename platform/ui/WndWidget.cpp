@@ -203,6 +203,7 @@ void WndWidget::PaintBacking(QPaintEvent* event) {
   if (m_detached) return;
   const QRect client(QPoint(0, 0), ClientSize());
   const QRegion shown = UncoveredPart(event->region().translated(-m_clientOrigin) & client);
+  BringBackingToSize();
   // What a child window covered until now was never painted: it is painted now, as the
   // platform asks a parent to repaint what its child uncovers.
   const QRegion unpainted = m_backing.isNull() ? shown : shown & m_unwhitened;
@@ -245,6 +246,7 @@ void WndWidget::DrawClientEdge(QPainter& painter) {
 }
 
 QImage& WndWidget::BackingImage(const QRegion* area) {
+  BringBackingToSize();
   if (m_backing.isNull() && m_reportedSize.isValid()) {
     m_backing = QImage(std::max(m_reportedSize.width(), 1), std::max(m_reportedSize.height(), 1),
                        QImage::Format_RGB32);
@@ -268,18 +270,22 @@ QImage& WndWidget::BackingImage(const QRegion* area) {
 
 void WndWidget::ReleaseBacking() { ReleaseImageSurface(&m_backing); }
 
-void WndWidget::ResizeBacking(QSize size) {
+void WndWidget::BringBackingToSize() {
+  if (!m_backingResizeOwed) return;
+  m_backingResizeOwed = false;
   ReleaseImageSurface(&m_backing);
-  if (size.isEmpty()) {
+  if (m_reportedSize.isEmpty()) {
     m_backing = QImage();
     return;
   }
-  QImage resized(size, QImage::Format_RGB32);
-  const QRect kept = resized.rect() & m_backing.rect();
-  for (int y = kept.top(); y <= kept.bottom(); ++y)
-    std::memcpy(resized.scanLine(y), m_backing.constScanLine(y), std::size_t(kept.width()) * sizeof(QRgb));
-  m_unwhitened = (m_unwhitened & kept) + (QRegion(resized.rect()) - kept);
-  m_backing = std::move(resized);
+  if (m_backing.size() != m_reportedSize) {
+    QImage resized(m_reportedSize, QImage::Format_RGB32);
+    for (int y = m_backingKept.top(); y <= m_backingKept.bottom(); ++y)
+      std::memcpy(resized.scanLine(y), m_backing.constScanLine(y),
+                  std::size_t(m_backingKept.width()) * sizeof(QRgb));
+    m_backing = std::move(resized);
+  }
+  m_unwhitened = (m_unwhitened & m_backingKept) + (QRegion(m_backing.rect()) - m_backingKept);
 }
 
 QRegion WndWidget::UncoveredPart(const QRegion& region) {
@@ -310,7 +316,10 @@ void WndWidget::ReportClientSize() {
   QSize size = ClientSize();
   if (size == m_reportedSize) return;
   m_reportedSize = size;
-  if (!m_backing.isNull() && m_backing.size() != size) ResizeBacking(size);
+  if (!m_backing.isNull() && (m_backingResizeOwed || m_backing.size() != size)) {
+    m_backingKept = (m_backingResizeOwed ? m_backingKept : m_backing.rect()) & QRect(QPoint(0, 0), size);
+    m_backingResizeOwed = true;
+  }
   // A size change while the window paints (a view that sets its scroll sizes in its drawing,
   // making a bar come or go) discards the picture being drawn: the whole client is painted
   // again after this paint, not only the part the new size uncovers.

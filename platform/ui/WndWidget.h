@@ -82,9 +82,10 @@ class WndWidget {
   // Where the client area starts in the widget: inside the sunken edge of WS_EX_CLIENTEDGE.
   QPoint ClientOrigin() const { return m_clientOrigin; }
   // The image the window draws into, white where nothing is drawn yet. Made at the client
-  // size when first drawn into or shown: a frame resizes its windows several times while it is
-  // laid out, and the toolkit's own controls draw without one. With an area, only that part
-  // is made ready yet: memory that is never drawn into nor shown stays untouched.
+  // size, and brought to a new client size, only when drawn into or shown: a frame resizes its
+  // windows several times while it is laid out, and the toolkit's own controls draw without
+  // one. With an area, only that part is made ready yet: memory that is never drawn into nor
+  // shown stays untouched.
   QImage& BackingImage(const QRegion* area = nullptr);
   // The part of the region that no plain child window and no control that fills its
   // background covers. Those show themselves over their parent, which neither paints nor shows
@@ -161,11 +162,12 @@ class WndWidget {
   // Takes on the client origin of the window's current style; child windows keep their place
   // in the client area and so move with it.
   void ApplyClientEdge();
-  // The backing image at the new client size, keeping the picture drawn so far where it still
-  // fits, as the platform keeps a window's pixels when the window grows or shrinks: a window
-  // that holds its drawing off for a while (a grid while an export changes its rows) goes on
-  // showing it. What the new size adds is made white when it is first drawn into or shown.
-  void ResizeBacking(QSize size);
+  // Brings the backing image to the client size last reported, keeping the picture drawn so
+  // far where it still fits, as the platform keeps a window's pixels when the window grows or
+  // shrinks: a window that holds its drawing off for a while (a grid while an export changes
+  // its rows) goes on showing it. What the new size adds is made white when it is first drawn
+  // into or shown. Everything that reads the image or its whitening comes through here.
+  void BringBackingToSize();
   void DrawClientEdge(QPainter& painter);
 
   LRESULT DispatchEvent(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam, QEvent* event,
@@ -184,6 +186,13 @@ class WndWidget {
   // did not yet know the window to be there.
   QElapsedTimer m_sentWholeAhead;
   QRegion m_unwhitened;  // of the backing image, not yet made white
+  // The client size changed since the backing image was last brought to it. The image follows
+  // only when it is next drawn into or shown: a window's size changes several times in one
+  // piece of work (scroll bars that come and go while a grid is filled), and a new image with
+  // the old picture copied in at each would cost more than the work. The part of the image
+  // that every size since then has kept is what the picture keeps.
+  bool m_backingResizeOwed = false;
+  QRect m_backingKept;
   QRegion m_invalid;
   bool m_eraseOwed = false;
   // What the window's own paint handler invalidates while it paints: it stays invalid after

@@ -61,6 +61,17 @@ QRgb PixelAt(const QImage& image, CPoint point) {
   return image.valid(point.x, point.y) ? image.pixel(point.x, point.y) & 0xFFFFFFu : 0xDEADu;
 }
 
+// Gives the window's vertical scroll bar the range of the rows, a page of 50 of them: the bar
+// shows with more rows than a page and goes with fewer, as a grid's does.
+void SetScrolledRows(CWnd& wnd, int rows) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  info.nMax = rows - 1;
+  info.nPage = 50;
+  wnd.SetScrollInfo(SB_VERT, &info);
+}
+
 class UpdateWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -177,6 +188,82 @@ TEST_F(UpdateWindowTest, AResizedWindowKeepsItsPictureWhileItsDrawingIsOff) {
   const QImage screen = OnScreen(top);
   EXPECT_EQ(PixelAt(screen, CPoint(150, 85)), 0xFF0000u) << "the picture drawn before the resize is gone";
   EXPECT_EQ(PixelAt(screen, CPoint(350, 130)), 0xFFFFFFu) << "the area the resize added";
+}
+
+// Sizes changed several times before the window is drawn again keep only what every one of
+// them kept, as a window loses what a smaller size cut off and has it painted again when it
+// grows.
+TEST_F(UpdateWindowTest, AWindowResizedSeveralTimesKeepsWhatEverySizeKept) {
+  BeginWork();
+  top.colour = RGB(255, 0, 0);
+  top.Invalidate();
+  top.UpdateWindow();
+  ASSERT_EQ(PixelAt(OnScreen(top), CPoint(250, 85)), 0xFF0000u);
+  top.drawingOff = true;
+  top.SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+  top.SetWindowPos(nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
+  top.UpdateWindow();
+  const QImage screen = OnScreen(top);
+  EXPECT_EQ(PixelAt(screen, CPoint(100, 85)), 0xFF0000u) << "the picture every size kept is gone";
+  EXPECT_EQ(PixelAt(screen, CPoint(250, 85)), 0xFFFFFFu) << "the area the narrower size cut off";
+  EXPECT_EQ(PixelAt(screen, CPoint(350, 130)), 0xFFFFFFu) << "the area the last size added";
+}
+
+// Drawing through a window context outside the paint, after a resize that nothing has painted
+// yet, reaches the whole of the new client area and shows there.
+TEST_F(UpdateWindowTest, AWindowContextAfterAResizeDrawsOnTheNewSize) {
+  BeginWork();
+  top.colour = RGB(255, 0, 0);
+  top.Invalidate();
+  top.UpdateWindow();
+  top.drawingOff = true;
+  top.SetWindowPos(nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
+  {
+    CClientDC dc(&top);
+    CRect box;
+    dc.GetClipBox(box);
+    EXPECT_EQ(box, CRect(0, 0, 400, 160)) << box.Width() << " x " << box.Height();
+    dc.FillSolidRect(CRect(340, 120, 360, 140), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(350, 130), RGB(0, 0, 255));
+  }
+  top.UpdateWindow();
+  const QImage screen = OnScreen(top);
+  EXPECT_EQ(PixelAt(screen, CPoint(350, 130)), 0x0000FFu) << "the drawing in the area the resize added";
+  EXPECT_EQ(PixelAt(screen, CPoint(150, 85)), 0xFF0000u) << "the picture drawn before the resize";
+}
+
+// A scroll bar that goes and comes back and a size that changes and changes back, all before
+// the window is drawn again (a grid being filled), make no new picture: the image is brought
+// to the client size only when it is next drawn into or shown, so that it is still the image
+// the window drew, neither replaced nor written to.
+TEST_F(UpdateWindowTest, SizeChangesThatEndWhereTheyBeganMakeNoNewPicture) {
+  BeginWork();
+  top.ShowScrollBar(SB_VERT, TRUE);
+  SetScrolledRows(top, 1000);
+  top.colour = RGB(255, 0, 0);
+  top.Invalidate();
+  top.UpdateWindow();
+  CRect window, client;
+  top.GetWindowRect(window);
+  top.GetClientRect(client);
+  // The image's key changes when the image is replaced or written to.
+  const qint64 drawn = top.GetWidget()->BackingImage().cacheKey();
+  top.drawingOff = true;
+  SetScrolledRows(top, 1);
+  CRect wider;
+  top.GetClientRect(wider);
+  ASSERT_GT(wider.Width(), client.Width()) << "the scroll bar's going left the client size as it was";
+  top.SetWindowPos(nullptr, 0, 0, window.Width() + 100, window.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+  top.SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+  SetScrolledRows(top, 1000);
+  CRect after;
+  top.GetClientRect(after);
+  ASSERT_EQ(after, client) << after.Width() << " x " << after.Height();
+  EXPECT_EQ(top.GetWidget()->BackingImage().cacheKey(), drawn)
+      << "a new picture was made for a size since left";
+  top.UpdateWindow();
+  EXPECT_EQ(PixelAt(OnScreen(top), CPoint(150, 85)), 0xFF0000u)
+      << "the picture drawn before the changes is gone";
 }
 
 }  // namespace
