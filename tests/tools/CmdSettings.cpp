@@ -45,6 +45,7 @@ int Set(const CString& key, const CString& name, const std::string& value) {
 }
 
 int RunSettings(const std::vector<std::string>& args) {
+  SetRegStoreRefusalNotice([](const CString& text) { std::fprintf(stderr, "%s\n", text.ToUtf8().c_str()); });
   if (args.size() == 2 && args[0] == "get") return Get(CString::FromUtf8(args[1]));
   if (args.size() == 4 && args[0] == "set")
     return Set(CString::FromUtf8(args[1]), CString::FromUtf8(args[2]), args[3]);
