@@ -1,6 +1,7 @@
 // zdtool settings get KEY | set KEY NAME sz:TEXT|dword:N | delete KEY NAME
 // Reads and changes the typed per-user settings store: get prints NAME=sz:TEXT or NAME=dword:N
-// per value of the key, in the store's order (first written first).
+// per value of the key, in the store's order (first written first). A settings folder that the
+// store refuses is named once on the error output, with what is wrong with it.
 
 #include <cstdio>
 #include <string>
