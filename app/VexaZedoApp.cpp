@@ -43,6 +43,10 @@ void ShowWriteFailure() {
   MessageBox(nullptr, ResString(IDS_REGISTRY_WRITE_FAILED), u"", MB_OK | MB_ICONERROR);
 }
 
+// A settings folder that others may write keeps no setting at all: the user hears why, naming it,
+// at its first use.
+void ShowRefusedSettingsFolder(const CString& text) { MessageBox(nullptr, text, u"", MB_OK | MB_ICONERROR); }
+
 bool FileExists(const CString& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::path(ToSystemPath(path)), error);
@@ -72,6 +76,7 @@ CVexaZedoApp::~CVexaZedoApp() {
   if (g_app == this) {
     g_app = nullptr;
     SetIdleHandler({});
+    SetRegStoreRefusalNotice({});
     SetProgramFolder(CString());
     SetDiagnosticMode(false);
   }
@@ -97,6 +102,7 @@ bool CVexaZedoApp::InitInstance() {
 bool CVexaZedoApp::StartUp() {
   m_hOwnModule = AfxGetResourceHandle();
   m_bOwnModuleKnown = true;
+  SetRegStoreRefusalNotice(&ShowRefusedSettingsFolder);
   UseResourceBitmaps();
   const int separator = m_strProgramPath.ReverseFind(u'/');
   m_strProgramFolder = separator >= 0 ? m_strProgramPath.Left(separator) : CString();
@@ -150,7 +156,8 @@ int CVexaZedoApp::ExitInstance() {
 void CVexaZedoApp::LoadSettings() {
   // The missing values are written together, which also creates the key: a first start replaces
   // the settings file once instead of once per value. Each value that cannot be written is
-  // still reported on its own; start-up goes on with defaults.
+  // still reported on its own, unless the user was just told that the settings folder is refused,
+  // which holds for every value; start-up goes on with defaults.
   std::vector<SRegValue> missing;
   CString text;
   if (RegGetString(kSettingsKey, kLanguageFileValue, text) && text.GetLength() <= CRegistry::kMaxString) {
@@ -173,7 +180,7 @@ void CVexaZedoApp::LoadSettings() {
     m_dwDateTimeFormat = 0;
     missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
   }
-  if (!missing.empty() && !RegSetValues(kSettingsKey, missing))
+  if (!missing.empty() && !RegSetValues(kSettingsKey, missing) && !RegStoreRefusalWasTold())
     for (std::size_t i = 0; i < missing.size(); ++i) ShowWriteFailure();
   SetDateTimeFormatSetting(m_dwDateTimeFormat);
 }

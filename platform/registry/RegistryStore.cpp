@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
+#include "platform/registry/FolderWriters.h"
 
 namespace {
 
@@ -143,6 +145,11 @@ void ParseValue(const std::string& line, SKey& key) {
   key.values.push_back(std::move(value));
 }
 
+std::mutex& ProcessLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 // The settings folder, held open for one read or change, so that its check and every file
 // operation after it meet the same folder, even where others may rename the folders above it.
 // The store is used only in a folder of the user's own that nobody else may write: whoever may
@@ -153,8 +160,9 @@ class CStoreFolder {
   explicit CStoreFolder(const std::string& path) : m_path(path) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
-    m_trusted = m_fd >= 0 && ::fstat(m_fd, &info) == 0 && info.st_uid == ::geteuid() &&
-                (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return;
+    m_otherWriters = OtherWritersOf(info, ::geteuid(), SAccountFiles::System());
+    m_trusted = m_otherWriters.empty();
   }
   ~CStoreFolder() {
     if (m_fd >= 0) ::close(m_fd);
@@ -163,6 +171,17 @@ class CStoreFolder {
   CStoreFolder& operator=(const CStoreFolder&) = delete;
 
   bool IsTrusted() const { return m_trusted; }
+  // The folder is there, but others may write in it.
+  bool IsRefused() const { return !m_otherWriters.empty(); }
+  // What the user is told of a refused folder.
+  CString RefusalText() const {
+    CString text;
+    text.Format(
+        u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
+        u"saved in it.",
+        FromSystemPath(m_path), FromSystemPath(m_otherWriters));
+    return text;
+  }
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
   std::string PathOf(const char* name) const {
@@ -174,7 +193,47 @@ class CStoreFolder {
   std::string m_path;
   int m_fd = -1;
   bool m_trusted = false;
+  std::string m_otherWriters;
 };
+
+// Who is told why the folder is refused: once, however many values are read or written there
+// afterwards. Guarded by its own lock, for the notice is told after ProcessLock() is let go.
+struct SRefusalNotice {
+  std::mutex lock;
+  std::function<void(const CString&)> notice;
+  bool told = false;
+  bool lastUseRefused = false;
+};
+
+SRefusalNotice& Refusals() {
+  static SRefusalNotice refusals;
+  return refusals;
+}
+
+// Notes whether this use of the store found its folder refused; what tells the notice, when
+// this is the first refusal since the notice was set, else nothing.
+std::function<void()> NoteFolder(const CStoreFolder& folder) {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  refusals.lastUseRefused = folder.IsRefused();
+  if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
+  refusals.told = true;
+  return [notice = refusals.notice, text = folder.RefusalText()] { notice(text); };
+}
+
+// Runs one use of the store under ProcessLock(), then tells the refusal notice when `use` asked
+// for it: only once the store is let go, for the notice may show a box, and whatever runs
+// meanwhile may use the store.
+template <class F>
+auto UseStore(F&& use) {
+  std::function<void()> tell;
+  auto result = [&] {
+    std::lock_guard<std::mutex> guard(ProcessLock());
+    return use(tell);
+  }();
+  if (tell) tell();
+  return result;
+}
 
 Store Load(const CStoreFolder& folder) {
   Store store;
@@ -226,7 +285,8 @@ bool Save(const CStoreFolder& folder, const Store& store) {
   const std::string data = text.str();
   // A replacement keeps the mode of the file it replaces: the first version is made the user's
   // alone before it is written. Empty, it holds the same store as no file.
-  const int first = ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int first =
+      ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (first >= 0) ::close(first);
   CFileReplacement replacement(FromSystemPath(folder.PathOf(kStoreFile)));
   CFileHandle file;
@@ -246,17 +306,13 @@ bool MakeDirs(const std::string& dir) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::mutex& ProcessLock() {
-  static std::mutex lock;
-  return lock;
-}
-
 // Holds the store's lock between processes for one read or change; the caller holds
 // ProcessLock() for the threads of this process.
 class CStoreFileLock {
  public:
   explicit CStoreFileLock(const CStoreFolder& folder) {
-    m_fd = ::openat(folder.Fd(), "registry.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    m_fd =
+        ::openat(folder.Fd(), "registry.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
   }
   ~CStoreFileLock() {
@@ -345,18 +401,20 @@ template <class F>
 auto Read(F&& reader) {
   const std::string dir = ConfigDir();
   const std::string file = dir + "/" + kStoreFile;
-  std::lock_guard<std::mutex> guard(ProcessLock());
-  const CStoreFolder folder(dir);
-  if (!CacheHolds(file, StampOf(folder))) {
-    if (folder.IsTrusted()) {
-      CStoreFileLock lock(folder);
-      const SStoreFileStamp stamp = StampOf(folder);
-      Remember(file, stamp, Load(folder));
-    } else {
-      Remember(file, SStoreFileStamp{}, Store{});
+  return UseStore([&](std::function<void()>& tell) {
+    const CStoreFolder folder(dir);
+    tell = NoteFolder(folder);
+    if (!CacheHolds(file, StampOf(folder))) {
+      if (folder.IsTrusted()) {
+        CStoreFileLock lock(folder);
+        const SStoreFileStamp stamp = StampOf(folder);
+        Remember(file, stamp, Load(folder));
+      } else {
+        Remember(file, SStoreFileStamp{}, Store{});
+      }
     }
-  }
-  return reader(std::as_const(Cache().store));
+    return reader(std::as_const(Cache().store));
+  });
 }
 
 // Runs a change on the store; the store file is replaced only when the change asks for it
@@ -364,18 +422,20 @@ auto Read(F&& reader) {
 template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
-  std::lock_guard<std::mutex> guard(ProcessLock());
-  if (!MakeDirs(dir)) return false;
-  const CStoreFolder folder(dir);
-  if (!folder.IsTrusted()) return false;
-  CStoreFileLock lock(folder);
-  const std::string file = dir + "/" + kStoreFile;
-  const SStoreFileStamp before = StampOf(folder);
-  Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
-  if (!change(store)) return false;
-  if (!Save(folder, store)) return false;
-  Remember(file, StampOf(folder), std::move(store));
-  return true;
+  return UseStore([&](std::function<void()>& tell) {
+    const bool made = MakeDirs(dir);
+    const CStoreFolder folder(dir);
+    tell = NoteFolder(folder);
+    if (!made || !folder.IsTrusted()) return false;
+    CStoreFileLock lock(folder);
+    const std::string file = dir + "/" + kStoreFile;
+    const SStoreFileStamp before = StampOf(folder);
+    Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
+    if (!change(store)) return false;
+    if (!Save(folder, store)) return false;
+    Remember(file, StampOf(folder), std::move(store));
+    return true;
+  });
 }
 
 SKey& CreateKey(Store& store, const CString& path) {
@@ -397,6 +457,19 @@ void PutValue(SKey& key, SRegValue value) {
 }  // namespace
 
 std::string RegStoreFilePath() { return ConfigDir() + "/" + kStoreFile; }
+
+void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  refusals.notice = std::move(notice);
+  refusals.told = false;
+}
+
+bool RegStoreRefusalWasTold() {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  return refusals.lastUseRefused && refusals.told;
+}
 
 bool RegKeyExists(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);

@@ -7,9 +7,12 @@
 // the file as it is then, so that two running copies of the program see each other's settings;
 // a read parses the file again only when it was replaced since this process last read or wrote
 // it. Every call is safe from any thread and process. The store lives only in a folder of the
-// user's own that nobody else may write: in another folder (another user's, or one others may
-// write) reads find no values and writes fail, and nothing there is followed or written.
+// user's own that nobody else may write (group write counts only where the user is the group's
+// one member, see FolderWriters.h): in another folder (another user's, or one others may write)
+// reads find no values and writes fail, nothing there is followed or written, and the user is
+// told once why (SetRegStoreRefusalNotice).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,3 +53,12 @@ std::vector<CString> RegEnumValueNames(const CString& keyPath);
 
 // The file that holds the store.
 std::string RegStoreFilePath();
+
+// Tells `notice` why the store's folder is refused, in a text that names the folder and what is
+// wrong with it: once, at the first read or write after this call that finds the folder refused,
+// and only after that call has let the store go. The program sets it once per run; an empty
+// function tells nobody.
+void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
+// True when the store's folder was refused at the last read or write and the notice has told
+// why: a write that failed there needs no report of its own.
+bool RegStoreRefusalWasTold();

@@ -108,6 +108,26 @@ TEST_F(ShellTest, SettingsThatCannotBeWrittenAreReportedAndFail) {
   EXPECT_EQ(answers.GetMessageBoxes().size(), 5u);
 }
 
+// A settings folder that every user may write, as one restored from a copy may be: start-up
+// names it once, with what is wrong with it, instead of a box per value it could not write.
+TEST_F(ShellTest, ASettingsFolderOthersMayWriteIsNamedOnceAtStartUp) {
+  const std::string config = TestPath("shared");
+  const std::string folder = config + "/ZD-Zedo";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+  Start();
+  const auto boxes = answers.GetMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            u"The settings folder " + CString::FromUtf8(folder) +
+                u" can be written by other users (every user may write in it), so no settings are "
+                u"read from it or saved in it.");
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/registry.txt"));
+  EXPECT_EQ(app->GetLanguageFile(true), ProgramPath()) << "start-up goes on with the defaults";
+}
+
 TEST_F(ShellTest, SavedSettingsAreWrittenUnderTheExistingKey) {
   Start();
   EXPECT_TRUE(app->SaveDateTimeFormat(0x0302));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "appbase/Registry.h"
 #include "platform/registry/RegistryStore.h"
@@ -71,6 +73,28 @@ TEST(Registry, RefusedWriteIsReportedAndFails) {
   EXPECT_EQ(answers.GetMessageBoxes()[1].text, u"Failed to write a value to the registry.");
   EXPECT_EQ(answers.GetMessageBoxes()[0].text, u"Failed to write a value to the registry.");
   EXPECT_EQ(answers.GetMessageBoxes()[0].type & MB_ICONMASK, MB_ICONERROR);
+}
+
+// A settings folder that every user may write refuses every value. Once the user was told why,
+// naming the folder, the values that fail there are not reported one by one; untold, they are.
+TEST(Registry, WritesToARefusedFolderAreReportedOnce) {
+  CScriptedAnswers answers;
+  const std::string config = TestPath("config");
+  CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+  ASSERT_TRUE(CRegistry(kKey).WriteDWORD(u"Port", 1));
+  ASSERT_EQ(::chmod((config + "/ZD-Zedo").c_str(), 0777), 0);
+  EXPECT_FALSE(CRegistry(kKey).WriteDWORD(u"Port", 2));
+  EXPECT_EQ(answers.GetMessageBoxes().size(), 1u) << "nobody was told why";
+
+  std::vector<CString> told;
+  SetRegStoreRefusalNotice([&](const CString& text) { told.push_back(text); });
+  CRegistry registry(kKey);
+  EXPECT_FALSE(registry.WriteDWORD(u"Left", 1));
+  EXPECT_FALSE(registry.WriteBool(u"Auto", true));
+  EXPECT_FALSE(registry.WriteValues({SRegValue::Dword(u"Top", 2), SRegValue::Dword(u"Right", 3)}));
+  SetRegStoreRefusalNotice({});
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(answers.GetMessageBoxes().size(), 1u) << "the values were reported one by one";
 }
 
 }  // namespace

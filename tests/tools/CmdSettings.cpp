@@ -1,6 +1,7 @@
 // zdtool settings get KEY | set KEY NAME sz:TEXT|dword:N | delete KEY NAME
 // Reads and changes the typed per-user settings store: get prints NAME=sz:TEXT or NAME=dword:N
-// per value of the key, in the store's order (first written first).
+// per value of the key, in the store's order (first written first). A settings folder that the
+// store refuses is named once on the error output, with what is wrong with it.
 
 #include <cstdio>
 #include <string>
@@ -45,6 +46,7 @@ int Set(const CString& key, const CString& name, const std::string& value) {
 }
 
 int RunSettings(const std::vector<std::string>& args) {
+  SetRegStoreRefusalNotice([](const CString& text) { std::fprintf(stderr, "%s\n", text.ToUtf8().c_str()); });
   if (args.size() == 2 && args[0] == "get") return Get(CString::FromUtf8(args[1]));
   if (args.size() == 4 && args[0] == "set")
     return Set(CString::FromUtf8(args[1]), CString::FromUtf8(args[2]), args[3]);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/registry/RegistryStore.h"
+#include "tests/platform/registry/ToldRefusals.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -208,13 +209,14 @@ TEST(RegistryStore, TheFirstVersionIsReadableByTheUserAlone) {
 
 // A settings folder that others may write is no place for the user's settings: whoever may put
 // names there could point the store at files of the user's, or hand the program settings. Reads
-// find no values there and writes fail, leaving the folder as it was.
+// find no values there and writes fail, leaving the folder as it was. (Group write depends on
+// the group's members: see RegistryStoreUsersTest.cpp.)
 TEST(RegistryStore, AFolderOthersMayWriteHoldsNoSettings) {
   const std::string folder = TestPath("config") + "/ZD-Zedo";
   CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
   ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
   const std::string stored = ReadFileText(RegStoreFilePath());
-  for (const mode_t mode : {mode_t(0777), mode_t(01777), mode_t(0770), mode_t(0720)}) {
+  for (const mode_t mode : {mode_t(0777), mode_t(01777), mode_t(0757), mode_t(0702)}) {
     ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
     DWORD number = 0;
     EXPECT_FALSE(RegGetDword(kSettings, u"A", number)) << std::oct << mode;
@@ -228,6 +230,49 @@ TEST(RegistryStore, AFolderOthersMayWriteHoldsNoSettings) {
     EXPECT_TRUE(RegGetDword(kSettings, u"A", number)) << std::oct << mode;
     EXPECT_TRUE(RegSetDword(kSettings, u"A", 3)) << std::oct << mode;
   }
+}
+
+// However many values are read and written there, the user is told once why the folder is
+// refused, naming it and what is wrong with it; later failures there need no report of their own.
+TEST(RegistryStore, ARefusedFolderIsNamedOnce) {
+  const std::string folder = TestPath("config") + "/ZD-Zedo";
+  CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  CToldRefusals told;
+  DWORD number = 0;
+  EXPECT_TRUE(RegGetDword(kSettings, u"A", number));
+  EXPECT_TRUE(told.texts.empty()) << "the user's own folder is no news";
+  EXPECT_FALSE(RegStoreRefusalWasTold());
+
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_FALSE(RegGetDword(kSettings, u"A", number));
+  EXPECT_FALSE(RegSetDword(kSettings, u"A", 2));
+  EXPECT_FALSE(RegSetValues(kSettings, {SRegValue::Dword(u"B", 1), SRegValue::String(u"C", u"c")}));
+  EXPECT_TRUE(RegEnumValueNames(kSettings).empty());
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_EQ(told.texts[0],
+            u"The settings folder " + CString::FromUtf8(folder) +
+                u" can be written by other users (every user may write in it), so no settings are "
+                u"read from it or saved in it.");
+  EXPECT_TRUE(told.storeReadable);
+  EXPECT_TRUE(RegStoreRefusalWasTold());
+
+  // Mended, the folder holds the settings again; refused again, it is not named again.
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  EXPECT_TRUE(RegGetDword(kSettings, u"A", number));
+  EXPECT_EQ(number, 1u);
+  EXPECT_FALSE(RegStoreRefusalWasTold());
+  ASSERT_EQ(::chmod(folder.c_str(), 0757), 0);
+  EXPECT_FALSE(RegSetDword(kSettings, u"A", 3));
+  EXPECT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(RegStoreRefusalWasTold());
+
+  // A folder that cannot be made is no refused folder: its failures are reported as before.
+  const std::string blocker = TestPath("blocker");
+  std::ofstream(blocker) << "x";
+  CEnvironmentOverride blocked("XDG_CONFIG_HOME", blocker);
+  EXPECT_FALSE(RegSetDword(kSettings, u"A", 4));
+  EXPECT_FALSE(RegStoreRefusalWasTold());
 }
 
 TEST(RegistryStore, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {

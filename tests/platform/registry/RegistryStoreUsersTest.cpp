@@ -2,17 +2,22 @@
 // as root and take `nobody` as the other user; without root or without that user they are
 // skipped.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "platform/base/SystemPath.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/platform/registry/ToldRefusals.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,16 +50,17 @@ TEST_P(SettingsFolderOfAnotherUser, IsNeitherReadNorWritten) {
   const std::string config = SharedFolder("config", 01777);
   const std::string folder = config + "/ZD-Zedo";
   const std::string store = folder + "/registry.txt";
-  ASSERT_EQ(RunAs(planter,
-                  [&] {
-                    if (::mkdir(folder.c_str(), c.folderMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
-                      return 1;
-                    std::ofstream(store) << "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000007\n";
-                    for (int pid = ::getpid(); pid < ::getpid() + 400; ++pid)
-                      ::symlink(victim.c_str(), (store + ".tmp." + std::to_string(pid)).c_str());
-                    return 0;
-                  }),
-            0);
+  ASSERT_EQ(
+      RunAs(planter,
+            [&] {
+              if (::mkdir(folder.c_str(), c.folderMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
+                return 1;
+              std::ofstream(store) << "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000007\n";
+              for (int pid = ::getpid(); pid < ::getpid() + 400; ++pid)
+                ::symlink(victim.c_str(), (store + ".tmp." + std::to_string(pid)).c_str());
+              return 0;
+            }),
+      0);
   const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
   const int outcome = RunAs(user, [] {
     DWORD number = 0;
@@ -75,5 +81,87 @@ INSTANTIATE_TEST_SUITE_P(Folders, SettingsFolderOfAnotherUser,
                                            SPlantedFolderCase{"OpenToAllByRoot", 0777, true},
                                            SPlantedFolderCase{"OpenToAllByUser", 0777, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings folder that its user made group-writable, as a folder made under umask 002 is, in a
+// folder of the test's that the user may pass through.
+class GroupWritableSettingsFolder : public SecondUserTest {
+ protected:
+  // The folder, of root's with the group given; XDG_CONFIG_HOME names its parent from then on.
+  std::string MakeFolder(gid_t group) {
+    const std::string config = Folder("config", 0711);
+    const std::string folder = config + "/ZD-Zedo";
+    const mode_t before = ::umask(002);
+    EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    ::umask(before);
+    EXPECT_EQ(::chown(folder.c_str(), 0, group), 0);
+    struct stat info {};
+    EXPECT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0775u);
+    home = std::make_unique<CEnvironmentOverride>("XDG_CONFIG_HOME", config);
+    return folder;
+  }
+
+  std::unique_ptr<CEnvironmentOverride> home;
+};
+
+// True when the machine lists root as the only member of its group 0, as it does by default.
+bool RootsGroupIsRootsAlone() {
+  const group* entry = ::getgrgid(0);
+  for (char** member = entry ? entry->gr_mem : nullptr; member && *member; ++member)
+    if (std::string(*member) != "root") return false;
+  ::setpwent();
+  bool alone = true;
+  while (const passwd* user = ::getpwent())
+    if (user->pw_gid == 0 && user->pw_uid != 0) alone = false;
+  ::endpwent();
+  return alone;
+}
+
+// A group of the user's alone gives nobody else a way in: a value set in one run is read in the
+// next.
+TEST_F(GroupWritableSettingsFolder, OfTheUsersOwnGroupKeepsTheSettings) {
+  if (!RootsGroupIsRootsAlone()) GTEST_SKIP() << "this machine's group 0 has members besides root";
+  MakeFolder(0);
+  CToldRefusals told;
+  EXPECT_EQ(RunAs(root,
+                  [] {
+                    ::umask(002);
+                    return RegSetDword(kSettingsKeyPath, u"A", 5) ? 0 : 1;
+                  }),
+            0)
+      << "the value was not written";
+  EXPECT_EQ(RunAs(root,
+                  [] {
+                    DWORD number = 0;
+                    return RegGetDword(kSettingsKeyPath, u"A", number) && number == 5 ? 0 : 1;
+                  }),
+            0)
+      << "the value was not read";
+  DWORD number = 0;
+  EXPECT_TRUE(RegGetDword(kSettingsKeyPath, u"A", number));
+  EXPECT_TRUE(told.texts.empty());
+}
+
+// The primary group of the user nobody has a member besides root: nobody could put names in
+// root's folder. Nothing there is read or written, and root is told once, naming the folder and
+// the group.
+TEST_F(GroupWritableSettingsFolder, OfAGroupWithOtherMembersHoldsNoSettings) {
+  const std::string folder = MakeFolder(nobody.pw_gid);
+  const std::string store = folder + "/registry.txt";
+  std::ofstream(store) << "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000007\n";
+  const std::string stored = ReadFileText(store);
+  const group* entry = ::getgrgid(nobody.pw_gid);
+  const std::string groupName = entry ? entry->gr_name : std::to_string(nobody.pw_gid);
+  CToldRefusals told;
+  DWORD number = 0;
+  EXPECT_FALSE(RegGetDword(kSettingsKeyPath, u"A", number)) << "the settings of the group were read";
+  EXPECT_FALSE(RegSetDword(kSettingsKeyPath, u"A", 2));
+  EXPECT_FALSE(RegSetString(kSettingsKeyPath, u"B", u"b"));
+  EXPECT_EQ(ReadFileText(store), stored);
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_EQ(told.texts[0], u"The settings folder " + FromSystemPath(folder) +
+                               u" can be written by other users (group " + FromSystemPath(groupName) +
+                               u" has other members), so no settings are read from it or saved in it.");
+}
 
 }  // namespace
