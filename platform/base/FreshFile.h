@@ -7,10 +7,15 @@
 // anything else under the name (a link, a folder, a pipe, a device, a file of another user) is
 // left alone and the creation fails.
 //
-// With `denyWriters` the new file is locked for writing (an open file description lock, so it
+// A new file that denies writers is locked for writing (an open file description lock, so it
 // holds against other opens in this process too) while its descriptor is open. A file under the
 // name that another writer holds so is not replaced, whether or not the new one denies writers.
 
-// The descriptor of the new file, open for writing (and reading with `readable`), or -1 with
-// errno set: EACCES for a name that is not this user's to replace or that another writer holds.
-int CreateFreshFile(const char* path, bool readable, bool denyWriters);
+// What the new file's descriptor is open for.
+enum class NFreshAccess { Write, ReadWrite };
+// Whether the new file denies other writers while its descriptor is open.
+enum class NFreshSharing { DenyNone, DenyWriters };
+
+// The descriptor of the new file, or -1 with errno set: EACCES for a name that is not this
+// user's to replace or that another writer holds.
+int CreateFreshFile(const char* path, NFreshAccess access, NFreshSharing sharing);

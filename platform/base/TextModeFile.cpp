@@ -32,8 +32,10 @@ ssize_t WriteCrLf(void* cookie, const char* data, size_t size) {
 int CloseUnderlying(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie)); }
 
 // Opens a new file for writing with "w" or "w+" (see CreateFreshFile).
-std::FILE* OpenFreshForWriting(const char* path, const std::string& mode, bool denyWriters) {
-  const int fd = CreateFreshFile(path, mode.find('+') != std::string::npos, denyWriters);
+std::FILE* OpenFreshForWriting(const char* path, const std::string& mode, NFreshSharing sharing) {
+  const NFreshAccess access =
+      mode.find('+') != std::string::npos ? NFreshAccess::ReadWrite : NFreshAccess::Write;
+  const int fd = CreateFreshFile(path, access, sharing);
   if (fd < 0) return nullptr;
   std::FILE* file = ::fdopen(fd, mode.c_str());
   if (!file) ::close(fd);
@@ -64,8 +66,8 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
   const bool utf8 = suffix != std::string::npos;
   if (utf8) base.erase(suffix);
   const bool writing = !base.empty() && base[0] == 'w';
-  std::FILE* file =
-      writing ? OpenFreshForWriting(path, base, shareFlag == SH_DENYWR) : std::fopen(path, base.c_str());
+  const NFreshSharing sharing = shareFlag == SH_DENYWR ? NFreshSharing::DenyWriters : NFreshSharing::DenyNone;
+  std::FILE* file = writing ? OpenFreshForWriting(path, base, sharing) : std::fopen(path, base.c_str());
   if (!file) return nullptr;
   if (utf8 && writing) std::fputs(kUtf8ByteOrderMark, file);
   if (base.find('b') != std::string::npos) return file;
@@ -79,7 +81,9 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
   return text;
 }
 
-std::FILE* OpenTextModeFile(const char* path, const char* mode) { return OpenSharedTextModeFile(path, mode, SH_DENYNO); }
+std::FILE* OpenTextModeFile(const char* path, const char* mode) {
+  return OpenSharedTextModeFile(path, mode, SH_DENYNO);
+}
 
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
