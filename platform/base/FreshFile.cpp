@@ -43,6 +43,14 @@ int Failed(int error) {
   return -1;
 }
 
+// Whether the folder's entry of that name holds the open file.
+bool NameHolds(int folder, const std::string& name, int fd) {
+  struct stat opened {};
+  struct stat entry {};
+  return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsSameFile(opened, entry);
+}
+
 int CreateExclusive(int folder, const std::string& name, int access) {
   return ::openat(folder, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
@@ -63,17 +71,14 @@ bool Rename(int folder, int fresh, const std::string& temp, const std::string& n
   }
   // Somebody who may write the folder can change its entries at any time; the file is the log
   // only while the name holds it.
-  struct stat made {};
-  struct stat entry {};
-  if (::fstat(fresh, &made) != 0 || ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
-    return false;
+  if (NameHolds(folder, name, fresh)) return true;
   errno = EACCES;
-  return IsSameFile(made, entry);
+  return false;
 }
 
 // Gives the name, held by a regular file of this user, to a fresh file; its descriptor, or -1
 // with errno set.
-int ReplaceOwnFile(int folder, const std::string& name, int access, NFreshSharing sharing) {
+int ReplaceOwnFile(int folder, const std::string& name, int access) {
   struct stat entry {};
   if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return -1;
   if (!S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid()) return Failed(EACCES);
@@ -101,8 +106,7 @@ int ReplaceOwnFile(int folder, const std::string& name, int access, NFreshSharin
   if (fresh.Get() < 0) return -1;
   // The fresh file keeps the permissions of the one it replaces, as a file emptied in place
   // would. It is locked before it takes the name, so that no other writer finds it unlocked.
-  if (::fchmod(fresh.Get(), entry.st_mode & 0777) != 0 ||
-      (sharing == NFreshSharing::DenyWriters && LockFile(fresh.Get(), F_WRLCK) != 0)) {
+  if (::fchmod(fresh.Get(), entry.st_mode & 0777) != 0 || LockFile(fresh.Get(), F_WRLCK) != 0) {
     const int error = errno;
     ::unlinkat(folder, temp.c_str(), 0);
     return Failed(error);
@@ -113,7 +117,7 @@ int ReplaceOwnFile(int folder, const std::string& name, int access, NFreshSharin
 
 }  // namespace
 
-int CreateFreshFile(const char* path, NFreshAccess access, NFreshSharing sharing) {
+int CreateFreshFile(const char* path, NFreshAccess access) {
   const std::string name = NameOf(path);
   const CDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() < 0) return -1;
@@ -121,13 +125,15 @@ int CreateFreshFile(const char* path, NFreshAccess access, NFreshSharing sharing
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     CDescriptor created(CreateExclusive(folder.Get(), name, openFor));
     if (created.Get() >= 0) {
-      // Another writer that took the new file's lock first holds the name now.
-      if (sharing == NFreshSharing::DenyWriters && LockFile(created.Get(), F_WRLCK) != 0)
+      // Another writer that found the new file before it was locked, and took it for an earlier
+      // one, holds its lock or has given its name to a file of its own: the name is that
+      // writer's now.
+      if (LockFile(created.Get(), F_WRLCK) != 0 || !NameHolds(folder.Get(), name, created.Get()))
         return Failed(EACCES);
       return created.Release();
     }
     if (errno != EEXIST) return -1;
-    const int replaced = ReplaceOwnFile(folder.Get(), name, openFor, sharing);
+    const int replaced = ReplaceOwnFile(folder.Get(), name, openFor);
     // What stood under the name went meanwhile: the name may be free now.
     if (replaced >= 0 || errno != ENOENT) return replaced;
   }
