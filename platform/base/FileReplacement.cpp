@@ -152,11 +152,7 @@ CFileReplacement::~CFileReplacement() {
 
 // Only the file this replacement made goes, not one put under its name since.
 void CFileReplacement::RemoveTempName() {
-  struct stat temp {};
-  struct stat entry {};
-  if (::fstat(m_temp, &temp) == 0 &&
-      ::fstatat(m_folder, m_tempName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(temp, entry))
-    ::unlinkat(m_folder, m_tempName.c_str(), 0);
+  if (NameHolds(m_folder, m_tempName, m_temp)) ::unlinkat(m_folder, m_tempName.c_str(), 0);
   m_tempName.clear();
 }
 
@@ -210,8 +206,9 @@ int CFileReplacement::CreateTemp() {
     if (m_temp < 0) continue;
     m_tempName = name;
     // Another replacement removing dead leftovers may have taken the new file for one before it
-    // was locked: it goes, and another is made.
-    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK))) return 0;
+    // was locked: it holds the file's lock while it removes it, or has removed it already and
+    // let go of the lock. The file goes, and another is made.
+    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK)) && NameHolds(m_folder, m_tempName, m_temp)) return 0;
     RemoveTempName();
     ::close(m_temp);
     m_temp = -1;

@@ -36,6 +36,13 @@ bool IsSameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool NameHolds(int folder, const std::string& name, int fd) {
+  struct stat opened {};
+  struct stat entry {};
+  return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsSameFile(opened, entry);
+}
+
 int LockFile(int fd, short type) {
   struct flock lock {};
   lock.l_type = type;

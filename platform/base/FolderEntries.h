@@ -29,6 +29,8 @@ std::string RandomNamePrefix(const std::string& name, std::string_view ending);
 std::string RandomName(const std::string& name, std::string_view ending);
 
 bool IsSameFile(const struct stat& a, const struct stat& b);
+// Whether the folder's entry of that name, not followed, is the open file.
+bool NameHolds(int folder, const std::string& name, int fd);
 
 // Locks the whole file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an
 // errno value. The lock belongs to the open file, not to the process: it holds against other

@@ -43,14 +43,6 @@ int Failed(int error) {
   return -1;
 }
 
-// Whether the folder's entry of that name holds the open file.
-bool NameHolds(int folder, const std::string& name, int fd) {
-  struct stat opened {};
-  struct stat entry {};
-  return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-         IsSameFile(opened, entry);
-}
-
 int CreateExclusive(int folder, const std::string& name, int access) {
   return ::openat(folder, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
