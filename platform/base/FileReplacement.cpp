@@ -64,6 +64,22 @@ void KeepOwner(int fd, const struct stat& old) {
   }
 }
 
+// Whether the file system answered that it cannot set modes at all (a FAT file system mounted
+// through FUSE answers ENOSYS) or will not set this one, rather than that something failed.
+bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
+// Gives the new file the permissions of the old one; 0 or an errno value. Where the file system
+// cannot set them, the new file keeps those it has as long as they give others nothing, and set
+// no id, that the old file's did not: a save then goes on, and never opens a file up.
+int KeepMode(int fd, const struct stat& old) {
+  if (::fchmod(fd, old.st_mode & 07777) == 0) return 0;
+  const int error = errno;
+  struct stat now {};
+  if (!CannotSetModes(error) || ::fstat(fd, &now) != 0) return error;
+  constexpr mode_t kOpenToOthers = S_ISUID | S_ISGID | S_IRWXG | S_IRWXO;
+  return (now.st_mode & ~old.st_mode & kOpenToOthers) == 0 ? 0 : error;
+}
+
 // Temporary names are random names beside the target's ending in ".saving".
 constexpr std::string_view kTempEnding = ".saving";
 
@@ -266,7 +282,7 @@ int CFileReplacement::Commit() {
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.
-    if (::fchmod(m_temp, old.st_mode & 07777) != 0) return LastOsError();
+    if (const int error = KeepMode(m_temp, old)) return OsErrorToWin(error);
   }
   if (::fsync(m_temp) != 0) return LastOsError();
   if (const int error = NameTemp()) return OsErrorToWin(error);
