@@ -13,34 +13,16 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <string_view>
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/FolderEntries.h"
 #include "platform/base/SystemPath.h"
 
 namespace {
 
 // The longest chain of links the system itself follows; a loop ends there too.
 constexpr int kLongestChain = 40;
-// The longest name a folder entry takes on the file systems the program meets.
-constexpr std::size_t kLongestName = 255;
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A folder where every user may add and remove names: what another user put there may be put
 // to stand in for what the saver expects.
 bool EverybodyMayWrite(const struct stat& folder) { return folder.st_mode & S_IWOTH; }
@@ -82,41 +64,32 @@ void KeepOwner(int fd, const struct stat& old) {
   }
 }
 
-// Temporary names: the target's name, shortened where it must be (never inside a UTF-8
-// character), a dot, random letters that nobody can foresee and ".saving".
-constexpr std::string_view kTempLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t kTempRandomLength = 10;
+// Whether the file system answered that it cannot set modes at all (a FAT file system mounted
+// through FUSE answers ENOSYS) or will not set this one, rather than that something failed.
+bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
+// Gives the new file the permissions of the old one; 0 or an errno value. Where the file system
+// cannot set them, the new file keeps those it has as long as they give others nothing, and set
+// no id, that the old file's did not: a save then goes on, and never opens a file up.
+int KeepMode(int fd, const struct stat& old) {
+  if (::fchmod(fd, old.st_mode & 07777) == 0) return 0;
+  const int error = errno;
+  struct stat now {};
+  if (!CannotSetModes(error) || ::fstat(fd, &now) != 0) return error;
+  constexpr mode_t kOpenToOthers = S_ISUID | S_ISGID | S_IRWXG | S_IRWXO;
+  return (now.st_mode & ~old.st_mode & kOpenToOthers) == 0 ? 0 : error;
+}
+
+// Temporary names are random names beside the target's ending in ".saving".
 constexpr std::string_view kTempEnding = ".saving";
 
-std::string TempNamePrefix(const std::string& name) {
-  const std::size_t suffix = kTempRandomLength + kTempEnding.size() + 1;
-  std::size_t keep = std::min(name.size(), kLongestName - suffix);
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return name.substr(0, keep) + ".";
-}
-
-std::string RandomTempName(const std::string& name) {
-  std::random_device random;
-  std::string temp = TempNamePrefix(name);
-  for (std::size_t i = 0; i < kTempRandomLength; ++i) temp += kTempLetters[random() % kTempLetters.size()];
-  return temp.append(kTempEnding);
-}
+std::string RandomTempName(const std::string& name) { return RandomName(name, kTempEnding); }
 
 bool IsTempName(std::string_view entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + kTempRandomLength + kTempEnding.size()) return false;
+  if (entry.size() != prefix.size() + kRandomNameLength + kTempEnding.size()) return false;
   if (!entry.starts_with(prefix) || !entry.ends_with(kTempEnding)) return false;
-  return entry.substr(prefix.size(), kTempRandomLength).find_first_not_of(kTempLetters) ==
+  return entry.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) ==
          std::string_view::npos;
-}
-
-// Locks the whole file, for reading or writing, without waiting; an errno value. The lock
-// belongs to the open file, not to the process: it holds against another replacement of this
-// same process too, and lasts while any descriptor of that open file stays open.
-int LockFile(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
 // Whether a lock was refused since another open file holds one.
@@ -155,8 +128,8 @@ void RemoveIfDead(int folder, const char* name) {
   if (fd < 0) return;
   struct stat opened {};
   struct stat now {};
-  if (::fstat(fd, &opened) == 0 && SameFile(entry, opened) && LockFile(fd, F_RDLCK) == 0 &&
-      ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, opened))
+  if (::fstat(fd, &opened) == 0 && IsSameFile(entry, opened) && LockFile(fd, F_RDLCK) == 0 &&
+      ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(now, opened))
     ::unlinkat(folder, name, 0);
   ::close(fd);
 }
@@ -173,7 +146,7 @@ void RemoveDeadLeftovers(int folder, const std::string& name) {
     ::close(listing);
     return;
   }
-  const std::string prefix = TempNamePrefix(name);
+  const std::string prefix = RandomNamePrefix(name, kTempEnding);
   while (const dirent* entry = ::readdir(entries))
     if (IsTempName(entry->d_name, prefix)) RemoveIfDead(folder, entry->d_name);
   ::closedir(entries);
@@ -195,11 +168,7 @@ CFileReplacement::~CFileReplacement() {
 
 // Only the file this replacement made goes, not one put under its name since.
 void CFileReplacement::RemoveTempName() {
-  struct stat temp {};
-  struct stat entry {};
-  if (::fstat(m_temp, &temp) == 0 &&
-      ::fstatat(m_folder, m_tempName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(temp, entry))
-    ::unlinkat(m_folder, m_tempName.c_str(), 0);
+  if (NameHolds(m_folder, m_tempName, m_temp)) ::unlinkat(m_folder, m_tempName.c_str(), 0);
   m_tempName.clear();
 }
 
@@ -253,8 +222,9 @@ int CFileReplacement::CreateTemp() {
     if (m_temp < 0) continue;
     m_tempName = name;
     // Another replacement removing dead leftovers may have taken the new file for one before it
-    // was locked: it goes, and another is made.
-    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK))) return 0;
+    // was locked: it holds the file's lock while it removes it, or has removed it already and
+    // let go of the lock. The file goes, and another is made.
+    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK)) && NameHolds(m_folder, m_tempName, m_temp)) return 0;
     RemoveTempName();
     ::close(m_temp);
     m_temp = -1;
@@ -294,7 +264,7 @@ int CFileReplacement::Rename() {
   struct stat entry {};
   if (::fstat(m_temp, &temp) != 0) return errno;
   if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  return SameFile(temp, entry) ? 0 : EACCES;
+  return IsSameFile(temp, entry) ? 0 : EACCES;
 }
 
 int CFileReplacement::Commit() {
@@ -312,7 +282,7 @@ int CFileReplacement::Commit() {
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.
-    if (::fchmod(m_temp, old.st_mode & 07777) != 0) return LastOsError();
+    if (const int error = KeepMode(m_temp, old)) return OsErrorToWin(error);
   }
   if (::fsync(m_temp) != 0) return LastOsError();
   if (const int error = NameTemp()) return OsErrorToWin(error);

@@ -31,7 +31,10 @@
 // regular file (or a name not there yet) is replaced; a folder, a pipe or a device is not, nor a
 // file the system would not let this user write in place: in a sticky folder that everybody may
 // write, a file of another user than the saver and the folder's owner. The new file takes the
-// mode, the owner and the group of the file it replaces, as far as the saver may set them.
+// mode, the owner and the group of the file it replaces, as far as the saver may set them. Where
+// the file system cannot set modes (a FAT file system mounted through FUSE), the new file keeps
+// the permissions it has, unless they give others more than the old file's did: the commit
+// fails then.
 //
 // A file the user may not write is not replaced, nor is a link that leads round in a loop or one
 // not to follow: the replacement knows it from the start (GetTargetError), before anything is

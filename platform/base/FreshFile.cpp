@@ -4,16 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <random>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "platform/base/FolderEntries.h"
 
 namespace {
 
-// The longest name a folder entry takes on the file systems the program meets.
-constexpr std::size_t kLongestEntryName = 255;
+// Random names beside the new file's, under which a fresh file is made to replace an earlier one.
+constexpr std::string_view kFreshEnding = ".new";
 // How often a name that others keep changing is tried before the creation gives up.
 constexpr int kAttempts = 8;
 
@@ -42,30 +43,6 @@ int Failed(int error) {
   return -1;
 }
 
-bool IsSameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool LockForWriting(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// A name beside the file's own that nobody can foresee: the name, shortened where it must be
-// (never inside a UTF-8 character), with random letters and ".new".
-std::string RandomName(const std::string& name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  std::string suffix = ".";
-  for (int i = 0; i < 10; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
-  suffix += ".new";
-  std::size_t keep = std::min(name.size(), kLongestEntryName - suffix.size());
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
-  return name.substr(0, keep) + suffix;
-}
-
 int CreateExclusive(int folder, const std::string& name, int access) {
   return ::openat(folder, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
@@ -86,27 +63,26 @@ bool Rename(int folder, int fresh, const std::string& temp, const std::string& n
   }
   // Somebody who may write the folder can change its entries at any time; the file is the log
   // only while the name holds it.
-  struct stat made {};
-  struct stat entry {};
-  if (::fstat(fresh, &made) != 0 || ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (NameHolds(folder, name, fresh)) return true;
   errno = EACCES;
-  return IsSameFile(made, entry);
+  return false;
 }
 
 // Gives the name, held by a regular file of this user, to a fresh file; its descriptor, or -1
 // with errno set.
-int ReplaceOwnFile(int folder, const std::string& name, int access, bool denyWriters) {
+int ReplaceOwnFile(int folder, const std::string& name, int access) {
   struct stat entry {};
   if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return -1;
   if (!S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid()) return Failed(EACCES);
   // Opened only for its lock, which tells whether another writer holds the file; nothing is
   // read or written through it. A file the user may not write is no more replaced than it
   // would be emptied.
-  const CDescriptor old(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const CDescriptor old(
+      ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   // A link or a pipe put under the name since is no more this user's than it was.
   if (old.Get() < 0) return errno == ELOOP || errno == ENXIO ? Failed(EACCES) : -1;
   struct stat opened {};
-  if (::fstat(old.Get(), &opened) != 0 || !IsSameFile(opened, entry) || !LockForWriting(old.Get()))
+  if (::fstat(old.Get(), &opened) != 0 || !IsSameFile(opened, entry) || LockFile(old.Get(), F_WRLCK) != 0)
     return Failed(EACCES);
   // Another writer that replaced the file meanwhile holds the name now.
   struct stat still {};
@@ -115,14 +91,14 @@ int ReplaceOwnFile(int folder, const std::string& name, int access, bool denyWri
   std::string temp;
   int fd = -1;
   do {
-    temp = RandomName(name);
+    temp = RandomName(name, kFreshEnding);
     fd = CreateExclusive(folder, temp, access);
   } while (fd < 0 && errno == EEXIST);
   CDescriptor fresh(fd);
   if (fresh.Get() < 0) return -1;
   // The fresh file keeps the permissions of the one it replaces, as a file emptied in place
   // would. It is locked before it takes the name, so that no other writer finds it unlocked.
-  if (::fchmod(fresh.Get(), entry.st_mode & 0777) != 0 || (denyWriters && !LockForWriting(fresh.Get()))) {
+  if (::fchmod(fresh.Get(), entry.st_mode & 0777) != 0 || LockFile(fresh.Get(), F_WRLCK) != 0) {
     const int error = errno;
     ::unlinkat(folder, temp.c_str(), 0);
     return Failed(error);
@@ -131,33 +107,25 @@ int ReplaceOwnFile(int folder, const std::string& name, int access, bool denyWri
   return fresh.Release();
 }
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
-int CreateFreshFile(const char* path, bool readable, bool denyWriters) {
-  const std::string name = NamePart(path);
-  const CDescriptor folder(::open(FolderPart(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+int CreateFreshFile(const char* path, NFreshAccess access) {
+  const std::string name = NameOf(path);
+  const CDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() < 0) return -1;
-  const int access = readable ? O_RDWR : O_WRONLY;
+  const int openFor = access == NFreshAccess::ReadWrite ? O_RDWR : O_WRONLY;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    CDescriptor created(CreateExclusive(folder.Get(), name, access));
+    CDescriptor created(CreateExclusive(folder.Get(), name, openFor));
     if (created.Get() >= 0) {
-      // Another writer that took the new file's lock first holds the name now.
-      if (denyWriters && !LockForWriting(created.Get())) return Failed(EACCES);
+      // Another writer that found the new file before it was locked, and took it for an earlier
+      // one, holds its lock or has given its name to a file of its own: the name is that
+      // writer's now.
+      if (LockFile(created.Get(), F_WRLCK) != 0 || !NameHolds(folder.Get(), name, created.Get()))
+        return Failed(EACCES);
       return created.Release();
     }
     if (errno != EEXIST) return -1;
-    const int replaced = ReplaceOwnFile(folder.Get(), name, access, denyWriters);
+    const int replaced = ReplaceOwnFile(folder.Get(), name, openFor);
     // What stood under the name went meanwhile: the name may be free now.
     if (replaced >= 0 || errno != ENOENT) return replaced;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/base/FolderEntries.h"
 #include "platform/base/FreshFile.h"
 
 namespace {
@@ -29,11 +30,39 @@ ssize_t WriteCrLf(void* cookie, const char* data, size_t size) {
   return ssize_t(size);
 }
 
-int CloseUnderlying(void* cookie) { return std::fclose(static_cast<std::FILE*>(cookie)); }
+// The file that the text-mode stream being closed on this thread wrote, given by its underlying
+// close: a text-mode stream has no descriptor of its own to ask.
+thread_local struct stat* t_closedFile = nullptr;
+
+int CloseUnderlying(void* cookie) {
+  auto* file = static_cast<std::FILE*>(cookie);
+  if (t_closedFile && ::fstat(::fileno(file), t_closedFile) != 0) *t_closedFile = {};
+  return std::fclose(file);
+}
+
+// Closes a stream and tells which file it wrote: `closed` is all zeros where that is not known.
+// False when the close failed.
+bool CloseKnowingFile(std::FILE* file, struct stat& closed) {
+  closed = {};
+  const int fd = ::fileno(file);
+  if (fd >= 0 && ::fstat(fd, &closed) != 0) closed = {};
+  t_closedFile = fd < 0 ? &closed : nullptr;
+  const int result = std::fclose(file);
+  t_closedFile = nullptr;
+  return result == 0;
+}
+
+// Removes the file written, not a newer one that took its name since.
+void RemoveIfStillNamed(const char* path, const struct stat& written) {
+  struct stat entry {};
+  if (::lstat(path, &entry) == 0 && IsSameFile(entry, written)) std::remove(path);
+}
 
 // Opens a new file for writing with "w" or "w+" (see CreateFreshFile).
-std::FILE* OpenFreshForWriting(const char* path, const std::string& mode, bool denyWriters) {
-  const int fd = CreateFreshFile(path, mode.find('+') != std::string::npos, denyWriters);
+std::FILE* OpenFreshForWriting(const char* path, const std::string& mode) {
+  const NFreshAccess access =
+      mode.find('+') != std::string::npos ? NFreshAccess::ReadWrite : NFreshAccess::Write;
+  const int fd = CreateFreshFile(path, access);
   if (fd < 0) return nullptr;
   std::FILE* file = ::fdopen(fd, mode.c_str());
   if (!file) ::close(fd);
@@ -58,14 +87,13 @@ off_t LastLineEnd(int fd, off_t size) {
 
 }  // namespace
 
-std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag) {
+std::FILE* OpenTextModeFile(const char* path, const char* mode) {
   std::string base = mode;
   const std::size_t suffix = base.find(kUtf8Suffix);
   const bool utf8 = suffix != std::string::npos;
   if (utf8) base.erase(suffix);
   const bool writing = !base.empty() && base[0] == 'w';
-  std::FILE* file =
-      writing ? OpenFreshForWriting(path, base, shareFlag == SH_DENYWR) : std::fopen(path, base.c_str());
+  std::FILE* file = writing ? OpenFreshForWriting(path, base) : std::fopen(path, base.c_str());
   if (!file) return nullptr;
   if (utf8 && writing) std::fputs(kUtf8ByteOrderMark, file);
   if (base.find('b') != std::string::npos) return file;
@@ -79,33 +107,41 @@ std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareF
   return text;
 }
 
-std::FILE* OpenTextModeFile(const char* path, const char* mode) { return OpenSharedTextModeFile(path, mode, SH_DENYNO); }
+// Every file opened for writing denies other writers, whatever the share mode asks: a second
+// writer here makes a new file, which would take the name, and so the lines, of the first.
+std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int) {
+  return OpenTextModeFile(path, mode);
+}
 
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
-  if (std::fclose(file) != 0) written = false;
-  if (!written) std::remove(path);
+  struct stat closed {};
+  if (!CloseKnowingFile(file, closed)) written = false;
+  if (!written) RemoveIfStillNamed(path, closed);
   return written;
 }
 
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
-  if (std::fclose(file) != 0) written = false;
+  struct stat closed {};
+  if (!CloseKnowingFile(file, closed)) written = false;
   if (written) return NLogClosed::Whole;
   // The log is reopened by its name, never through a link put there since. One that cannot be
   // reopened, or whose name no longer holds a regular file of this user, is kept as it is: the
-  // lines in it may still be whole.
+  // lines in it may still be whole. A newer file that took the name once the log was no longer
+  // held is not the log, and is left as it is too.
   const int fd = ::open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? NLogClosed::Removed : NLogClosed::CutShort;
   struct stat info {};
   off_t end = -1;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+      IsSameFile(info, closed))
     end = LastLineEnd(fd, info.st_size);
   if (end > 0 && ::ftruncate(fd, end) != 0) {
     // The cut line stays after the whole ones: they are worth more than a clean end.
   }
   ::close(fd);
   if (end != 0) return NLogClosed::CutShort;
-  std::remove(path);
+  RemoveIfStillNamed(path, info);
   return NLogClosed::Removed;
 }

@@ -8,6 +8,11 @@
 // they can foresee: mode "w" therefore always makes a new file (CreateFreshFile), never opened
 // through what is under the name. An earlier file of this user under the name is replaced by the
 // new one; anything else there (a link, another user's file) makes the open fail.
+//
+// A file opened for writing is locked for writing while it is open (an open file description
+// lock, so it holds against other opens in this process too): a second open for writing of its
+// name fails with EACCES and leaves the file as it was, while readers open it as usual. A second
+// writer would otherwise take the name, and with it the lines, of the first.
 
 #include <cstdio>
 
@@ -19,16 +24,16 @@ std::FILE* OpenTextModeFile(const char* path, const char* mode);
 constexpr int SH_DENYNO = 0x40;  // others may read and write the file
 constexpr int SH_DENYWR = 0x20;  // others may read the file, but no one else may open it to write
 
-// OpenTextModeFile with a share mode. With SH_DENYWR the file is locked for writing while it is
-// open (an open file description lock, so it holds against other opens in this process too):
-// a second open for writing fails with EACCES and leaves the file as it was, while readers open
-// it as usual.
+// OpenTextModeFile with a share mode. Both modes open a file for writing as OpenTextModeFile
+// does, denying other writers: what SH_DENYNO would let a second writer do here is take the file's
+// name from the first.
 std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag);
 
 // Closes a file opened for writing and keeps it only when all that was written reached it:
 // `written` false (a write the caller saw fail), the stream's error flag, a failed last flush
 // or a failed close remove the file, so that what was not written never passes for a whole
-// file, nor stays behind as an empty one. True when the file was kept.
+// file, nor stays behind as an empty one; a newer file that took its name is left alone. True
+// when the file was kept.
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written);
 
 // How a log was left by CloseLogFile.
@@ -40,5 +45,6 @@ enum class NLogClosed { Whole, CutShort, Removed };
 // so that a full disk costs only the lines it refused; a log left without a whole line is removed.
 // A log that cannot be reopened, or whose name no longer holds a regular file of this user, is
 // kept as it is (CutShort), since the lines in it may still be whole; one whose name holds
-// nothing any more counts as Removed.
+// nothing any more counts as Removed. A newer file that holds the name now (the log's device and
+// inode tell it) is never cut or removed: nothing is touched then (CutShort).
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written);

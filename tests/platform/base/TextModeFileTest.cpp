@@ -86,7 +86,8 @@ TEST(TextModeFile, WritingNeverGoesThroughWhatStandsUnderTheName) {
   const std::string victim = TestPath("victim.txt");
   const std::string missing = TestPath("created-through-a-link.txt");
   const SPlantedName planted[] = {
-      {"a link to a file", [](const std::string& name, const std::string& to) { fs::create_symlink(to, name); }},
+      {"a link to a file",
+       [](const std::string& name, const std::string& to) { fs::create_symlink(to, name); }},
       {"a link to no file yet",
        [&missing](const std::string& name, const std::string&) { fs::create_symlink(missing, name); }},
       {"a folder", [](const std::string& name, const std::string&) { fs::create_directory(name); }},
@@ -106,7 +107,8 @@ TEST(TextModeFile, WritingNeverGoesThroughWhatStandsUnderTheName) {
       EXPECT_EQ(errno, EACCES) << thing.what << " opened with " << writing.mode;
       EXPECT_EQ(ReadFileText(victim), "secret") << thing.what << " opened with " << writing.mode;
       EXPECT_FALSE(fs::exists(missing)) << thing.what << " opened with " << writing.mode;
-      EXPECT_EQ(fs::symlink_status(name).type(), before.type()) << thing.what << " opened with " << writing.mode;
+      EXPECT_EQ(fs::symlink_status(name).type(), before.type())
+          << thing.what << " opened with " << writing.mode;
     }
   }
 }
@@ -126,7 +128,8 @@ TEST(TextModeFile, AnEarlierFileOfTheUserIsReplacedNotEmptied) {
     std::fputs("new run\n", file);
     std::fclose(file);
     EXPECT_EQ(ReadFileText(other), "earlier run\r\n") << writing.mode;
-    const std::string bom = std::string(writing.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
+    const std::string bom =
+        std::string(writing.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
     EXPECT_EQ(ReadFileText(name), bom + "new run\r\n") << writing.mode;
     struct stat info {};
     ASSERT_EQ(::lstat(name.c_str(), &info), 0);
@@ -149,6 +152,69 @@ TEST(TextModeFile, ALogHeldByAWriterIsNotReplacedByAnother) {
   std::fputs("2) still written\n", held);
   std::fclose(held);
   EXPECT_EQ(ReadFileText(path), "1) kept\r\n2) still written\r\n");
+}
+
+// A log or results file still being written is never given to a second writer of its name,
+// whatever the share modes of the two: the second open fails and the first keeps the name and
+// all its lines.
+TEST(TextModeFile, AFileStillWrittenIsNeverGivenToASecondWriter) {
+  int index = 0;
+  for (const SWritingMode& first : kWritingModes) {
+    for (const SWritingMode& second : kWritingModes) {
+      const std::string path = TestPath("VexalonLog_20260701_1220" + std::to_string(index++) + ".csv");
+      const std::string modes = std::string(first.mode) + " then " + second.mode;
+      std::FILE* held = OpenSharedTextModeFile(path.c_str(), first.mode, first.share);
+      ASSERT_NE(held, nullptr) << modes;
+      std::fputs("1) first\n", held);
+      std::fflush(held);
+      errno = 0;
+      std::FILE* taker = OpenSharedTextModeFile(path.c_str(), second.mode, second.share);
+      EXPECT_EQ(taker, nullptr) << modes;
+      if (taker) std::fclose(taker);
+      EXPECT_EQ(errno, EACCES) << modes;
+      std::fputs("2) first\n", held);
+      std::fclose(held);
+      const std::string bom =
+          std::string(first.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
+      EXPECT_EQ(ReadFileText(path), bom + "1) first\r\n2) first\r\n") << modes;
+    }
+  }
+}
+
+// A file whose writes failed is cut back or removed when it is closed; a newer file that has
+// taken its name meanwhile is not the file written, and stays as it is.
+TEST(TextModeFile, ClosingAFailedFileLeavesANewerFileUnderItsNameAlone) {
+  struct SCloser {
+    const char* what;
+    std::function<void(std::FILE*, const std::string&)> close;
+  };
+  const SCloser closers[] = {
+      {"a log",
+       [](std::FILE* file, const std::string& path) {
+         EXPECT_EQ(CloseLogFile(file, path.c_str(), false), NLogClosed::CutShort);
+       }},
+      {"a results file",
+       [](std::FILE* file, const std::string& path) {
+         EXPECT_FALSE(CloseWrittenFile(file, path.c_str(), false));
+       }},
+  };
+  // A newer file that the log's cut would shorten, and one that it would remove.
+  const char* newerFiles[] = {"newer\r\nhalf a line", "no whole line"};
+  int index = 0;
+  for (const SCloser& closer : closers) {
+    for (const char* newer : newerFiles) {
+      const std::string path = TestPath("taken" + std::to_string(index++) + ".csv");
+      std::FILE* file = OpenTextModeFile(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs("header\n1;2;\n3;", file);
+      std::fflush(file);
+      const std::string newerPath = TestPath("newer.csv");
+      std::ofstream(newerPath, std::ios::binary) << newer;
+      ASSERT_EQ(std::rename(newerPath.c_str(), path.c_str()), 0);
+      closer.close(file, path);
+      EXPECT_EQ(ReadFileText(path), newer) << closer.what;
+    }
+  }
 }
 
 // A log whose writes failed and that cannot be reopened when it is closed, since the user may no

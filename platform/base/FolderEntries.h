@@ -1,0 +1,38 @@
+#pragma once
+// What the file code of this folder needs of a folder's entries, where the folder may be shared
+// with other users who can put names in it: the folder and the name of a path, names beside an
+// entry that nobody can foresee, whether two entries are one file, and the lock that marks a
+// file as being written. Included by the sources of platform/base only (the file replacement
+// and the fresh files).
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The longest name a folder entry takes on the file systems the program meets.
+constexpr std::size_t kLongestEntryName = 255;
+// The letters of the random part of a name beside an entry, and how many it has.
+constexpr std::string_view kRandomNameLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomNameLength = 10;
+
+// The folder of a path ("." for a bare name) and the entry's name in it.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// What a random name beside `name` with `ending` starts with: the name, shortened where the whole
+// would be longer than an entry takes (never inside a UTF-8 character), and a dot.
+std::string RandomNamePrefix(const std::string& name, std::string_view ending);
+// A name beside `name` that nobody can foresee: its prefix, random letters and `ending`.
+std::string RandomName(const std::string& name, std::string_view ending);
+
+bool IsSameFile(const struct stat& a, const struct stat& b);
+// Whether the folder's entry of that name, not followed, is the open file.
+bool NameHolds(int folder, const std::string& name, int fd);
+
+// Locks the whole file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an
+// errno value. The lock belongs to the open file, not to the process: it holds against other
+// opens of this same process too, and lasts while any descriptor of that open file stays open.
+int LockFile(int fd, short type);

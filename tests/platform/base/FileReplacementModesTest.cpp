@@ -1,0 +1,113 @@
+// Saves over a file on file systems that cannot set modes: a FAT file system mounted through
+// FUSE answers ENOSYS to every change of mode, others answer EPERM or EOPNOTSUPP. The saves run
+// in a child process whose changes of mode the kernel answers so (a seccomp filter).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/base/ErrorCodes.h"
+#include "platform/base/FileReplacement.h"
+#include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+// The exit code of a child whose changes of mode the kernel could not be made to refuse.
+constexpr int kModesNotRefused = 122;
+
+// Makes the kernel answer every change of mode of this process with `error`.
+bool RefuseModeChanges(int error) {
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA)),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+}
+
+// The exit code of `work`, run in a child process (with the umask 022) whose changes of mode
+// the kernel answers with `error`; -1 when the child did not end by itself.
+int RunRefusingModeChanges(int error, const std::function<int()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::umask(022);
+    ::_exit(RefuseModeChanges(error) ? work() : kModesNotRefused);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Where the mode cannot be set, a save over a file goes on when its new file (made readable by
+// its owner alone) gives others nothing the old file did not, and keeps that file's own
+// permissions. It fails, and leaves the old file as it was, where the new file would open it up:
+// a file that took the target's name while the save wrote, readable by its owner alone, is not
+// replaced by the save's file that others may read.
+TEST(FileReplacementWithoutModes, ASaveGoesOnUnlessItWouldOpenTheFileUp) {
+  struct SCase {
+    const char* what;
+    mode_t before;     // of the file under the target's name when the save starts, 0 for none
+    mode_t meanwhile;  // of a file put under the name while the save writes, 0 for none
+    bool saved;
+    mode_t after;
+  };
+  const SCase cases[] = {
+      {"a file others may read", 0644, 0, true, 0600},
+      {"a file of its owner alone", 0600, 0, true, 0600},
+      {"a file of its owner alone made while the save wrote", 0, 0600, false, 0600},
+  };
+  int index = 0;
+  for (const int error : {ENOSYS, EPERM, EOPNOTSUPP}) {
+    for (const SCase& c : cases) {
+      const std::string folder = Folder("modes" + std::to_string(index++));
+      const std::string target = folder + "/project.jvd";
+      const std::string what = std::string(c.what) + " answered with errno " + std::to_string(error);
+      if (c.before) {
+        Put(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+      }
+      const int saved = RunRefusingModeChanges(error, [&] {
+        CFileReplacement replacement(Wide(target));
+        if (const int failed = WriteTemp(replacement, "new")) return failed;
+        // Made with its mode, since no mode can be changed here.
+        if (c.meanwhile) {
+          const int made = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, c.meanwhile);
+          if (made < 0 || ::write(made, "old", 3) != 3) return -1;
+          ::close(made);
+        }
+        return replacement.Commit();
+      });
+      if (saved == kModesNotRefused)
+        GTEST_SKIP() << "this machine does not let a process refuse its own changes of mode";
+      EXPECT_EQ(saved == ERROR_SUCCESS, c.saved) << what << ": the save gave " << saved;
+      EXPECT_EQ(ReadFileText(target), c.saved ? "new" : "old") << what;
+      EXPECT_EQ(ModeOf(target), c.after) << what;
+      EXPECT_EQ(Names(folder), std::vector<std::string>{"project.jvd"}) << what;
+    }
+  }
+}
+
+}  // namespace
