@@ -87,7 +87,7 @@ class CConnBase : public Device::CCallback, public IDriveStopWatch {
   void Reset();
   // Appends the text to the document's error list and tells the owner.
   void ReportError(const CString& text);
-  bool IsReadThreadRunning() const { return m_readThreadHeld.load(); }
+  bool IsReadThreadRunning() const override { return m_readThreadHeld.load(); }
   // True only when a read thread is held and its latest sample shows the drive in STOP.
   bool IsDriveStopped();
   void MarkRampStart() override;

@@ -20,4 +20,6 @@ class IDriveStopWatch {
   virtual void MarkHoming(DWORD settleMs) = 0;
   // Whether the samples since the last mark show the drive stopped as that mark asks.
   virtual bool HasDriveStopped() = 0;
+  // Whether samples still come: once the read thread has ended, the drive never shows stopped.
+  virtual bool IsReadThreadRunning() const = 0;
 };

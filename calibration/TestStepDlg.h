@@ -148,7 +148,8 @@ class CTestStepDlg : public CDialog {
   // The disconnect itself; Disconnect lets one caller at a time in.
   void DisconnectOnce();
   // Sends the instrument home at 450 N/s and waits for it up to the time-out that its
-  // maximum load gives.
+  // maximum load gives, on the clock: an instrument that no longer answers ends the wait within
+  // the time-out and one more query.
   void ReturnHome();
   // Deletes the connection on the user-interface thread, waiting there when called elsewhere.
   void ReleaseConnection();
@@ -177,7 +178,8 @@ class CTestStepDlg : public CDialog {
   void EndRun();
   int HomingTimeoutMs() const;
   // Polls every `pollMs` until the samples since the last drive command show the drive stopped
-  // (true) or the abort event is set or `timeoutMs` (0: none) has passed (false).
+  // (true) or the abort event is set, the read thread has ended or `timeoutMs` (0: none) has
+  // passed on the clock (false).
   bool WaitForDrive(DWORD pollMs, int timeoutMs);
 
   // Threads and their events.

@@ -147,11 +147,12 @@ void CTestStepDlg::ReturnHome() {
     const int timeoutMs = HomingTimeoutMs();
     Sleep(kHomeSettleMs);
     Log(kStatusLine, u"ZD-2 is returning to home position");
-    int waitedMs = 0;
+    // The time waited is read from the clock: a round lasts its pause only while the instrument
+    // answers, and one that goes unanswered spends the query's time-outs as well.
+    const ULONGLONG start = GetTickCount64();
     while (device->ReadDriveState() != Device::CVexalonDevice::kDriveStop) {
       Sleep(kHomePollMs);
-      waitedMs += int(kHomePollMs);
-      if (ULONGLONG(waitedMs) > TimeoutSpan(ULONGLONG(timeoutMs))) {
+      if (GetTickCount64() - start > TimeoutSpan(ULONGLONG(timeoutMs))) {
         Log(kStatusLine, u"Error: Exceeded time out before reaching the home position.");
         break;
       }

@@ -295,18 +295,20 @@ void CTestStepDlg::FinalHoming() {
   m_connection->MarkHoming(kAfterBackMs);
   m_doc->m_device->SetDriveState(Device::CVexalonDevice::kDriveBack);
   Log(kStatusLine, u"Moving ZD-2 back to the home position", false);
-  // Bounded like the disconnect's homing, and by Stop: an instrument lost during a step would
-  // otherwise keep the run waiting for ever.
+  // Bounded like the disconnect's homing, by Stop and by the reader's end: an instrument lost
+  // during a step would otherwise keep the run waiting for ever.
   if (WaitForDrive(kHomingPollMs, HomingTimeoutMs())) Log(kStatusLine, u"Reached STOP state", false);
 }
 
 bool CTestStepDlg::WaitForDrive(DWORD pollMs, int timeoutMs) {
-  int waitedMs = 0;
+  const ULONGLONG start = GetTickCount64();
   while (!m_connection->HasDriveStopped()) {
     Sleep(pollMs);
-    waitedMs += int(pollMs);
-    if (m_abortEvent->IsSet() || (timeoutMs > 0 && ULONGLONG(waitedMs) > TimeoutSpan(ULONGLONG(timeoutMs))))
-      return false;
+    if (m_abortEvent->IsSet()) return false;
+    // Only the reader's samples show STOP: once it has ended, because the instrument stopped
+    // answering or was pulled off, no wait would ever see it.
+    if (!m_connection->IsReadThreadRunning()) return false;
+    if (timeoutMs > 0 && GetTickCount64() - start > TimeoutSpan(ULONGLONG(timeoutMs))) return false;
   }
   return true;
 }

@@ -33,8 +33,12 @@ class CWarmUp {
  private:
   void Shown(const CString& text) { m_log.AddLine(kStatusLine, text, true); }
   void FileOnly(const CString& text) { m_log.AddLine(kStatusLine, text, false); }
+  // Stop was pressed, or the reader has ended, after which no sample shows the drive stopped:
+  // an instrument that stopped answering would otherwise hold a wait without a limit for ever.
+  bool IsWaitAbandoned() const { return m_abort.IsSet() || !m_connection.IsReadThreadRunning(); }
 
-  // Up to the load and home again; false on a failed command, an abort or a time-out.
+  // Up to the load and home again; false on a failed command, an abort, the reader's end or a
+  // time-out.
   bool Drive(int load) {
     CString text;
     if (!m_device.SetRampSpeed(kRampSpeed)) {
@@ -52,7 +56,7 @@ class CWarmUp {
     FileOnly(u"Moving ZD-2 back to the original position");
     while (!m_connection.HasDriveStopped()) {
       Sleep(kWarmUpHomingPollMs);
-      if (m_abort.IsSet()) return false;
+      if (IsWaitAbandoned()) return false;
     }
 
     if (!m_device.SetNominalLoad(load)) {
@@ -78,7 +82,7 @@ class CWarmUp {
     bool aborted = false;
     bool timedOut = false;
     for (;;) {
-      if (m_abort.IsSet()) {
+      if (IsWaitAbandoned()) {
         aborted = true;
         break;
       }
@@ -104,7 +108,7 @@ class CWarmUp {
     Sleep(kSettleMs);
     if (aborted || timedOut) return false;
     while (!m_connection.HasDriveStopped()) {
-      if (m_abort.IsSet()) return false;
+      if (IsWaitAbandoned()) return false;
       Sleep(kReturnPollMs);
     }
     FileOnly(u"Reached STOP state");

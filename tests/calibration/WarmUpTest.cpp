@@ -17,6 +17,7 @@ class CSimulatorDriveWatch : public IDriveStopWatch {
   void MarkRampStart() override {}
   void MarkHoming(DWORD) override {}
   bool HasDriveStopped() override { return m_zd2.DriveState() == Sim::CZd2LiveModel::eStop; }
+  bool IsReadThreadRunning() const override { return true; }
 
  private:
   Sim::CZd2Simulator& m_zd2;
@@ -28,6 +29,7 @@ class CNoSampleWatch : public IDriveStopWatch {
   void MarkRampStart() override {}
   void MarkHoming(DWORD) override {}
   bool HasDriveStopped() override { return false; }
+  bool IsReadThreadRunning() const override { return true; }
 };
 
 // A calibration document on the simulated ZD-2 and a log whose lines also go to a file. Time

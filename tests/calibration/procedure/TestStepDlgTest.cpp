@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "appbase/Registry.h"
 #include "calibration/TestStepDlg.h"
 #include "calibration/VexalonDoc.h"
+#include "platform/base/Clock.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/MessageTap.h"
 #include "platform/ui/PlaySound.h"
@@ -427,6 +429,87 @@ TEST_F(CalibrationDialog, AVerificationStartedAsTheReaderStartsWaitsForTheReader
     ++switches;
   EXPECT_EQ(switches, 1u) << "only the reader switched to the debug protocol";
 }
+
+// An instrument that stops answering for good while its drive goes home, as a frozen instrument
+// or a pulled cable leaves the link: once the simulator has received the drive command that
+// marks the moment, its next reply, a live frame, stalls until the test ends. The reader gives
+// up after its read time-out, and so does the homing wait, which only its samples could end;
+// the run fails, and the disconnect drives the instrument home asking its drive state. Each of
+// those queries goes unanswered and lasts its read time-out besides the wait's poll, yet the
+// wait ends once its time-out of round(16000 N / 450 N/s) + 20 s has passed, within one more
+// query.
+struct SSilencePoint {
+  const char* name;
+  const char* command;  // the bytes after which the instrument answers nothing
+};
+
+void PrintTo(const SSilencePoint& c, std::ostream* out) { *out << c.name; }
+
+class AnInstrumentThatFallsSilent : public CalibrationDialog,
+                                    public ::testing::WithParamInterface<SSilencePoint> {
+ protected:
+  static constexpr DWORD kHomingTimeoutMs = 55556;
+  static constexpr DWORD kDriveStateQueryTimeoutMs = 2000;
+  static constexpr DWORD kHomingPollMs = 500;
+  // Room for a busy machine and the sanitizer builds. Counting 500 ms per round instead, the
+  // wait took some 190 rounds of a query's time-out each.
+  static constexpr std::chrono::seconds kSlack{8};
+};
+
+TEST_P(AnInstrumentThatFallsSilent, FailsTheRunAndEndsTheDisconnectsHomingWithinItsTimeOut) {
+  const std::string command = GetParam().command;
+  // The simulator's thread may call the sink until the fixture stops it: the sink owns its state.
+  auto tail = std::make_shared<std::string>();
+  auto silent = std::make_shared<bool>(false);
+  m_zd2.SetReceiveSink([this, command, tail, silent](const BYTE* bytes, int count) {
+    if (*silent) return;
+    tail->append(reinterpret_cast<const char*>(bytes), size_t(count));
+    if (tail->size() > command.size()) tail->erase(0, tail->size() - command.size());
+    if (*tail != command) return;
+    *silent = true;
+    m_instrument.Peer().InjectFault(Sim::SFault::Stall(0, std::numeric_limits<int>::max()));
+  });
+  StartSimulator();
+  answers.AddMessageBoxAnswer(IDYES);  // Exit's question
+  const auto limit = TimeoutDuration(kHomingTimeoutMs) + TimeoutDuration(kDriveStateQueryTimeoutMs) +
+                     ScaledDuration(kHomingPollMs) + kSlack;
+  std::chrono::steady_clock::duration waited{};
+  const CString log = Run(false, [&](CTestStepDlg& dialog) {
+    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return LogOf(dialog).Find(u"ZD-2 is returning to home position") >= 0; }, 60))
+        << "the run did not give up on the silent instrument\n"
+        << LogOf(dialog).ToUtf8();
+    const auto homing = std::chrono::steady_clock::now();
+    const bool timedOut = PumpUntil(
+        [&] {
+          return LogOf(dialog).Find(u"Error: Exceeded time out before reaching the home position.") >= 0;
+        },
+        int(std::chrono::ceil<std::chrono::seconds>(limit).count()));
+    waited = std::chrono::steady_clock::now() - homing;
+    ASSERT_TRUE(timedOut) << "the homing wait went on for "
+                          << std::chrono::duration_cast<std::chrono::seconds>(waited).count() << " s\n"
+                          << LogOf(dialog).ToUtf8();
+    // A run that failed in its warm-up writes its last line after the disconnect.
+    ASSERT_TRUE(PumpUntil([&] {
+      return !dialog.IsProcedureThreadRunning() && dialog.GetConnection() == nullptr;
+    })) << LogOf(dialog).ToUtf8();
+  });
+  EXPECT_GE(waited, TimeoutDuration(kHomingTimeoutMs) - std::chrono::seconds(1))
+      << "the homing gave up early";
+  EXPECT_NE(log.Find(u"...Failed to get input stream from ZD-2.\r\n"), -1) << log.ToUtf8();
+  EXPECT_EQ(log.Find(u"Next step: "), -1) << log.ToUtf8();
+  EXPECT_EQ(m_runsFinished, 0);
+  EXPECT_TRUE(m_verdicts.empty());
+  EXPECT_EQ(m_doc.m_device, nullptr);
+}
+
+// The warm-up's first homing (ramp speed 450 N/s, 0x01C2, then BACK) and the cycle's (the
+// verification's 200 N/s, 0x00C8, then BACK).
+INSTANTIATE_TEST_SUITE_P(CalibrationDialog, AnInstrumentThatFallsSilent,
+                         ::testing::Values(SSilencePoint{"WhileTheWarmUpGoesHome", "01C2i0001g"},
+                                           SSilencePoint{"WhileTheCycleGoesHome", "00C8i0001g"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CalibrationDialog, ALinkLostAsAStepIsCommandedFailsTheVerification) {
   // The link goes as the second step's nominal load arrives: its START cannot go out, or when
