@@ -48,12 +48,15 @@ class ExportDialogKeys : public ::testing::Test {
   }
   ~ExportDialogKeys() override { StreamIO::ExitStreamIO(); }
 
-  // A click in the middle of the control: from the X server, else handed to the control.
+  // A click in the middle of the control: from the X server, else handed to the control. The
+  // server takes the click after the move, in order; xdotool's --sync would wait for a motion
+  // that never comes where the pointer already rests there, as over the second dialog, until
+  // xdotool gives up fifteen seconds later.
   static void Click(CWnd* control) {
     CRect rect;
     control->GetWindowRect(rect);
     if (OnXServer()) {
-      RunXdotool("mousemove --sync " + std::to_string(rect.CenterPoint().x) + " " +
+      RunXdotool("mousemove " + std::to_string(rect.CenterPoint().x) + " " +
                  std::to_string(rect.CenterPoint().y) + " click 1");
     } else {
       control->SetFocus();
