@@ -118,7 +118,8 @@ TEST_F(ExportDialogKeys, TabShowsWhereTheFocusIs) {
     CWnd* exportButton = dialog.GetDlgItem(IDOK);
     CWnd* cancel = dialog.GetDlgItem(IDCANCEL);
     Click(curve);
-    ASSERT_EQ(CWnd::GetFocus(), curve) << "the click gave the check box the focus";
+    ASSERT_TRUE(WaitFor([curve] { return CWnd::GetFocus() == curve; }))
+        << "the click gave the check box no focus";
     Keep(dialog, "export-options-after-click");
     EXPECT_FALSE(FindFocusMark(curve).has_value()) << "a click alone shows no mark";
 
@@ -173,7 +174,8 @@ TEST_F(ExportDialogKeys, EnterPressesTheButtonTabReached) {
       CWnd* target = shown.GetDlgItem(pressed);
       CWnd* other = pressed == IDOK ? cancel : exportButton;
       Click(curve);
-      ASSERT_EQ(CWnd::GetFocus(), curve) << "the click gave the check box the focus";
+      ASSERT_TRUE(WaitFor([curve] { return CWnd::GetFocus() == curve; }))
+          << "the click gave the check box no focus";
       const std::vector<DWORD> withBorder = ControlFrame(exportButton);
       const std::vector<DWORD> withoutBorder = ControlFrame(cancel);
       ASSERT_NE(withBorder, withoutBorder) << "Export does not look like the default button";
