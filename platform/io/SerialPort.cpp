@@ -23,11 +23,14 @@ bool IsMissingLine(int error) { return error == ENOTTY || error == EINVAL || err
 
 using SteadyClock = std::chrono::steady_clock;
 
+// A total time-out whose multiplier and constant are both 0 sets no limit, as on the platform.
+bool HasTotalTimeout(DWORD multiplier, DWORD constant) { return multiplier != 0 || constant != 0; }
+
 // The total time-out of a transfer of `count` bytes, multiplier × count + constant, as the
 // transfer starts; both 0 mean no time limit. The total decides that the transfer failed, so it
 // is a time-out of the clock.
 void StartTotalTimeout(DWORD multiplier, DWORD constant, DWORD count, std::optional<CTimeoutWait>& total) {
-  if (multiplier == 0 && constant == 0) return;
+  if (!HasTotalTimeout(multiplier, constant)) return;
   const ULONGLONG milliseconds = ULONGLONG(multiplier) * count + constant;
   total.emplace(DWORD(milliseconds > 0xFFFFFFFEull ? 0xFFFFFFFEull : milliseconds));
 }
@@ -76,8 +79,7 @@ int CSerialPort::Close() {
   // The system's close waits, up to half a minute and deaf to a cancel, for output that cannot
   // leave (a line held by flow control). With a write time-out the output gets that long to
   // leave, and what is left then is dropped; without one the system's wait stays as it was.
-  const COMMTIMEOUTS& t = m_timeouts;
-  if ((t.WriteTotalTimeoutMultiplier != 0 || t.WriteTotalTimeoutConstant != 0) &&
+  if (HasTotalTimeout(m_timeouts.WriteTotalTimeoutMultiplier, m_timeouts.WriteTotalTimeoutConstant) &&
       DrainOutput() != ERROR_SUCCESS)
     tcflush(m_fd, TCOFLUSH);
   // A transfer still waiting on another thread must not go on waiting on a closed port.
