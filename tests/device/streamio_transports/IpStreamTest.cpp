@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "device/streamio/IpStream.h"
@@ -23,6 +24,23 @@ using namespace PeerSockets;
 namespace {
 
 CString Name(const std::string& text) { return CString::FromUtf8(text); }
+
+// Ports tried for a server stream before its test gives up.
+constexpr int kServerPortAttempts = 20;
+
+// A server stream on a port that was free a moment before. A server listens on every address,
+// so any socket of a test running beside this one can take the port in between (its own
+// listener, or an outgoing connection's local port): a port found taken is traded for another.
+std::unique_ptr<CIpStream> OpenServer(DWORD openFlags, int& port) {
+  for (int attempt = 1;; ++attempt) {
+    port = UnusedPort();
+    try {
+      return std::make_unique<CIpStream>(Name("IP::" + std::to_string(port)), openFlags);
+    } catch (const CFileException& e) {
+      if (e.m_lOsError != WSAEADDRINUSE || attempt == kServerPortAttempts) throw;
+    }
+  }
+}
 
 // A loopback TCP server that the test drives by hand.
 class LoopbackServer : public ::testing::Test {
@@ -154,8 +172,9 @@ TEST_F(LoopbackServer, ConnectionRefusedRaisesTheSocketError) {
 }
 
 TEST(IpStreamServer, ServesOneClientAtATimeAndListensAgainWhenItLeaves) {
-  const int port = UnusedPort();
-  CIpStream server(Name("IP::" + std::to_string(port)), OPEN_READ | OPEN_WRITE);
+  int port = 0;
+  const auto opened = OpenServer(OPEN_READ | OPEN_WRITE, port);
+  CIpStream& server = *opened;
   EXPECT_FALSE(server.IsConnected());
   ASSERT_TRUE(server.SetTimeouts(2000, 1000));
   int client = Connect(port);
@@ -213,8 +232,9 @@ TEST(IpStreamUdp, ADatagramReadInPiecesComesOutWhole) {
 }
 
 TEST(IpStreamUdp, ServerAnswersTheLastSender) {
-  const int port = UnusedPort();
-  CIpStream server(Name("IP::" + std::to_string(port)), OPEN_READ | OPEN_WRITE | OPEN_UDP);
+  int port = 0;
+  const auto opened = OpenServer(OPEN_READ | OPEN_WRITE | OPEN_UDP, port);
+  CIpStream& server = *opened;
   ASSERT_TRUE(server.SetTimeouts(1000, 1000));
   const unsigned char byte = 3;
   EXPECT_THROW(server.Write(&byte, 1), CFileException);
