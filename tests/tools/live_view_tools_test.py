@@ -7,7 +7,6 @@ hangs up ends the sampling with one box."""
 import glob
 import os
 import re
-import socket
 import subprocess
 import sys
 import tempfile
@@ -26,15 +25,9 @@ TWO_TESTS = ["--identity", "ZD-2;2;VN02-123-4567;0C000102;1.6.3",
              "--live-test", "2000:3000:250", "--live-test", "500:4000:400"]
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind((ADDRESS, 0))
-        return s.getsockname()[1]
-
-
 class LiveLink(Simulator):
     def __init__(self, env, link, *options):
-        where = ["--tcp", f"{ADDRESS}:{free_port()}"] if link == "tcp" else ["--pty", "--com", str(COM)]
+        where = ["--tcp", f"{ADDRESS}:0"] if link == "tcp" else ["--pty", "--com", str(COM)]
         super().__init__(ZD2SIM, env, *where, *options)
         if link != "tcp":
             self.port = f"COM{COM}:"

@@ -69,7 +69,7 @@ def main():
         # No right asked: the check passes and the instrument hears nothing.
         write_settings(env["XDG_CONFIG_HOME"], {SERVERS: {"CloudService": closed}})
         transcript = os.path.join(workdir, "transcript.bin")
-        with Simulator(ZD2SIM, env, "--tcp", f"{ADDRESS}:{free_port(ADDRESS)}", "--transcript", transcript) as sim:
+        with Simulator(ZD2SIM, env, "--tcp", f"{ADDRESS}:0", "--transcript", transcript) as sim:
             printed = zdtool("0", "--port", sim.port)
             check(printed == "result=pass\nflags=0x00\ncloud_email=\n", f"rights 0: {printed!r}")
         with open(transcript, "rb") as received:
@@ -78,7 +78,7 @@ def main():
         # The Leeb probe signs in: the token request with the typed e-mail and password, then the
         # upload of the instrument's identity pairs with the token, both form-encoded.
         stub = with_stub("signed-in", {TOKEN: [GRANTED], UPLOAD: [answer(200, '{"status":"ok"}')]})
-        with Simulator(ZD2SIM, env, "--tcp", f"{ADDRESS}:{free_port(ADDRESS)}") as sim:
+        with Simulator(ZD2SIM, env, "--tcp", f"{ADDRESS}:0") as sim:
             printed = zdtool("10", "--type", "17", "--port", sim.port, "--email", "a+b@x.org", "--password", "p&w")
         check(printed == "dialog=server-login\nresult=pass\nflags=0x16\ncloud_email=a+b@x.org\n",
               f"sign-in: {printed!r}")

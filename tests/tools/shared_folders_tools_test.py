@@ -11,7 +11,6 @@ import os
 import pwd
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -154,12 +153,9 @@ def check_planted_calibration(work, runner, planter, mode):
 def check_planted_live(work, runner, planter, mode):
     where = f"live by {runner.name} in a folder of mode {mode:o}"
     folder = shared_folder(work, f"live-{runner.name}-{mode:o}", mode)
-    with socket.socket() as probe:
-        probe.bind((ADDRESS, 0))
-        port = probe.getsockname()[1]
     names = stamps("VexalonLog_%Y%m%d_%H%M%S.csv", 120)
     with Planter(planter, folder, names, runner.victim), \
-            Simulator(runner, "--tcp", f"{ADDRESS}:{port}", *IDENTITY, "--live-test", "500:3000:1000") as sim:
+            Simulator(runner, "--tcp", f"{ADDRESS}:0", *IDENTITY, "--live-test", "500:3000:1000") as sim:
         rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--timeout", "4000"],
                                   cwd=folder)
     runner.check_victim(where)

@@ -95,7 +95,7 @@ def test_ftp_list(zdtool, env, work):
 def fw_check(zdtool, zd2sim, env, version):
     """zdtool fw-check against a ZD-2 with firmware `version` and signature 0C0001A2; the
     printed lines as a dictionary (boxes as a list)."""
-    with Simulator(zd2sim, env, "--tcp", closed_address(), "--identity",
+    with Simulator(zd2sim, env, "--tcp", "127.0.0.1:0", "--identity",
                    f"ZD-2;B;VN02-123-4567;0C0001A2;{version}") as sim:
         out = run_zdtool(zdtool, env, "fw-check", sim.port)
     facts = {"box": []}

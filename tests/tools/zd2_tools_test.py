@@ -5,7 +5,6 @@ debug protocol's memory commands as the instrument receives them, the download b
 deleting, and the download's error texts for each fault the simulator can inject."""
 
 import os
-import socket
 import struct
 import sys
 import tempfile
@@ -28,19 +27,13 @@ def records(count, seed=7):
     return bytes(data)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind((ADDRESS, 0))
-        return s.getsockname()[1]
-
-
 class Zd2Link(Simulator):
     """The simulator on a loopback port or on a pseudo-terminal mapped to COM11, recording what
     it receives."""
 
     def __init__(self, env, workdir, link, *options):
         self.transcript = os.path.join(workdir, "transcript.bin")
-        where = ["--tcp", f"{ADDRESS}:{free_port()}"] if link == "tcp" else ["--pty", "--com", str(COM)]
+        where = ["--tcp", f"{ADDRESS}:0"] if link == "tcp" else ["--pty", "--com", str(COM)]
         super().__init__(ZD2SIM, env, *where, "--transcript", self.transcript, *options)
         if link != "tcp":
             self.port = f"COM{COM}:"
