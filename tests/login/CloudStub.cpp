@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 
 #include "login/CloudService.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/TestEnvironment.h"
 
 extern char** environ;
@@ -73,18 +72,7 @@ std::vector<nlohmann::json> CCloudStub::Requests() const {
 }
 
 void PointCloudAtClosedPort() {
-  // A port the system handed out and took back: nothing listens there.
-  int port = 1;
-  const int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  if (probe >= 0) close(probe);
   RegSetString(kServersKey, kCloudServiceValue,
-               CString::FromUtf8("https://127.0.0.1:" + std::to_string(port)));
+               CString::FromUtf8("https://" + ClosedLoopbackAddress()));
   RegDeleteValue(kServersKey, kCloudCertificatesValue);
 }

@@ -31,5 +31,5 @@ class CCloudStub {
   int m_port = 0;
 };
 
-// Points the cloud service at a loopback port where nothing listens.
+// Points the cloud service at a loopback port where connections are refused.
 void PointCloudAtClosedPort();

@@ -1,8 +1,6 @@
 #include "tests/support/FtpTestServer.h"
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,19 +58,4 @@ CFtpTestServer::~CFtpTestServer() {
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
   }
-}
-
-std::string ClosedLoopbackAddress() {
-  // A port just bound and released: nothing listens there afterwards.
-  int port = 1;
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  if (fd >= 0) close(fd);
-  return "127.0.0.1:" + std::to_string(port);
 }

@@ -28,6 +28,3 @@ class CFtpTestServer {
   int m_input = -1;
   int m_port = 0;
 };
-
-// A loopback address where nothing listens, for servers a test must not reach.
-std::string ClosedLoopbackAddress();

@@ -5,11 +5,10 @@ program on a loopback port, which answers the identity query that the upload car
 
 import json
 import os
-import socket
 import sys
 import tempfile
 
-from zdtest_util import Simulator, check, run_zdtool
+from zdtest_util import Simulator, check, closed_address, run_zdtool
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from https_stub import Stub  # noqa: E402
@@ -23,12 +22,6 @@ GRANTED = {"status": 200, "body": '{"access_token":"tok-9","token_type":"bearer"
 
 def answer(status, body):
     return {"status": status, "body": body}
-
-
-def free_port(address):
-    with socket.socket() as s:
-        s.bind((address, 0))
-        return s.getsockname()[1]
 
 
 def write_settings(config, values):
@@ -51,7 +44,7 @@ WIZARD = "Software\\Jovant\\DiVudodav\\Settings\\ConnWizard"
 def main():
     with tempfile.TemporaryDirectory() as workdir:
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"), QT_QPA_PLATFORM="offscreen")
-        closed = f"https://127.0.0.1:{free_port('127.0.0.1')}"
+        closed = f"https://{closed_address()}"
 
         def zdtool(*args):
             return run_zdtool(ZDTOOL, env, "login-check", *args)

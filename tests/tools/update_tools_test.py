@@ -5,14 +5,13 @@ report."""
 
 import os
 import resource
-import socket
 import subprocess
 import stat
 import sys
 import tempfile
 import time
 
-from zdtest_util import Simulator, check, run_zdtool
+from zdtest_util import Simulator, check, closed_address, run_zdtool
 
 FTP_SERVER = os.path.join(os.path.dirname(__file__), "..", "support", "ftp_server.py")
 
@@ -39,13 +38,6 @@ class FtpServer:
         self.process.stdin.close()
         self.process.terminate()
         self.process.wait(timeout=30)
-
-
-def closed_address():
-    """A loopback port just bound and released, where nothing listens."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return f"127.0.0.1:{probe.getsockname()[1]}"
 
 
 def write_file(root, path, data):

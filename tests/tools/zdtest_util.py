@@ -36,6 +36,20 @@ def free_loopback_address(port):
     sys.exit(f"FAILED: no free loopback address at port {port}")
 
 
+# Sockets that hold the ports of closed_address() for as long as the test runs.
+_refusing_ports = []
+
+
+def closed_address():
+    """"127.0.0.1:PORT" where connections are refused, for servers a test must not reach: the
+    port is bound here and never listened on while the test runs, so no other program can take
+    it and answer, as it could a port only probed free."""
+    holder = socket.socket()
+    holder.bind(("127.0.0.1", 0))
+    _refusing_ports.append(holder)
+    return f"127.0.0.1:{holder.getsockname()[1]}"
+
+
 def thread_stacks(pid):
     """Every thread's stack of the process, from gdb where it is installed: what a hung run
     waits on."""

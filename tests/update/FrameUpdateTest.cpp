@@ -6,6 +6,7 @@
 
 #include "resources/ResourceIds.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FtpTestServer.h"
 #include "update/AutoUpdate.h"
 

@@ -15,6 +15,7 @@
 #include "platform/res/ResourceLookup.h"
 #include "platform/ui/ScriptedAnswers.h"
 #include "resources/ProgramResources.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FtpTestServer.h"
 #include "tests/support/TestEnvironment.h"
 #include "update/AppHelper.h"

@@ -7,6 +7,7 @@
 #include "platform/net/FtpFile.h"
 #include "platform/net/InternetException.h"
 #include "platform/net/InternetSession.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FtpTestServer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
