@@ -17,6 +17,7 @@
 #include "tests/device/streamio_transports/Elapsed.h"
 #include "tests/device/streamio_transports/PeerSockets.h"
 #include "tests/support/BlockedThread.h"
+#include "tests/support/ClosedPort.h"
 
 using namespace StreamIO;
 using namespace PeerSockets;
@@ -162,9 +163,8 @@ TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
 }
 
 TEST_F(LoopbackServer, ConnectionRefusedRaisesTheSocketError) {
-  int port = UnusedPort();
   try {
-    CIpStream stream(Name(LoopbackName(port)), OPEN_READ | OPEN_WRITE);
+    CIpStream stream(Name("IP:" + ClosedLoopbackAddress()), OPEN_READ | OPEN_WRITE);
     FAIL() << "opened a port nobody listens on";
   } catch (const CFileException& e) {
     EXPECT_EQ(e.m_lOsError, WSAECONNREFUSED);
