@@ -87,6 +87,13 @@ class UpdateWindowTest : public ::testing::Test {
   // The work begins: from here on the event loop does not run, which the probe message, only
   // answered by the loop, confirms at the end.
   void BeginWork() { top.PostMessage(kProbeMessage); }
+  // The work begins with the window painted red all over and shown.
+  void BeginWorkOverARedPicture() {
+    BeginWork();
+    top.colour = RGB(255, 0, 0);
+    top.Invalidate();
+    top.UpdateWindow();
+  }
   void TearDown() override { EXPECT_EQ(top.probes, 0) << "the event loop ran during the work"; }
   void ExpectEachUpdateOnTheScreenAtOnce();
 
@@ -177,10 +184,7 @@ TEST_F(UpdateWindowTest, PendingWindowsArePaintedWithoutTheEventLoop) {
 // export) and is resized meanwhile keeps showing its picture where it still fits; what the
 // resize added is white.
 TEST_F(UpdateWindowTest, AResizedWindowKeepsItsPictureWhileItsDrawingIsOff) {
-  BeginWork();
-  top.colour = RGB(255, 0, 0);
-  top.Invalidate();
-  top.UpdateWindow();
+  BeginWorkOverARedPicture();
   ASSERT_EQ(PixelAt(OnScreen(top), CPoint(150, 85)), 0xFF0000u);
   top.drawingOff = true;
   top.SetWindowPos(nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
@@ -194,10 +198,7 @@ TEST_F(UpdateWindowTest, AResizedWindowKeepsItsPictureWhileItsDrawingIsOff) {
 // them kept, as a window loses what a smaller size cut off and has it painted again when it
 // grows.
 TEST_F(UpdateWindowTest, AWindowResizedSeveralTimesKeepsWhatEverySizeKept) {
-  BeginWork();
-  top.colour = RGB(255, 0, 0);
-  top.Invalidate();
-  top.UpdateWindow();
+  BeginWorkOverARedPicture();
   ASSERT_EQ(PixelAt(OnScreen(top), CPoint(250, 85)), 0xFF0000u);
   top.drawingOff = true;
   top.SetWindowPos(nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
@@ -212,10 +213,7 @@ TEST_F(UpdateWindowTest, AWindowResizedSeveralTimesKeepsWhatEverySizeKept) {
 // Drawing through a window context outside the paint, after a resize that nothing has painted
 // yet, reaches the whole of the new client area and shows there.
 TEST_F(UpdateWindowTest, AWindowContextAfterAResizeDrawsOnTheNewSize) {
-  BeginWork();
-  top.colour = RGB(255, 0, 0);
-  top.Invalidate();
-  top.UpdateWindow();
+  BeginWorkOverARedPicture();
   top.drawingOff = true;
   top.SetWindowPos(nullptr, 0, 0, 400, 160, SWP_NOMOVE | SWP_NOZORDER);
   {
