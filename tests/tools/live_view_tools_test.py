@@ -19,8 +19,11 @@ COM = 17
 HEADER = ("RcvBuff;DeltaT(s);Time(s);SampledForce(N);minForce;meanForce;maxForce;minCurrent(mA);meanCurrent;"
           "maxCurrent;DriveState;Samples;SampleIdx;MissedSamples;")
 # Two operator tests, the first after the reader has settled: 3000 N at 250 N/s, then 4000 N at
-# 400 N/s. Each ramp lasts at least 2 s of real time at the run's time scale, so that a busy
-# machine that holds up the dialog for a while still leaves it several sampling periods.
+# 400 N/s. Where their logs are checked, the second is stopped 9 s into its ramp and a slower
+# time scale lets each last at least 4.5 s of real time, so that a busy machine that holds up
+# the dialog for a couple of seconds (its plot window, the test's start) still leaves it several
+# sampling periods.
+TWO_TESTS_TIME_SCALE = "2"
 TWO_TESTS = ["--identity", "ZD-2;2;VN02-123-4567;0C000102;1.6.3",
              "--live-test", "2000:3000:250", "--live-test", "500:4000:400"]
 
@@ -78,9 +81,9 @@ def two_tests(env, workdir, link):
     folder = os.path.join(workdir, link)
     os.makedirs(folder)
     # Settings of its own: a run without the diagnostic flag stores "bLogData" 0.
-    env = dict(env, XDG_CONFIG_HOME=folder)
+    env = dict(env, XDG_CONFIG_HOME=folder, ZD_TIME_SCALE=TWO_TESTS_TIME_SCALE)
     with LiveLink(env, link, *TWO_TESTS) as sim:
-        printed = live(env, folder, sim.port, "--log", "--period", "500", "--timeout", "20000", "--pictures", folder)
+        printed = live(env, folder, sim.port, "--log", "--period", "500", "--timeout", "24000", "--pictures", folder)
     single, logs, messages = facts(printed)
     for picture in ("live_view.png", "plot_1.png"):
         with open(os.path.join(folder, picture), "rb") as f:
@@ -130,12 +133,12 @@ def lost_connection(env, workdir, link):
     os.makedirs(folder)
     # Settings of its own: a run without the diagnostic flag stores "bLogData" 0.
     env = dict(env, XDG_CONFIG_HOME=folder)
-    # The cut comes 10 s into the stream, 8 s into a test of 30 s: a busy machine has ample time
-    # to start Live View before it. Periods of a second: between the reader's last frame and its
-    # sight of the hang-up a period passes only if the machine holds the reader or the simulator
-    # that long.
-    with LiveLink(env, link, "--live-test", "2000:3000:100", "--fault", "live-cut:1000") as sim:
-        printed = live(env, folder, sim.port, "--log", "--period", "1000", "--timeout", "20000")
+    # The cut comes 20 s into the stream, 18 s into a test of 30 s (3.6 s of real time): a busy
+    # machine that holds up the dialog for a couple of seconds has still opened the test's log
+    # before it. Periods of a second: between the reader's last frame and its sight of the
+    # hang-up a period passes only if the machine holds the reader or the simulator that long.
+    with LiveLink(env, link, "--live-test", "2000:3000:100", "--fault", "live-cut:2000") as sim:
+        printed = live(env, folder, sim.port, "--log", "--period", "1000", "--timeout", "30000")
     single, logs, messages = facts(printed)
     check(single["lost"] == "1" and messages == [
         "Connection to the device has been lost. You may need to restart the device prior to starting Live View "
