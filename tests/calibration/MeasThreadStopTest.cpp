@@ -17,9 +17,13 @@
 
 namespace {
 
-// A read that the stop ended took far less than the reader's read time-out of two seconds; a
-// busy machine may wake it late.
-constexpr long kStoppedWithinMs = 2000;
+// The reader's read time-out, which a read the stop did not reach waits out in full: the read
+// begins to wait only once the stop's Cancel came, after the stop began.
+constexpr long kReadTimeoutMs = 2000;
+// A stop whose wake-up was lost lasts at least the whole read time-out; one that ended the read
+// at once takes a few milliseconds, and even a busy machine or a sanitizer build keeps it well
+// within half of that. So the time alone tells the two apart.
+constexpr long kStoppedWithinMs = kReadTimeoutMs / 2;
 
 class LiveReaderStoppedBeforeItsRead : public ::testing::Test {
  protected:
@@ -52,7 +56,7 @@ TEST_F(LiveReaderStoppedBeforeItsRead, TheStopEndsThatReadAtOnce) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(m_stream->WasReadCancelled())
       << "the stop's Cancel was lost and the read waited out its time-out";
-  EXPECT_LT(stopMs, kStoppedWithinMs);
+  EXPECT_LT(stopMs, kStoppedWithinMs) << "the stop took as long as a read that nothing woke";
   EXPECT_EQ(CMeasThread::Instance().GetExitCode(), 0u) << "the reader outlived its grace";
   EXPECT_FALSE(CMeasThread::Instance().HasLostConnection());
 }

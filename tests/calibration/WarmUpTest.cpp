@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "calibration/VexalonDoc.h"
 #include "calibration/WarmUp.h"
+#include "platform/base/Clock.h"
 #include "platform/kernel/Event.h"
 #include "tests/calibration/LiveFixture.h"
 #include "tests/calibration/LogWindow.h"
@@ -21,6 +24,18 @@ class CSimulatorDriveWatch : public IDriveStopWatch {
 
  private:
   Sim::CZd2Simulator& m_zd2;
+};
+
+// The simulated drive as above, over a reader that ends once the ramp has been commanded, as it
+// ends when the instrument stops answering or is pulled off: no sample will show STOP any more.
+class CReaderEndingAtTheRampWatch : public CSimulatorDriveWatch {
+ public:
+  using CSimulatorDriveWatch::CSimulatorDriveWatch;
+  void MarkRampStart() override { m_readerEnded = true; }
+  bool IsReadThreadRunning() const override { return !m_readerEnded; }
+
+ private:
+  bool m_readerEnded = false;
 };
 
 // A connection whose reader has no sample yet: the drive never shows as stopped.
@@ -119,6 +134,34 @@ TEST_P(WarmUpRun, ARampThatNeverEndsTimesOutAndGoesHomeWithoutWaiting) {
             "8) ...Moving ZD-2 back to the original position\n"
             "9) ...Finished warm up run\n");
   EXPECT_NE(Received().find("61A8f0002g0001g"), std::string::npos);
+}
+
+TEST_P(WarmUpRun, TheReadersEndDuringTheRampEndsItWithoutWaitingForItsTimeOut) {
+  // Without live frames the ramp never ends by itself: only the reader's end can cut it short.
+  CReaderEndingAtTheRampWatch watch(m_zd2);
+  constexpr DWORD kSettleMs = 2000;
+  constexpr DWORD kHomingPollMs = 500;
+  // 25000 N: round(55555.6) + 30000 ms.
+  constexpr DWORD kRampTimeoutMs = 85556;
+  // The warm-up's own pauses on that path (the settling after each of its three drive commands
+  // and a poll of the first homing) and two seconds for a busy machine or a sanitizer build.
+  const auto limit = ScaledDuration(3 * kSettleMs + kHomingPollMs) + std::chrono::seconds(2);
+  ASSERT_LT(limit, TimeoutDuration(kRampTimeoutMs)) << "a ramp that waited for its time-out would pass";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(RunWarmUp(m_doc, watch, m_log, m_abort, 25000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, limit) << "the warm-up took "
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_EQ(LogFile(),
+            "1) ...Started warm up run\n"
+            "2) ...Set ramp speed to 450 N/s\n"
+            "3) ...Moving ZD-2 back to the original position\n"
+            "4) ...Set nominal load to 25000 N\n"
+            "5) ...Sent START command\n"
+            "6) ...Set timeout to 85.6 seconds.\n"
+            "7) ...Moving ZD-2 back to the original position\n"
+            "8) ...Finished warm up run\n");
+  EXPECT_NE(Received().find("61A8f0002g0001g"), std::string::npos) << "the drive is sent home";
 }
 
 TEST_P(WarmUpRun, AFailedCommandEndsAtOnce) {

@@ -7,12 +7,15 @@
 
 #include "device/streamio/Rs232Stream.h"
 #include "device/streamio/StreamIO.h"
+#include "platform/base/Clock.h"
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileException.h"
 #include "tests/device/streamio_transports/Elapsed.h"
 #include "tests/device/streamio_transports/PeerSockets.h"
 #include "tests/device/streamio_transports/PseudoTerminal.h"
 #include "tests/support/BlockedThread.h"
+#include "tests/support/HeldSerialLine.h"
+#include "tests/support/TimeScaleOverride.h"
 
 using namespace StreamIO;
 
@@ -228,6 +231,39 @@ TEST_F(SerialOnPty, CloseDeliversEveryByteWritten) {
   EXPECT_EQ(stream.GetError(), 0);
   EXPECT_FALSE(stream.IsOpen());
   EXPECT_EQ(PeerSockets::ReadExactly(m_pty.Master(), data.size(), 2000), data);
+}
+
+// On a line held by flow control the close gives the output its write time-out once: the flush
+// gives up on it and the output is dropped, so that the port's own close does not wait for it
+// again. Time-outs pass their first two seconds in real time and the rest a thousand times
+// faster, so that the write time-out, 50 ms for each byte queued on top of its constant, lasts
+// about two seconds.
+TEST_F(SerialOnPty, CloseOnAHeldLineWaitsForTheOutputOnceAndDropsIt) {
+  CTimeScaleOverride timeScale(1000);
+  CHeldSerialLine line;
+  CRs232Stream stream(5, OPEN_READ | OPEN_WRITE, nullptr);
+  const SRs232Settings settings = Settings115200();
+  ASSERT_TRUE(stream.SetSettings(settings));
+  ASSERT_TRUE(line.TakeOver(m_pty.SlavePath()));
+  const auto data = PeerSockets::Pattern(1000, 5);
+  ASSERT_EQ(stream.Write(data.data(), int(data.size())), int(data.size()));
+  const int queued = line.Queued();
+  ASSERT_GT(queued, 0) << "the line let the output go";
+  const auto limit = TimeoutDuration(DWORD(50 * queued + settings.writeTimeout));
+  SteadyClock::duration took{};
+  if (!line.Start([&] {
+        const auto start = SteadyClock::now();
+        stream.Close();
+        took = SteadyClock::now() - start;
+      }))
+    GTEST_SKIP() << "this machine cannot hand a thread's tty requests to the test";
+  EXPECT_TRUE(line.AwaitWork(2 * limit + std::chrono::seconds(2)))
+      << "the close waited for the output for ever";
+  EXPECT_GE(took, limit) << "the output did not get its write time-out to leave";
+  EXPECT_LT(took, 2 * limit) << "the close waited for the output twice";
+  EXPECT_EQ(stream.GetError(), ERROR_TIMEOUT) << "the output that did not leave is not reported";
+  EXPECT_FALSE(stream.IsOpen());
+  EXPECT_EQ(line.Dropped(), data.size());
 }
 
 TEST(SerialStream, BytesPerSecondFollowsTheFrame) {
