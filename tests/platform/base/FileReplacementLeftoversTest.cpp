@@ -22,6 +22,7 @@
 #include "tests/platform/base/HeldOpens.h"
 #include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -162,6 +163,27 @@ TEST_F(NamedTempFiles, ASaveWhoseNewTemporaryFileIsSweptAwayMakesAnother) {
   EXPECT_EQ(WaitForChild(first), 0) << "the first save lost its temporary file";
   EXPECT_EQ(ReadFileText(target), "first");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"swept.jvd"});
+}
+
+// A save whose named temporary file can have no lock goes on without it; one whose lock fails
+// for another reason fails with that error, and its temporary file goes.
+TEST_F(NamedTempFiles, ASaveGoesOnWhereNoLockIsToBeHadButNotPastAFailedLock) {
+  struct SCase {
+    int refusedWith;
+    int saved;  // what the save gives
+  };
+  const SCase cases[] = {{ENOLCK, ERROR_SUCCESS}, {ENOMEM, ERROR_NOT_ENOUGH_MEMORY}};
+  for (const SCase& c : cases) {
+    const std::string folder = Folder("locks" + std::to_string(c.refusedWith));
+    const std::string target = folder + "/p.jvd";
+    Put(target, "old");
+    const int saved = RunWithNamedTempFiles(
+        [&] { return RefuseCalls({.locks = c.refusedWith}) ? Save(target, "new") : kCallsNotRefused; });
+    if (saved == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+    EXPECT_EQ(saved, c.saved) << "locks refused with errno " << c.refusedWith;
+    EXPECT_EQ(ReadFileText(target), c.saved == ERROR_SUCCESS ? "new" : "old");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"p.jvd"});
+  }
 }
 
 // Only a regular file of this user, unlocked, with no other name, named exactly as a temporary
