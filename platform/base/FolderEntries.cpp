@@ -44,9 +44,15 @@ bool NameHolds(int folder, const std::string& name, int fd) {
 }
 
 int LockFile(int fd, short type) {
+  // One byte far past the end of any file the program writes tells writers apart as a lock of
+  // the whole file would, while a share that passes locks on to a server that enforces them
+  // (CIFS to Windows) still lets other machines read the data as it is written.
+  constexpr off_t kLockedByte = off_t(1) << 62;
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
+  lock.l_start = kLockedByte;
+  lock.l_len = 1;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
 }
 
