@@ -17,7 +17,12 @@
 #include <vector>
 
 #include "platform/base/FreshFile.h"
+#include "tests/platform/base/FreshFileWrite.h"
+#include "tests/platform/base/HeldOpens.h"
+#include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -52,6 +57,35 @@ TEST(FreshFile, OfCreationsOfOneNameAtOnceEachThatSucceedsKeepsTheName) {
   EXPECT_EQ(lost, 0) << "of " << created << " files created, " << lost << " lost their name while written";
   EXPECT_GE(created, kRounds / 2)
       << "the creations of a name at once should mostly leave one of them the name";
+}
+
+// A creation whose new file another creation takes for an earlier one, in the moment between
+// its exclusive creation and its lock, and replaces: the first finds the name another file's
+// once it has its lock, and fails; the second keeps the name.
+TEST(FreshFileTakenOver, ACreationWhoseFileLostItsNameBeforeItsLockFails) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hold the openings of other processes";
+  const std::string folder = Folder("d");
+  const std::string path = folder + "/VexalonLog.csv";
+  CHeldOpens opens(folder);
+  if (!opens.IsHolding()) GTEST_SKIP() << "this machine lets no process hold the openings of others";
+  const pid_t first = StartChild([&] {
+    opens.Close();
+    return WriteFreshFile(path, "first");
+  });
+  CHeldOpens::SOpen created;
+  ASSERT_TRUE(opens.HoldOpenOf(first, "/VexalonLog.csv", created)) << "the first creation made no file";
+  const pid_t second = StartChild([&] {
+    opens.Close();
+    return WriteFreshFile(path, "second");
+  });
+  EXPECT_TRUE(opens.AllowUntilEnded(second));
+  EXPECT_EQ(WaitForChild(second), kWrittenUnderTheName);
+  opens.Allow(created);
+  EXPECT_TRUE(opens.AllowUntilEnded(first));
+  opens.Close();
+  EXPECT_EQ(WaitForChild(first), EACCES) << "the first creation did not fail as the name is another's now";
+  EXPECT_EQ(ReadFileText(path), "second");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"VexalonLog.csv"});
 }
 
 // A file being written is locked on no byte of its data, so that a share whose locks are
