@@ -203,8 +203,8 @@ int CFileReplacement::CreateTemp() {
     m_tempName = name;
     // Another replacement removing dead leftovers may have taken the new file for one before it
     // was locked: it holds the file's lock while it removes it, or has removed it already and
-    // let go of the lock. The file goes, and another is made. A file that failed to lock
-    // otherwise goes with the replacement.
+    // let go of the lock. The file goes, and another is made. A lock that fails otherwise fails
+    // the replacement, whose file goes with it.
     const int locked = LockForWriting(m_temp);
     if (!HeldElsewhere(locked) && NameHolds(m_folder, m_tempName, m_temp)) return locked;
     RemoveTempName();
