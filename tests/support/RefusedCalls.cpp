@@ -31,6 +31,8 @@ bool Install(std::vector<sock_filter> program) {
 }
 
 bool RefuseRecordLocks(int error) {
+  // A jump counts the instructions it skips: flock and fcntl's four lock commands reach the
+  // refusal at the end, every other call the allowing return before it.
   return Install({
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 7, 0),
