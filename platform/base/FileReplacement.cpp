@@ -64,22 +64,6 @@ void KeepOwner(int fd, const struct stat& old) {
   }
 }
 
-// Whether the file system answered that it cannot set modes at all (a FAT file system mounted
-// through FUSE answers ENOSYS) or will not set this one, rather than that something failed.
-bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
-
-// Gives the new file the permissions of the old one; 0 or an errno value. Where the file system
-// cannot set them, the new file keeps those it has as long as they give others nothing, and set
-// no id, that the old file's did not: a save then goes on, and never opens a file up.
-int KeepMode(int fd, const struct stat& old) {
-  if (::fchmod(fd, old.st_mode & 07777) == 0) return 0;
-  const int error = errno;
-  struct stat now {};
-  if (!CannotSetModes(error) || ::fstat(fd, &now) != 0) return error;
-  constexpr mode_t kOpenToOthers = S_ISUID | S_ISGID | S_IRWXG | S_IRWXO;
-  return (now.st_mode & ~old.st_mode & kOpenToOthers) == 0 ? 0 : error;
-}
-
 // Temporary names are random names beside the target's ending in ".saving".
 constexpr std::string_view kTempEnding = ".saving";
 
@@ -91,9 +75,6 @@ bool IsTempName(std::string_view entry, const std::string& prefix) {
   return entry.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) ==
          std::string_view::npos;
 }
-
-// Whether a lock was refused since another open file holds one.
-bool HeldElsewhere(int error) { return error == EAGAIN || error == EACCES; }
 
 // Reads the folder's entry without following it: its status and, for a link, where it leads.
 // The link is read through the very entry whose status is given, so that nobody can swap in
@@ -209,8 +190,7 @@ int CFileReplacement::CreateTemp() {
     if (m_temp >= 0) {
       // Nobody else can reach a file without a name to lock it first; where the file system has
       // no locks, nothing takes it for a leftover between its link and its rename either.
-      LockFile(m_temp, F_WRLCK);
-      return 0;
+      return LockForWriting(m_temp);
     }
     // Without support in the file system (or the kernel), a named file takes its place.
     if (errno != EOPNOTSUPP && errno != EISDIR) return errno;
@@ -223,8 +203,10 @@ int CFileReplacement::CreateTemp() {
     m_tempName = name;
     // Another replacement removing dead leftovers may have taken the new file for one before it
     // was locked: it holds the file's lock while it removes it, or has removed it already and
-    // let go of the lock. The file goes, and another is made.
-    if (!HeldElsewhere(LockFile(m_temp, F_WRLCK)) && NameHolds(m_folder, m_tempName, m_temp)) return 0;
+    // let go of the lock. The file goes, and another is made. A lock that fails otherwise fails
+    // the replacement, whose file goes with it.
+    const int locked = LockForWriting(m_temp);
+    if (!HeldElsewhere(locked) && NameHolds(m_folder, m_tempName, m_temp)) return locked;
     RemoveTempName();
     ::close(m_temp);
     m_temp = -1;
@@ -282,7 +264,7 @@ int CFileReplacement::Commit() {
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.
-    if (const int error = KeepMode(m_temp, old)) return OsErrorToWin(error);
+    if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return OsErrorToWin(error);
   }
   if (::fsync(m_temp) != 0) return LastOsError();
   if (const int error = NameTemp()) return OsErrorToWin(error);

@@ -44,8 +44,46 @@ bool NameHolds(int folder, const std::string& name, int fd) {
 }
 
 int LockFile(int fd, short type) {
+  // One byte far past the end of any file the program writes tells writers apart as a lock of
+  // the whole file would, while a share that passes locks on to a server that enforces them
+  // (CIFS to Windows) still lets other machines read the data as it is written.
+  constexpr off_t kLockedByte = off_t(1) << 62;
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
+  lock.l_start = kLockedByte;
+  lock.l_len = 1;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+}
+
+namespace {
+
+// NFS without its lock manager answers ENOLCK; file systems without record locks of their own
+// answer EOPNOTSUPP or ENOSYS; a kernel or a file system that knows no open file description
+// locks answers EINVAL to a request that is otherwise well formed.
+bool NoLocksToBeHad(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+// Whether the file system answered that it cannot set modes at all (a FAT file system answers
+// ENOSYS through FUSE and EPERM through the kernel's own driver) or will not set this one,
+// rather than that something failed.
+bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
+
+}  // namespace
+
+int LockForWriting(int fd) {
+  const int error = LockFile(fd, F_WRLCK);
+  return NoLocksToBeHad(error) ? 0 : error;
+}
+
+bool HeldElsewhere(int error) { return error == EAGAIN || error == EACCES; }
+
+int GiveMode(int fd, mode_t mode) {
+  if (::fchmod(fd, mode) == 0) return 0;
+  const int error = errno;
+  struct stat now {};
+  if (!CannotSetModes(error) || ::fstat(fd, &now) != 0) return error;
+  constexpr mode_t kOpenToOthers = S_ISUID | S_ISGID | S_IRWXG | S_IRWXO;
+  return (now.st_mode & ~mode & kOpenToOthers) == 0 ? 0 : error;
 }

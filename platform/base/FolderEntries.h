@@ -1,9 +1,9 @@
 #pragma once
 // What the file code of this folder needs of a folder's entries, where the folder may be shared
 // with other users who can put names in it: the folder and the name of a path, names beside an
-// entry that nobody can foresee, whether two entries are one file, and the lock that marks a
-// file as being written. Included by the sources of platform/base only (the file replacement
-// and the fresh files).
+// entry that nobody can foresee, whether two entries are one file, the lock that marks a file as
+// being written, and the mode a new file takes. Included by the sources of platform/base only
+// (the file replacement and the fresh files).
 
 #include <sys/stat.h>
 
@@ -32,7 +32,19 @@ bool IsSameFile(const struct stat& a, const struct stat& b);
 // Whether the folder's entry of that name, not followed, is the open file.
 bool NameHolds(int folder, const std::string& name, int fd);
 
-// Locks the whole file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an
-// errno value. The lock belongs to the open file, not to the process: it holds against other
-// opens of this same process too, and lasts while any descriptor of that open file stays open.
+// Locks the file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an errno
+// value. The lock belongs to the open file, not to the process: it holds against other opens of
+// this same process too, and lasts while any descriptor of that open file stays open. It covers
+// no byte of the file's data, so that readers are left alone wherever locks are enforced.
 int LockFile(int fd, short type);
+// Locks the file for writing, as LockFile does, or goes on without the lock where the file
+// system gives no record locks at all: nothing there can tell a file still written from an
+// earlier one. 0, or an errno value.
+int LockForWriting(int fd);
+// Whether a lock was refused since another open file holds one in its way.
+bool HeldElsewhere(int error);
+
+// Gives the new file `mode` (its permission bits); 0 or an errno value. Where the file system
+// cannot set modes, the file keeps those it has as long as they give others nothing, and set no
+// id, that `mode` does not: writing then goes on, and never opens a file up.
+int GiveMode(int fd, mode_t mode);

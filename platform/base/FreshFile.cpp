@@ -47,16 +47,20 @@ int CreateExclusive(int folder, const std::string& name, int access) {
   return ::openat(folder, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
+// Removes the folder's entry of that name where it is still the file made here, not one put
+// under the name since; keeps errno as it was.
+void RemoveIfStillMade(int folder, const std::string& name, int made) {
+  const int error = errno;
+  if (NameHolds(folder, name, made)) ::unlinkat(folder, name.c_str(), 0);
+  errno = error;
+}
+
 // Gives the fresh file, created under a random name in the folder, the name of the file it
 // replaces; false with errno set. Only the file made here is removed again.
 bool Rename(int folder, int fresh, const std::string& temp, const std::string& name) {
   if (::renameat(folder, temp.c_str(), folder, name.c_str()) != 0) {
     const int error = errno;
-    struct stat made {};
-    struct stat entry {};
-    if (::fstat(fresh, &made) == 0 && ::fstatat(folder, temp.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-        IsSameFile(made, entry))
-      ::unlinkat(folder, temp.c_str(), 0);
+    RemoveIfStillMade(folder, temp, fresh);
     // In a sticky folder the name may have become another user's meanwhile.
     errno = error == EPERM ? EACCES : error;
     return false;
@@ -82,8 +86,9 @@ int ReplaceOwnFile(int folder, const std::string& name, int access) {
   // A link or a pipe put under the name since is no more this user's than it was.
   if (old.Get() < 0) return errno == ELOOP || errno == ENXIO ? Failed(EACCES) : -1;
   struct stat opened {};
-  if (::fstat(old.Get(), &opened) != 0 || !IsSameFile(opened, entry) || LockFile(old.Get(), F_WRLCK) != 0)
-    return Failed(EACCES);
+  if (::fstat(old.Get(), &opened) != 0) return -1;
+  if (!IsSameFile(opened, entry)) return Failed(EACCES);
+  if (const int locked = LockForWriting(old.Get())) return Failed(HeldElsewhere(locked) ? EACCES : locked);
   // Another writer that replaced the file meanwhile holds the name now.
   struct stat still {};
   if (::fstatat(folder, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || !IsSameFile(still, entry))
@@ -98,13 +103,31 @@ int ReplaceOwnFile(int folder, const std::string& name, int access) {
   if (fresh.Get() < 0) return -1;
   // The fresh file keeps the permissions of the one it replaces, as a file emptied in place
   // would. It is locked before it takes the name, so that no other writer finds it unlocked.
-  if (::fchmod(fresh.Get(), entry.st_mode & 0777) != 0 || LockFile(fresh.Get(), F_WRLCK) != 0) {
-    const int error = errno;
-    ::unlinkat(folder, temp.c_str(), 0);
+  int error = GiveMode(fresh.Get(), entry.st_mode & 0777);
+  if (error == 0) error = LockForWriting(fresh.Get());
+  if (error != 0) {
+    RemoveIfStillMade(folder, temp, fresh.Get());
     return Failed(error);
   }
   if (!Rename(folder, fresh.Get(), temp, name)) return -1;
   return fresh.Release();
+}
+
+// Locks the file just created under the name; false with errno set, where it no longer holds
+// the name or another writer holds it. A file that failed to lock otherwise goes.
+bool LockCreated(int folder, const std::string& name, int created) {
+  const int locked = LockForWriting(created);
+  // Another writer that found the new file before it was locked, and took it for an earlier
+  // one, holds its lock or has given its name to a file of its own: the name is that writer's
+  // now, and so is what stands under it.
+  if (HeldElsewhere(locked) || !NameHolds(folder, name, created)) {
+    errno = EACCES;
+    return false;
+  }
+  if (locked == 0) return true;
+  errno = locked;
+  RemoveIfStillMade(folder, name, created);
+  return false;
 }
 
 }  // namespace
@@ -116,14 +139,7 @@ int CreateFreshFile(const char* path, NFreshAccess access) {
   const int openFor = access == NFreshAccess::ReadWrite ? O_RDWR : O_WRONLY;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     CDescriptor created(CreateExclusive(folder.Get(), name, openFor));
-    if (created.Get() >= 0) {
-      // Another writer that found the new file before it was locked, and took it for an earlier
-      // one, holds its lock or has given its name to a file of its own: the name is that
-      // writer's now.
-      if (LockFile(created.Get(), F_WRLCK) != 0 || !NameHolds(folder.Get(), name, created.Get()))
-        return Failed(EACCES);
-      return created.Release();
-    }
+    if (created.Get() >= 0) return LockCreated(folder.Get(), name, created.Get()) ? created.Release() : -1;
     if (errno != EEXIST) return -1;
     const int replaced = ReplaceOwnFile(folder.Get(), name, openFor);
     // What stood under the name went meanwhile: the name may be free now.

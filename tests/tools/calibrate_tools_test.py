@@ -3,9 +3,11 @@ pseudo-terminal mapped to a COM port, with a force model of gain 0.98 and offset
 reference device's loads typed from that model; what the instrument holds afterwards and the
 files the procedure wrote."""
 
+import errno
 import os
 import re
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -280,16 +282,48 @@ def check_refused_steps(zdtool, zd2sim, env, folder):
     refused_then_homed("refuse-start:3", transcript, b"0640f0002g")
 
 
+def check_second_verification_without_modes(zdtool, zd2sim, env, folder, refuse_calls):
+    """Where the file system cannot set modes (every change of mode answered EPERM, as the
+    kernel's FAT driver answers), a second verification into the temporary-log folder of the
+    first writes its own temporary log in place of the first one's."""
+    refusing = [refuse_calls, "--modes", str(errno.EPERM)]
+    if subprocess.run([*refusing, "true"]).returncode != 0:
+        print("skipped: this machine does not let a process refuse its own changes of mode")
+        sys.exit(77)
+    temp_log = os.path.join(folder, "without-modes")
+    os.makedirs(temp_log)
+    log = os.path.join(temp_log, "TempLogVerification.txt")
+    written = []
+    for run in (1, 2):
+        sim = Simulator(zd2sim, env, "--pty", "--com", str(COM), *IDENTITY_6KN)
+        try:
+            printed = run_zdtool(refusing[0], env, *refusing[1:], zdtool, "calibrate", str(COM), "verify", "--cycles",
+                                 "1", "--temp-log", temp_log)
+        finally:
+            sim.stop()
+        (verify,) = procedures(printed)
+        check(verify["verdict"] == "OK" and "TempLogVerification.txt" in verify["file"],
+              f"run {run} wrote no temporary log: {verify}")
+        with open(log, "rb") as f:
+            lines = f.read().decode("utf-8").split("\r\n")
+        check(any(line.endswith("...Measurement Summary") for line in lines), f"run {run}: {lines}")
+        written.append(os.stat(log).st_ino)
+    check(written[0] != written[1], "the second verification left the first one's temporary log as it was")
+
+
 def main():
-    """Runs the procedures, or with a third argument "refused-steps" the runs whose steps the
-    instrument refuses."""
+    """Runs the procedures; with a third argument "refused-steps" the runs whose steps the
+    instrument refuses, with "without-modes" and the path of refuse-calls the verifications on a
+    file system that cannot set modes."""
     zdtool, zd2sim = sys.argv[1], sys.argv[2]
-    refused_steps = sys.argv[3:] == ["refused-steps"]
+    mode = sys.argv[3] if len(sys.argv) > 3 else None
     with tempfile.TemporaryDirectory() as folder:
         env = dict(os.environ, XDG_CONFIG_HOME=folder, ZD_TIME_SCALE="50", QT_QPA_PLATFORM="offscreen")
         os.chdir(folder)
-        if refused_steps:
+        if mode == "refused-steps":
             check_refused_steps(zdtool, zd2sim, env, folder)
+        elif mode == "without-modes":
+            check_second_verification_without_modes(zdtool, zd2sim, env, folder, sys.argv[4])
         else:
             check_adjust_and_verify(zdtool, zd2sim, env, folder)
             check_failed_reference_check(zdtool, zd2sim, env, folder)

@@ -2,8 +2,10 @@
 """End-to-end test of zdtool live against zd2-sim on a loopback TCP port and on a
 pseudo-terminal: the Live View dialog connects, starts the reader, writes one CSV log per test
 with a row per sampling period and no frame lost, and plots each test in its window; a link that
-hangs up ends the sampling with one box."""
+hangs up ends the sampling with one box. With the arguments "without-locks" and the path of
+refuse-calls, the logs of runs on a file system that grants no record locks."""
 
+import errno
 import glob
 import os
 import re
@@ -36,9 +38,10 @@ class LiveLink(Simulator):
             self.port = f"COM{COM}:"
 
 
-def live(env, folder, *args):
-    """zdtool live run in the folder, where its logs go."""
-    result = subprocess.run([ZDTOOL, "live", *args], env=env, cwd=folder, capture_output=True, text=True,
+def live(env, folder, *args, through=()):
+    """zdtool live run in the folder, where its logs go; `through` is a program and its options
+    that run zdtool."""
+    result = subprocess.run([*through, ZDTOOL, "live", *args], env=env, cwd=folder, capture_output=True, text=True,
                             timeout=120)
     check(result.returncode == 0, f"zdtool live {args} exited {result.returncode}: {result.stdout}{result.stderr}")
     return result.stdout
@@ -150,9 +153,40 @@ def lost_connection(env, workdir, link):
     check(rows and int(rows[-1].split(";")[11]) > 0, f"{link}: no empty rows after the cut: {rows[-3:]}")
 
 
+def logs_without_record_locks(env, workdir, refuse_calls):
+    """Where the file system grants no record locks (every lock request answered ENOLCK, as NFS
+    without its lock manager answers), two runs each write their test's log, and no empty file
+    is left beside them."""
+    refusing = [refuse_calls, "--locks", str(errno.ENOLCK)]
+    if subprocess.run([*refusing, "true"]).returncode != 0:
+        print("skipped: this machine does not let a process refuse its own record locks")
+        sys.exit(77)
+    folder = os.path.join(workdir, "without-locks")
+    os.makedirs(folder)
+    env = dict(env, XDG_CONFIG_HOME=folder)
+    written = []
+    # A test of 20 s (4 s of real time) from 2 s into the stream: a machine that holds up the
+    # dialog for a couple of seconds still leaves it a second of sampling periods.
+    for run in (1, 2):
+        with LiveLink(env, "tcp", "--live-test", "2000:3000:150") as sim:
+            printed = live(env, folder, sim.port, "--log", "--period", "500", "--timeout", "24000", through=refusing)
+        single, logs, messages = facts(printed)
+        check(single["tests"] == "1" and len(logs) == 1 and not messages, f"run {run}: {printed}")
+        with open(os.path.join(folder, logs[0]), "rb") as f:
+            rows = f.read().decode().split("\r\n")
+        check(rows[0] == HEADER and len(rows) > 2, f"run {run}: {logs[0]} holds {rows}")
+        written += logs
+    files = sorted(glob.glob(os.path.join(folder, "*.csv")))
+    check(files == sorted(os.path.join(folder, name) for name in written), f"logs {written}, files {files}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as workdir:
         env = dict(os.environ, XDG_CONFIG_HOME=workdir, ZD_TIME_SCALE="5", QT_QPA_PLATFORM="offscreen")
+        if sys.argv[3:4] == ["without-locks"]:
+            logs_without_record_locks(env, workdir, sys.argv[4])
+            print("ok")
+            return
         two_tests(env, workdir, "tcp")
         two_tests(env, workdir, "pty")
         own_windows_without_log(env, workdir)

@@ -5,18 +5,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,7 +19,10 @@
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileReplacement.h"
+#include "tests/platform/base/HeldOpens.h"
 #include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -38,22 +36,17 @@ constexpr int kProcNotHidden = 121;
 
 // Starts `work` in a child process whose replacements create named temporary files.
 pid_t StartWithNamedTempFiles(const std::function<int()>& work) {
-  const pid_t child = ::fork();
-  if (child != 0) return child;
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-    ::_exit(kProcNotHidden);
-  ::_exit(work());
+  return StartChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+      return kProcNotHidden;
+    return work();
+  });
 }
 
-// The child's exit code, or -1 when it did not end by itself.
-int Wait(pid_t child) {
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunWithNamedTempFiles(const std::function<int()>& work) {
+  return WaitForChild(StartWithNamedTempFiles(work));
 }
-
-int RunWithNamedTempFiles(const std::function<int()>& work) { return Wait(StartWithNamedTempFiles(work)); }
 
 // 0 when the bytes were saved under the name, otherwise the Windows error number.
 int Save(const std::string& target, const std::string& bytes) {
@@ -61,93 +54,6 @@ int Save(const std::string& target, const std::string& bytes) {
   if (const int error = WriteTemp(replacement, bytes)) return error;
   return replacement.Commit();
 }
-
-// Holds every opening of a file in one folder until the test lets it go on (a fanotify
-// listener), so that the test can act between a save's creation of a file and its next step.
-// Only the processes the test starts may open files in the folder meanwhile: the test's own
-// opens would wait for itself.
-class CHeldOpens {
- public:
-  struct SOpen {
-    int fd = -1;  // the listener's own descriptor of the file
-    pid_t pid = 0;
-    std::string path;
-  };
-
-  explicit CHeldOpens(const std::string& folder)
-      : m_fd(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY)) {
-    if (m_fd >= 0 && ::fanotify_mark(m_fd, FAN_MARK_ADD, FAN_OPEN_PERM | FAN_EVENT_ON_CHILD, AT_FDCWD,
-                                     folder.c_str()) != 0)
-      Close();
-  }
-  ~CHeldOpens() { Close(); }
-  CHeldOpens(const CHeldOpens&) = delete;
-  CHeldOpens& operator=(const CHeldOpens&) = delete;
-
-  bool IsHolding() const { return m_fd >= 0; }
-  // Lets every waiting opening go on for good; a child calls it for its copy of the listener.
-  void Close() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-  }
-
-  // Lets the openings go on until `child` opens a file whose name ends in `ending`, which is
-  // held; false when the child ends first or nothing comes for a long time.
-  bool HoldOpenOf(pid_t child, const std::string& ending, SOpen& held) {
-    const int ended = PidDescriptor(child);
-    for (SOpen open; Next(ended, open);) {
-      if (open.pid == child && open.path.ends_with(ending)) {
-        held = open;
-        ::close(ended);
-        return true;
-      }
-      Allow(open);
-    }
-    ::close(ended);
-    return false;
-  }
-
-  // Lets every opening go on until `child` ends; false when it does not end for a long time.
-  bool AllowUntilEnded(pid_t child) {
-    const int ended = PidDescriptor(child);
-    SOpen open;
-    while (Next(ended, open)) Allow(open);
-    const bool done = ::poll(std::array{pollfd{ended, POLLIN, 0}}.data(), 1, 0) == 1;
-    ::close(ended);
-    return done;
-  }
-
-  void Allow(SOpen& open) {
-    const fanotify_response response{open.fd, FAN_ALLOW};
-    if (::write(m_fd, &response, sizeof response) != sizeof response)
-      ADD_FAILURE() << "an opening stayed held";
-    ::close(open.fd);
-    open.fd = -1;
-  }
-
- private:
-  // A wait that only a broken save lets run out.
-  static constexpr int kLongWaitMs = 30000;
-
-  static int PidDescriptor(pid_t child) { return int(::syscall(SYS_pidfd_open, child, 0)); }
-
-  // The next opening; false once `ended` tells that the process ended, or after a long wait.
-  bool Next(int ended, SOpen& open) {
-    pollfd waits[] = {{m_fd, POLLIN, 0}, {ended, POLLIN, 0}};
-    if (::poll(waits, 2, kLongWaitMs) <= 0 || !(waits[0].revents & POLLIN)) return false;
-    fanotify_event_metadata event{};
-    if (::read(m_fd, &event, sizeof event) != sizeof event || event.fd < 0) return false;
-    open.fd = event.fd;
-    open.pid = event.pid;
-    char path[4096];
-    const ssize_t length =
-        ::readlink(("/proc/self/fd/" + std::to_string(event.fd)).c_str(), path, sizeof path);
-    open.path.assign(path, std::size_t(std::max<ssize_t>(length, 0)));
-    return true;
-  }
-
-  int m_fd;
-};
 
 class NamedTempFiles : public ::testing::Test {
  protected:
@@ -209,7 +115,7 @@ TEST_F(NamedTempFiles, TheTemporaryFileOfASaveStillWritingIsLeftAlone) {
   EXPECT_EQ(Save(target, "this process"), 0);
   EXPECT_EQ(Names(folder).size(), 2u) << "the writer's temporary file was removed";
   EXPECT_EQ(::write(go[1], &signal, 1), 1);
-  EXPECT_EQ(Wait(writer), 0) << "the writer could not put its file in place";
+  EXPECT_EQ(WaitForChild(writer), 0) << "the writer could not put its file in place";
   EXPECT_EQ(Names(folder), std::vector<std::string>{"shared.jvd"});
   ::close(ready[0]);
   ::close(go[1]);
@@ -250,13 +156,34 @@ TEST_F(NamedTempFiles, ASaveWhoseNewTemporaryFileIsSweptAwayMakesAnother) {
     return Save(target, "second");
   });
   EXPECT_TRUE(opens.AllowUntilEnded(second));
-  EXPECT_EQ(Wait(second), 0);
+  EXPECT_EQ(WaitForChild(second), 0);
   opens.Allow(created);
   EXPECT_TRUE(opens.AllowUntilEnded(first));
   opens.Close();
-  EXPECT_EQ(Wait(first), 0) << "the first save lost its temporary file";
+  EXPECT_EQ(WaitForChild(first), 0) << "the first save lost its temporary file";
   EXPECT_EQ(ReadFileText(target), "first");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"swept.jvd"});
+}
+
+// A save whose named temporary file can have no lock goes on without it; one whose lock fails
+// for another reason fails with that error, and its temporary file goes.
+TEST_F(NamedTempFiles, ASaveGoesOnWhereNoLockIsToBeHadButNotPastAFailedLock) {
+  struct SCase {
+    int refusedWith;
+    int saved;  // what the save gives
+  };
+  const SCase cases[] = {{ENOLCK, ERROR_SUCCESS}, {ENOMEM, ERROR_NOT_ENOUGH_MEMORY}};
+  for (const SCase& c : cases) {
+    const std::string folder = Folder("locks" + std::to_string(c.refusedWith));
+    const std::string target = folder + "/p.jvd";
+    Put(target, "old");
+    const int saved = RunWithNamedTempFiles(
+        [&] { return RefuseCalls({.locks = c.refusedWith}) ? Save(target, "new") : kCallsNotRefused; });
+    if (saved == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+    EXPECT_EQ(saved, c.saved) << "locks refused with errno " << c.refusedWith;
+    EXPECT_EQ(ReadFileText(target), c.saved == ERROR_SUCCESS ? "new" : "old");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"p.jvd"});
+  }
 }
 
 // Only a regular file of this user, unlocked, with no other name, named exactly as a temporary

@@ -1,60 +1,23 @@
 // Saves over a file on file systems that cannot set modes: a FAT file system mounted through
 // FUSE answers ENOSYS to every change of mode, others answer EPERM or EOPNOTSUPP. The saves run
-// in a child process whose changes of mode the kernel answers so (a seccomp filter).
+// in a child process whose changes of mode the kernel answers so.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
-#include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileReplacement.h"
 #include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-// The exit code of a child whose changes of mode the kernel could not be made to refuse.
-constexpr int kModesNotRefused = 122;
-
-// Makes the kernel answer every change of mode of this process with `error`.
-bool RefuseModeChanges(int error) {
-  sock_filter program[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 2, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA)),
-  };
-  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
-  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
-}
-
-// The exit code of `work`, run in a child process (with the umask 022) whose changes of mode
-// the kernel answers with `error`; -1 when the child did not end by itself.
-int RunRefusingModeChanges(int error, const std::function<int()>& work) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::umask(022);
-    ::_exit(RefuseModeChanges(error) ? work() : kModesNotRefused);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -89,7 +52,8 @@ TEST(FileReplacementWithoutModes, ASaveGoesOnUnlessItWouldOpenTheFileUp) {
         Put(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
       }
-      const int saved = RunRefusingModeChanges(error, [&] {
+      const int saved = RunRefusing({.modes = error}, [&] {
+        ::umask(022);
         CFileReplacement replacement(Wide(target));
         if (const int failed = WriteTemp(replacement, "new")) return failed;
         // Made with its mode, since no mode can be changed here.
@@ -100,7 +64,7 @@ TEST(FileReplacementWithoutModes, ASaveGoesOnUnlessItWouldOpenTheFileUp) {
         }
         return replacement.Commit();
       });
-      if (saved == kModesNotRefused)
+      if (saved == kCallsNotRefused)
         GTEST_SKIP() << "this machine does not let a process refuse its own changes of mode";
       EXPECT_EQ(saved == ERROR_SUCCESS, c.saved) << what << ": the save gave " << saved;
       EXPECT_EQ(ReadFileText(target), c.saved ? "new" : "old") << what;

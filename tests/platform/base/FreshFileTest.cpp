@@ -1,19 +1,28 @@
 // New files of one name made at the same moment, as two Live View runs started in the same
 // second make their logs: whichever creations succeed, each keeps the name for as long as it
-// is written, so that no run writes into a file that lost its name.
+// is written, so that no run writes into a file that lost its name. Others may read a file
+// while it is written.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <barrier>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/base/FreshFile.h"
+#include "tests/platform/base/FreshFileWrite.h"
+#include "tests/platform/base/HeldOpens.h"
+#include "tests/platform/base/ReplacementWrite.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -48,6 +57,61 @@ TEST(FreshFile, OfCreationsOfOneNameAtOnceEachThatSucceedsKeepsTheName) {
   EXPECT_EQ(lost, 0) << "of " << created << " files created, " << lost << " lost their name while written";
   EXPECT_GE(created, kRounds / 2)
       << "the creations of a name at once should mostly leave one of them the name";
+}
+
+// A creation whose new file another creation takes for an earlier one, in the moment between
+// its exclusive creation and its lock, and replaces: the first finds the name another file's
+// once it has its lock, and fails; the second keeps the name.
+TEST(FreshFileTakenOver, ACreationWhoseFileLostItsNameBeforeItsLockFails) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hold the openings of other processes";
+  const std::string folder = Folder("d");
+  const std::string path = folder + "/VexalonLog.csv";
+  CHeldOpens opens(folder);
+  if (!opens.IsHolding()) GTEST_SKIP() << "this machine lets no process hold the openings of others";
+  const pid_t first = StartChild([&] {
+    opens.Close();
+    return WriteFreshFile(path, "first");
+  });
+  CHeldOpens::SOpen created;
+  ASSERT_TRUE(opens.HoldOpenOf(first, "/VexalonLog.csv", created)) << "the first creation made no file";
+  const pid_t second = StartChild([&] {
+    opens.Close();
+    return WriteFreshFile(path, "second");
+  });
+  EXPECT_TRUE(opens.AllowUntilEnded(second));
+  EXPECT_EQ(WaitForChild(second), kWrittenUnderTheName);
+  opens.Allow(created);
+  EXPECT_TRUE(opens.AllowUntilEnded(first));
+  opens.Close();
+  EXPECT_EQ(WaitForChild(first), EACCES) << "the first creation did not fail as the name is another's now";
+  EXPECT_EQ(ReadFileText(path), "second");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"VexalonLog.csv"});
+}
+
+// A file being written is locked on no byte of its data, so that a share whose locks are
+// mandatory lets others read it meanwhile, yet a second writer of its name is still refused.
+TEST(FreshFileLock, AFileWrittenLeavesItsDataToReadersButNotToAnotherWriter) {
+  const std::string path = TestPath("VexalonLog.csv");
+  const int fd = CreateFreshFile(path.c_str(), NFreshAccess::Write);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1 << 20;
+  EXPECT_EQ(::fcntl(reader, F_OFD_SETLK, &lock), 0) << "the data is locked: " << std::strerror(errno);
+  errno = 0;
+  EXPECT_EQ(CreateFreshFile(path.c_str(), NFreshAccess::Write), -1);
+  EXPECT_EQ(errno, EACCES);
+  struct stat opened {};
+  struct stat named {};
+  ASSERT_EQ(::fstat(fd, &opened), 0);
+  ASSERT_EQ(::lstat(path.c_str(), &named), 0);
+  EXPECT_EQ(opened.st_ino, named.st_ino) << "the second writer took the name";
+  ::close(reader);
+  ::close(fd);
 }
 
 }  // namespace
