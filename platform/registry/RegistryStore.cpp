@@ -16,7 +16,7 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
-#include "platform/registry/FolderWriters.h"
+#include "platform/registry/StoreFolder.h"
 
 namespace {
 
@@ -149,52 +149,6 @@ std::mutex& ProcessLock() {
   static std::mutex lock;
   return lock;
 }
-
-// The settings folder, held open for one read or change, so that its check and every file
-// operation after it meet the same folder, even where others may rename the folders above it.
-// The store is used only in a folder of the user's own that nobody else may write: whoever may
-// put names there could point the store's file at files of the user's, or hand the program
-// settings of their choosing.
-class CStoreFolder {
- public:
-  explicit CStoreFolder(const std::string& path) : m_path(path) {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat info {};
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return;
-    m_otherWriters = OtherWritersOf(info, ::geteuid(), SAccountFiles::System());
-    m_trusted = m_otherWriters.empty();
-  }
-  ~CStoreFolder() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  CStoreFolder(const CStoreFolder&) = delete;
-  CStoreFolder& operator=(const CStoreFolder&) = delete;
-
-  bool IsTrusted() const { return m_trusted; }
-  // The folder is there, but others may write in it.
-  bool IsRefused() const { return !m_otherWriters.empty(); }
-  // What the user is told of a refused folder.
-  CString RefusalText() const {
-    CString text;
-    text.Format(
-        u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
-        u"saved in it.",
-        FromSystemPath(m_path), FromSystemPath(m_otherWriters));
-    return text;
-  }
-  int Fd() const { return m_fd; }
-  // The file's path through this very folder, for what takes a path.
-  std::string PathOf(const char* name) const {
-    if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
-    return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
-  }
-
- private:
-  std::string m_path;
-  int m_fd = -1;
-  bool m_trusted = false;
-  std::string m_otherWriters;
-};
 
 // Who is told why the folder is refused: once, however many values are read or written there
 // afterwards. Guarded by its own lock, for the notice is told after ProcessLock() is let go.
