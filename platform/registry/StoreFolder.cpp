@@ -4,15 +4,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
 #include "platform/base/SystemPath.h"
-#include "platform/registry/FolderWriters.h"
+#include "platform/registry/AccessAcl.h"
+
+namespace {
+
+std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+
+}  // namespace
 
 CStoreFolder::CStoreFolder(const std::string& path) : m_path(path) {
   m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) return;
   struct stat info {};
-  if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return;
-  m_otherWriters = OtherWritersOf(info, ::geteuid(), SAccountFiles::System());
-  m_trusted = m_otherWriters.empty();
+  if (::fstat(m_fd, &info) != 0) {
+    m_verdict.unusable = SystemErrorText(errno);
+    return;
+  }
+  std::vector<BYTE> aclBytes;
+  if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0) {
+    m_verdict.unusable = "its access list cannot be read: " + SystemErrorText(error);
+    return;
+  }
+  m_verdict = JudgeFolder(info, aclBytes, ::geteuid(), SAccountFiles::System());
 }
 
 CStoreFolder::~CStoreFolder() {
@@ -21,10 +39,15 @@ CStoreFolder::~CStoreFolder() {
 
 CString CStoreFolder::RefusalText() const {
   CString text;
-  text.Format(
-      u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
-      u"saved in it.",
-      FromSystemPath(m_path), FromSystemPath(m_otherWriters));
+  if (!m_verdict.otherWriters.empty())
+    text.Format(
+        u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
+        u"saved in it.",
+        FromSystemPath(m_path), FromSystemPath(m_verdict.otherWriters));
+  else
+    text.Format(
+        u"The settings folder %s cannot be used (%s), so no settings are read from it or saved in it.",
+        FromSystemPath(m_path), FromSystemPath(m_verdict.unusable));
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/String.h"
+#include "platform/registry/FolderVerdict.h"
 
 class CStoreFolder {
  public:
@@ -16,10 +17,10 @@ class CStoreFolder {
   CStoreFolder(const CStoreFolder&) = delete;
   CStoreFolder& operator=(const CStoreFolder&) = delete;
 
-  bool IsTrusted() const { return m_trusted; }
-  // The folder is there, but others may write in it.
-  bool IsRefused() const { return !m_otherWriters.empty(); }
-  // What the user is told of a refused folder.
+  bool IsTrusted() const { return m_fd >= 0 && m_verdict.IsTrusted(); }
+  // The folder is there, but the store may not use it.
+  bool IsRefused() const { return !m_verdict.IsTrusted(); }
+  // What the user is told of a refused folder: its name and what is wrong with it.
   CString RefusalText() const;
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
@@ -28,6 +29,5 @@ class CStoreFolder {
  private:
   std::string m_path;
   int m_fd = -1;
-  bool m_trusted = false;
-  std::string m_otherWriters;
+  SFolderVerdict m_verdict;
 };
