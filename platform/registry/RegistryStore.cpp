@@ -157,6 +157,7 @@ struct SRefusalNotice {
   std::function<void(const CString&)> notice;
   bool told = false;
   bool lastUseRefused = false;
+  CString lastRefusal;  // what was wrong with the folder at the last use, when it was refused
 };
 
 SRefusalNotice& Refusals() {
@@ -170,9 +171,10 @@ std::function<void()> NoteFolder(const CStoreFolder& folder) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.lastUseRefused = folder.IsRefused();
+  refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : CString();
   if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
-  return [notice = refusals.notice, text = folder.RefusalText()] { notice(text); };
+  return [notice = refusals.notice, text = refusals.lastRefusal] { notice(text); };
 }
 
 // Runs one use of the store under ProcessLock(), then tells the refusal notice when `use` asked
@@ -248,16 +250,6 @@ bool Save(const CStoreFolder& folder, const Store& store) {
   int done = 0;
   if (file.Write(data.data(), int(data.size()), done) != 0 || done != int(data.size())) return false;
   return file.Close() == 0 && replacement.Commit() == 0;
-}
-
-bool MakeDirs(const std::string& dir) {
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != '/') continue;
-    std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Holds the store's lock between processes for one read or change; the caller holds
@@ -377,10 +369,9 @@ template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
   return UseStore([&](std::function<void()>& tell) {
-    const bool made = MakeDirs(dir);
-    const CStoreFolder folder(dir);
+    const CStoreFolder folder = CStoreFolder::Made(dir);
     tell = NoteFolder(folder);
-    if (!made || !folder.IsTrusted()) return false;
+    if (!folder.IsTrusted()) return false;
     CStoreFileLock lock(folder);
     const std::string file = dir + "/" + kStoreFile;
     const SStoreFileStamp before = StampOf(folder);
@@ -423,6 +414,12 @@ bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   return refusals.lastUseRefused && refusals.told;
+}
+
+CString RegStoreRefusalText() {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  return refusals.lastRefusal;
 }
 
 bool RegKeyExists(const CString& keyPath) {

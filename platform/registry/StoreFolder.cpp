@@ -15,11 +15,41 @@ namespace {
 
 std::string SystemErrorText(int error) { return std::generic_category().message(error); }
 
+// The folder and those above it that are missing, made for the user alone; 0, or the errno of
+// the step that failed.
+int MakeFolders(const std::string& path) {
+  for (std::size_t end = 1; end <= path.size(); ++end) {
+    if (end != path.size() && path[end] != '/') continue;
+    if (::mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+// What keeps the folder that could not be opened from being used, as a phrase for the user,
+// found from what is there; empty where nothing is there and nothing failed to make it.
+std::string WhyNotOpened(const std::string& path, int openError, int makeError, uid_t user) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return SystemErrorText(errno);
+    return makeError != 0 ? SystemErrorText(makeError) : std::string();
+  }
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? "it is a link to nothing" : SystemErrorText(errno);
+  if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+  if (info.st_uid != user) return "it belongs to " + UserName(info.st_uid, SAccountFiles::System());
+  return SystemErrorText(openError);
+}
+
 }  // namespace
 
-CStoreFolder::CStoreFolder(const std::string& path) : m_path(path) {
+CStoreFolder CStoreFolder::Made(const std::string& path) { return CStoreFolder(path, MakeFolders(path)); }
+
+CStoreFolder::CStoreFolder(const std::string& path, int makeError) : m_path(path) {
   m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (m_fd < 0) return;
+  if (m_fd < 0) {
+    m_verdict.unusable = WhyNotOpened(path, errno, makeError, ::geteuid());
+    return;
+  }
   struct stat info {};
   if (::fstat(m_fd, &info) != 0) {
     m_verdict.unusable = SystemErrorText(errno);

@@ -3,7 +3,9 @@
 // check and every file operation after it meet the same folder, even where others may rename the
 // folders above it. The store is used only in a folder of the user's own that nobody else may
 // write: whoever may put names there could point the store's file at files of the user's, or
-// hand the program settings of their choosing.
+// hand the program settings of their choosing. A folder that is there but cannot be opened (one
+// of another user's that the user may not read, a link to nothing, a file) is refused too, so
+// that the user learns what is wrong with it.
 
 #include <string>
 
@@ -12,13 +14,17 @@
 
 class CStoreFolder {
  public:
-  explicit CStoreFolder(const std::string& path);
+  // Opens the folder for a read: a folder that is not there holds no settings, and is no fault.
+  explicit CStoreFolder(const std::string& path) : CStoreFolder(path, 0) {}
+  // Makes the folder and those above it where they are missing, for the user alone, and opens
+  // it, for a change: a folder that cannot be made is refused, with the reason.
+  static CStoreFolder Made(const std::string& path);
   ~CStoreFolder();
   CStoreFolder(const CStoreFolder&) = delete;
   CStoreFolder& operator=(const CStoreFolder&) = delete;
 
   bool IsTrusted() const { return m_fd >= 0 && m_verdict.IsTrusted(); }
-  // The folder is there, but the store may not use it.
+  // The folder is there, or was to be made, but the store may not use it.
   bool IsRefused() const { return !m_verdict.IsTrusted(); }
   // What the user is told of a refused folder: its name and what is wrong with it.
   CString RefusalText() const;
@@ -27,6 +33,9 @@ class CStoreFolder {
   std::string PathOf(const char* name) const;
 
  private:
+  // `makeError` is the errno of a failed attempt to make the folder, 0 where none failed.
+  CStoreFolder(const std::string& path, int makeError);
+
   std::string m_path;
   int m_fd = -1;
   SFolderVerdict m_verdict;

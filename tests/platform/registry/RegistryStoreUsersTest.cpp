@@ -171,6 +171,33 @@ TEST_F(GroupWritableSettingsFolder, OfAGroupWithOtherMembersHoldsNoSettings) {
 // replace the settings file with one of its own. Nothing there is read or written, and root is
 // told once, naming the folder and the user the ACL lets write. The same folder without the ACL,
 // 0770 in root's own group, keeps the settings.
+// The user nobody, whose home holds a settings folder that root made private (0700), as a
+// program run by root with nobody's HOME would: nobody cannot open it. Nothing there is read or
+// written, and nobody is told once why, naming the folder and its owner.
+class PrivateSettingsFolderOfRoot : public SecondUserTest {};
+
+TEST_F(PrivateSettingsFolderOfRoot, IsNamedToTheUserWhoCannotOpenIt) {
+  const std::string userHome = Folder("home", 0700, nobody.pw_uid);
+  const std::string config = userHome + "/.config";
+  const std::string folder = config + "/ZD-Zedo";
+  ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(config.c_str(), nobody.pw_uid, nobody.pw_gid), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const CEnvironmentOverride homeFolder("HOME", userHome);
+  const CEnvironmentOverride noConfigHome("XDG_CONFIG_HOME", nullptr);
+  const CString text =
+      u"The settings folder " + FromSystemPath(folder) +
+      u" cannot be used (it belongs to root), so no settings are read from it or saved in it.";
+  const int outcome = RunAs(nobody, [&] {
+    CToldRefusals told;
+    DWORD number = 0;
+    if (RegGetDword(kSettingsKeyPath, u"A", number) || RegSetDword(kSettingsKeyPath, u"A", 2)) return 1;
+    if (told.texts != std::vector<CString>{text}) return 2;
+    return RegStoreRefusalText() == text ? 0 : 3;
+  });
+  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "a value was read or written" : "the folder was not named once");
+}
+
 class SettingsFolderWithAnAccessList : public SecondUserTest {
  protected:
   std::unique_ptr<CEnvironmentOverride> home;
