@@ -325,6 +325,13 @@ void Remember(const std::string& file, const SStoreFileStamp& stamp, Store store
   cache.store = std::move(store);
 }
 
+// The verdict on the store's folder, judged again only when the folder or the account files
+// change. Guarded by ProcessLock().
+CFolderVerdictCache& Verdicts() {
+  static CFolderVerdictCache verdicts(SAccountFiles::System());
+  return verdicts;
+}
+
 template <class TStore>
 auto FindKey(TStore& store, const CString& path) -> decltype(&store.front()) {
   for (auto& key : store)
@@ -348,7 +355,7 @@ auto Read(F&& reader) {
   const std::string dir = ConfigDir();
   const std::string file = dir + "/" + kStoreFile;
   return UseStore([&](std::function<void()>& tell) {
-    const CStoreFolder folder(dir);
+    const CStoreFolder folder(dir, Verdicts());
     tell = NoteFolder(folder);
     if (!CacheHolds(file, StampOf(folder))) {
       if (folder.IsTrusted()) {
@@ -369,7 +376,7 @@ template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
   return UseStore([&](std::function<void()>& tell) {
-    const CStoreFolder folder = CStoreFolder::Made(dir);
+    const CStoreFolder folder = CStoreFolder::Made(dir, Verdicts());
     tell = NoteFolder(folder);
     if (!folder.IsTrusted()) return false;
     CStoreFileLock lock(folder);

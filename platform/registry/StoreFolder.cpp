@@ -42,9 +42,12 @@ std::string WhyNotOpened(const std::string& path, int openError, int makeError, 
 
 }  // namespace
 
-CStoreFolder CStoreFolder::Made(const std::string& path) { return CStoreFolder(path, MakeFolders(path)); }
+CStoreFolder CStoreFolder::Made(const std::string& path, CFolderVerdictCache& verdicts) {
+  return CStoreFolder(path, verdicts, MakeFolders(path));
+}
 
-CStoreFolder::CStoreFolder(const std::string& path, int makeError) : m_path(path) {
+CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError)
+    : m_path(path) {
   m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (m_fd < 0) {
     m_verdict.unusable = WhyNotOpened(path, errno, makeError, ::geteuid());
@@ -60,7 +63,7 @@ CStoreFolder::CStoreFolder(const std::string& path, int makeError) : m_path(path
     m_verdict.unusable = "its access list cannot be read: " + SystemErrorText(error);
     return;
   }
-  m_verdict = JudgeFolder(info, aclBytes, ::geteuid(), SAccountFiles::System());
+  m_verdict = verdicts.Judge(info, aclBytes, ::geteuid());
 }
 
 CStoreFolder::~CStoreFolder() {

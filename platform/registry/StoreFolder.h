@@ -11,14 +11,16 @@
 
 #include "platform/base/String.h"
 #include "platform/registry/FolderVerdict.h"
+#include "platform/registry/FolderVerdictCache.h"
 
 class CStoreFolder {
  public:
   // Opens the folder for a read: a folder that is not there holds no settings, and is no fault.
-  explicit CStoreFolder(const std::string& path) : CStoreFolder(path, 0) {}
+  // The folder is judged through `verdicts`.
+  CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts) : CStoreFolder(path, verdicts, 0) {}
   // Makes the folder and those above it where they are missing, for the user alone, and opens
   // it, for a change: a folder that cannot be made is refused, with the reason.
-  static CStoreFolder Made(const std::string& path);
+  static CStoreFolder Made(const std::string& path, CFolderVerdictCache& verdicts);
   ~CStoreFolder();
   CStoreFolder(const CStoreFolder&) = delete;
   CStoreFolder& operator=(const CStoreFolder&) = delete;
@@ -34,7 +36,7 @@ class CStoreFolder {
 
  private:
   // `makeError` is the errno of a failed attempt to make the folder, 0 where none failed.
-  CStoreFolder(const std::string& path, int makeError);
+  CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError);
 
   std::string m_path;
   int m_fd = -1;
