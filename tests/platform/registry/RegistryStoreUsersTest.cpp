@@ -167,10 +167,6 @@ TEST_F(GroupWritableSettingsFolder, OfAGroupWithOtherMembersHoldsNoSettings) {
                                u" has other members), so no settings are read from it or saved in it.");
 }
 
-// A settings folder of root's, 0700 by its mode, whose access ACL lets nobody write: nobody could
-// replace the settings file with one of its own. Nothing there is read or written, and root is
-// told once, naming the folder and the user the ACL lets write. The same folder without the ACL,
-// 0770 in root's own group, keeps the settings.
 // The user nobody, whose home holds a settings folder that root made private (0700), as a
 // program run by root with nobody's HOME would: nobody cannot open it. Nothing there is read or
 // written, and nobody is told once why, naming the folder and its owner.
@@ -198,17 +194,18 @@ TEST_F(PrivateSettingsFolderOfRoot, IsNamedToTheUserWhoCannotOpenIt) {
   EXPECT_EQ(outcome, 0) << (outcome == 1 ? "a value was read or written" : "the folder was not named once");
 }
 
-class SettingsFolderWithAnAccessList : public SecondUserTest {
- protected:
-  std::unique_ptr<CEnvironmentOverride> home;
-};
+// A settings folder of root's, 0700 by its mode, whose access ACL lets nobody write: nobody could
+// replace the settings file with one of its own. Nothing there is read or written, and root is
+// told once, naming the folder and the user the ACL lets write. The same folder without the ACL,
+// 0770 in root's own group, keeps the settings.
+class SettingsFolderWithAnAccessList : public SecondUserTest {};
 
 TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) {
   const std::string config = Folder("config", 0711);
   const std::string folder = config + "/ZD-Zedo";
   const std::string store = folder + "/registry.txt";
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-  home = std::make_unique<CEnvironmentOverride>("XDG_CONFIG_HOME", config);
+  const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
   ASSERT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 1));
   const std::vector<BYTE> acl =
       OwnersAclWith({{ACL_USER, kRwx, nobody.pw_uid}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}});
