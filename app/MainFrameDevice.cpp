@@ -7,6 +7,7 @@
 #include "appbase/BoxCaption.h"
 #include "appbase/LoadStringOrPlaceholder.h"
 #include "appbase/Registry.h"
+#include "appbase/SettingsWriteFailure.h"
 #include "calibration/MeasDlg.h"
 #include "calibration/RestoreCalDlg.h"
 #include "calibration/TestStepDlg.h"
@@ -99,7 +100,8 @@ void CMainFrame::OnUpdateFirmware() {
   const CString languageFile = folder + u"/" + LoadStringOrPlaceholder(IDS_UPGRADE_PROGRAM_FILE);
   if (!RegSetString(kUpdaterSettingsKey, u"Pfad", folder) ||
       !RegSetString(kUpdaterSettingsKey, u"LanguageFile", languageFile))
-    ShowBox(this, LoadStringOrPlaceholder(IDS_REGISTRY_WRITE_FAILED), MB_OK | MB_ICONERROR);
+    ShowBox(this, WithSettingsFolderRefusal(LoadStringOrPlaceholder(IDS_REGISTRY_WRITE_FAILED)),
+            MB_OK | MB_ICONERROR);
   // A program that cannot be started is not waited for, and not reported.
   DWORD exitCode = 0;
   RunProgramAndWait(folder + u"/DiVudodav.exe", kUpgradeParameters, exitCode);

@@ -12,6 +12,7 @@
 #include "appbase/DiagnosticMode.h"
 #include "appbase/ProgramFolder.h"
 #include "appbase/Registry.h"
+#include "appbase/SettingsWriteFailure.h"
 #include "device/DeviceThread.h"
 #include "device/ShowMessage.h"
 #include "device/streamio/StreamIO.h"
@@ -40,11 +41,12 @@ constexpr const char16_t* kDiagnosticMarker = u"debug_info.txt";
 constexpr int kMaxErrorText = 128;
 
 void ShowWriteFailure() {
-  MessageBox(nullptr, ResString(IDS_REGISTRY_WRITE_FAILED), u"", MB_OK | MB_ICONERROR);
+  MessageBox(nullptr, WithSettingsFolderRefusal(ResString(IDS_REGISTRY_WRITE_FAILED)), u"",
+             MB_OK | MB_ICONERROR);
 }
 
-// A settings folder that others may write keeps no setting at all: the user hears why, naming it,
-// at its first use.
+// A settings folder that others may write, or that cannot be used at all, keeps no setting: the
+// user hears why, naming it, at its first use.
 void ShowRefusedSettingsFolder(const CString& text) { MessageBox(nullptr, text, u"", MB_OK | MB_ICONERROR); }
 
 bool FileExists(const CString& path) {

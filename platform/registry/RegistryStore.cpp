@@ -16,7 +16,7 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
-#include "platform/registry/FolderWriters.h"
+#include "platform/registry/StoreFolder.h"
 
 namespace {
 
@@ -150,52 +150,6 @@ std::mutex& ProcessLock() {
   return lock;
 }
 
-// The settings folder, held open for one read or change, so that its check and every file
-// operation after it meet the same folder, even where others may rename the folders above it.
-// The store is used only in a folder of the user's own that nobody else may write: whoever may
-// put names there could point the store's file at files of the user's, or hand the program
-// settings of their choosing.
-class CStoreFolder {
- public:
-  explicit CStoreFolder(const std::string& path) : m_path(path) {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat info {};
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) return;
-    m_otherWriters = OtherWritersOf(info, ::geteuid(), SAccountFiles::System());
-    m_trusted = m_otherWriters.empty();
-  }
-  ~CStoreFolder() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  CStoreFolder(const CStoreFolder&) = delete;
-  CStoreFolder& operator=(const CStoreFolder&) = delete;
-
-  bool IsTrusted() const { return m_trusted; }
-  // The folder is there, but others may write in it.
-  bool IsRefused() const { return !m_otherWriters.empty(); }
-  // What the user is told of a refused folder.
-  CString RefusalText() const {
-    CString text;
-    text.Format(
-        u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
-        u"saved in it.",
-        FromSystemPath(m_path), FromSystemPath(m_otherWriters));
-    return text;
-  }
-  int Fd() const { return m_fd; }
-  // The file's path through this very folder, for what takes a path.
-  std::string PathOf(const char* name) const {
-    if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
-    return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
-  }
-
- private:
-  std::string m_path;
-  int m_fd = -1;
-  bool m_trusted = false;
-  std::string m_otherWriters;
-};
-
 // Who is told why the folder is refused: once, however many values are read or written there
 // afterwards. Guarded by its own lock, for the notice is told after ProcessLock() is let go.
 struct SRefusalNotice {
@@ -203,6 +157,7 @@ struct SRefusalNotice {
   std::function<void(const CString&)> notice;
   bool told = false;
   bool lastUseRefused = false;
+  CString lastRefusal;  // what was wrong with the folder at the last use, when it was refused
 };
 
 SRefusalNotice& Refusals() {
@@ -216,9 +171,10 @@ std::function<void()> NoteFolder(const CStoreFolder& folder) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.lastUseRefused = folder.IsRefused();
+  refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : CString();
   if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
-  return [notice = refusals.notice, text = folder.RefusalText()] { notice(text); };
+  return [notice = refusals.notice, text = refusals.lastRefusal] { notice(text); };
 }
 
 // Runs one use of the store under ProcessLock(), then tells the refusal notice when `use` asked
@@ -296,16 +252,6 @@ bool Save(const CStoreFolder& folder, const Store& store) {
   return file.Close() == 0 && replacement.Commit() == 0;
 }
 
-bool MakeDirs(const std::string& dir) {
-  for (size_t pos = 1; pos <= dir.size(); ++pos) {
-    if (pos != dir.size() && dir[pos] != '/') continue;
-    std::string part = dir.substr(0, pos);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Holds the store's lock between processes for one read or change; the caller holds
 // ProcessLock() for the threads of this process.
 class CStoreFileLock {
@@ -379,6 +325,13 @@ void Remember(const std::string& file, const SStoreFileStamp& stamp, Store store
   cache.store = std::move(store);
 }
 
+// The verdict on the store's folder, judged again only when the folder or the account files
+// change. Guarded by ProcessLock().
+CFolderVerdictCache& Verdicts() {
+  static CFolderVerdictCache verdicts(SAccountFiles::System());
+  return verdicts;
+}
+
 template <class TStore>
 auto FindKey(TStore& store, const CString& path) -> decltype(&store.front()) {
   for (auto& key : store)
@@ -402,7 +355,7 @@ auto Read(F&& reader) {
   const std::string dir = ConfigDir();
   const std::string file = dir + "/" + kStoreFile;
   return UseStore([&](std::function<void()>& tell) {
-    const CStoreFolder folder(dir);
+    const CStoreFolder folder(dir, Verdicts());
     tell = NoteFolder(folder);
     if (!CacheHolds(file, StampOf(folder))) {
       if (folder.IsTrusted()) {
@@ -423,10 +376,9 @@ template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
   return UseStore([&](std::function<void()>& tell) {
-    const bool made = MakeDirs(dir);
-    const CStoreFolder folder(dir);
+    const CStoreFolder folder = CStoreFolder::Made(dir, Verdicts());
     tell = NoteFolder(folder);
-    if (!made || !folder.IsTrusted()) return false;
+    if (!folder.IsTrusted()) return false;
     CStoreFileLock lock(folder);
     const std::string file = dir + "/" + kStoreFile;
     const SStoreFileStamp before = StampOf(folder);
@@ -469,6 +421,12 @@ bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   return refusals.lastUseRefused && refusals.told;
+}
+
+CString RegStoreRefusalText() {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  return refusals.lastRefusal;
 }
 
 bool RegKeyExists(const CString& keyPath) {

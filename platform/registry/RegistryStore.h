@@ -7,10 +7,12 @@
 // the file as it is then, so that two running copies of the program see each other's settings;
 // a read parses the file again only when it was replaced since this process last read or wrote
 // it. Every call is safe from any thread and process. The store lives only in a folder of the
-// user's own that nobody else may write (group write counts only where the user is the group's
-// one member, see FolderWriters.h): in another folder (another user's, or one others may write)
-// reads find no values and writes fail, nothing there is followed or written, and the user is
-// told once why (SetRegStoreRefusalNotice).
+// user's own that nobody else may write, by its mode or by its access ACL (group write counts
+// only where the user is the group's one member, see FolderWriters.h): in another folder
+// (another user's, or one others may write) and in one that is there but cannot be opened, or
+// cannot be made for a write, reads find no values and writes fail, nothing there is followed or
+// written, and the user is told once why (SetRegStoreRefusalNotice). A folder that is not there
+// yet is no fault: reads find no values there, and the first write makes it.
 
 #include <functional>
 #include <string>
@@ -62,3 +64,7 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
 // True when the store's folder was refused at the last read or write and the notice has told
 // why: a write that failed there needs no report of its own.
 bool RegStoreRefusalWasTold();
+// The text that names the store's folder and what is wrong with it, as the notice tells it, when
+// the folder was refused at the last read or write; else empty. A report of a failed write may
+// add it, for a user who closed the notice has no other way to learn why.
+CString RegStoreRefusalText();

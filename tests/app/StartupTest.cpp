@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -91,21 +92,30 @@ TEST_F(ShellTest, NoWritableTempLogLocationLeavesTheFolderEmpty) {
   EXPECT_TRUE(app->GetTempLogFolder().IsEmpty());
 }
 
+// A file where the settings folder's parent should be: start-up names the folder once, with what
+// is wrong with it, instead of a box per value it could not write; a later save still fails and
+// says so, naming the folder again.
 TEST_F(ShellTest, SettingsThatCannotBeWrittenAreReportedAndFail) {
   const std::string blocker = TestPath("blocker");
   WriteText(blocker, "x");
   CEnvironmentOverride config("XDG_CONFIG_HOME", blocker);
   Start();
+  const CString refusal = u"The settings folder " + CString::FromUtf8(blocker) +
+                          u"/ZD-Zedo cannot be used (Not a directory), so no settings are read from it or "
+                          u"saved in it.";
   const auto boxes = answers.GetMessageBoxes();
-  ASSERT_EQ(boxes.size(), 3u) << "one report per value that could not be written";
-  for (const auto& box : boxes) {
-    EXPECT_EQ(box.text, u"The registry entry could not be written.");
-    EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONERROR);
-  }
+  ASSERT_EQ(boxes.size(), 1u) << "one report for all the values that could not be written";
+  EXPECT_EQ(boxes[0].text, refusal);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
   EXPECT_EQ(app->GetLanguageFile(true), ProgramPath()) << "start-up goes on with the defaults";
   EXPECT_FALSE(app->SaveDateTimeFormat(0x0101));
   EXPECT_FALSE(app->SaveLanguageFile(ProgramPath()));
-  EXPECT_EQ(answers.GetMessageBoxes().size(), 5u);
+  const auto later = answers.GetMessageBoxes();
+  ASSERT_EQ(later.size(), 3u);
+  for (std::size_t i = 1; i < later.size(); ++i) {
+    EXPECT_EQ(later[i].text, u"The registry entry could not be written.\n\n" + refusal);
+    EXPECT_EQ(later[i].type & MB_ICONMASK, MB_ICONERROR);
+  }
 }
 
 // A settings folder that every user may write, as one restored from a copy may be: start-up

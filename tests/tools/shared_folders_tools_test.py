@@ -4,7 +4,8 @@ they share: while the other one keeps planting links to a file of the runner's u
 the temporary logs, the verification results and Live View's logs could take, in a sticky folder
 and in a plain one that everybody may write, no run writes through a link; an ordinary user of a
 program installed by root gets the temporary logs in the user's own data folder; a settings
-folder that another user made is neither read nor written. Needs root and the user nobody, and
+folder that another user made is neither read nor written, and one that the user cannot open is
+named once, with what is wrong with it. Needs root and the user nobody, and
 skips (exit code 77) otherwise."""
 
 import os
@@ -209,6 +210,30 @@ def check_settings_folder_of_another_user(work, runner, planter):
     check(os.stat(os.path.join(folder, "registry.txt")).st_uid == planter.uid, f"{where}: registry.txt replaced")
 
 
+def check_settings_folder_the_user_cannot_open(work, root, nobody):
+    """Root's private settings folder in nobody's home, as a program run by root with nobody's HOME
+    leaves it: nobody's settings command and the main frame's start name it, once."""
+    where = "nobody's settings in a folder of root's that nobody cannot open"
+    config = os.path.join(nobody.home, ".config")
+    folder = os.path.join(config, "ZD-Zedo")
+    program = os.path.join(nobody.home, "program")
+    for path, owner in ((config, nobody), (folder, root), (program, nobody)):
+        os.mkdir(path)
+        os.chown(path, owner.uid, owner.gid)
+        os.chmod(path, 0o700)
+    env = dict(nobody.env, HOME=nobody.home)
+    env.pop("XDG_CONFIG_HOME")
+    refusal = (f"The settings folder {folder} cannot be used (it belongs to root), so no settings are read from "
+               "it or saved in it.")
+    rc, printed, errors = run(nobody, ["settings", "set", SETTINGS_KEY, "VexaPortNum", "dword:3"], env=env)
+    check(rc == 1 and errors.count(refusal + "\n") == 1 and "The value could not be written." in errors,
+          f"{where}: set {rc} {printed}{errors}")
+    rc, printed, errors = run(nobody, ["frame", "--program-folder", program, "disconnect"], env=env)
+    boxes = [line for line in printed.splitlines() if line.startswith("box=")]
+    check(rc == 0 and boxes == ["box=error|" + refusal], f"{where}: the frame's start showed {boxes}: {errors}")
+    check(not os.listdir(folder), f"{where}: the folder was written")
+
+
 def main():
     try:
         pwd.getpwnam("nobody")
@@ -223,6 +248,7 @@ def main():
         os.chmod(work, 0o711)
         root, nobody = User(work, "root"), User(work, "nobody")
         check_installed_program(work, root, nobody)
+        check_settings_folder_the_user_cannot_open(work, root, nobody)
         for runner, planter in ((root, nobody), (nobody, root)):
             check_settings_folder_of_another_user(work, runner, planter)
             for mode in (0o1777, 0o777):

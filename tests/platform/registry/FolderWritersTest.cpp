@@ -1,13 +1,15 @@
-// Who besides the user may write in a folder, by its owner, mode and group as account files of
-// the test's own list them. Ann (1000, primary group 1000) is the user; bob (1001, primary group
+// Who besides the user may write in a folder, by its owner, mode, group and access ACL as account
+// files of the test's own list them. Ann (1000, primary group 1000) is the user; bob (1001, primary group
 // 1001) and root are other users.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/registry/FolderWriters.h"
+#include "tests/platform/registry/AclBytes.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -41,7 +43,7 @@ TEST_P(FolderWriters, AreNamedByWhatLetsThemWrite) {
   folder.st_uid = c.owner;
   folder.st_gid = c.group;
   folder.st_mode = S_IFDIR | c.mode;
-  EXPECT_EQ(OtherWritersOf(folder, kAnn, files), c.otherWriters);
+  EXPECT_EQ(OtherWritersOf(folder, SAccessAcl{}, kAnn, files), c.otherWriters);
 }
 
 // A group line longer than any first guess at its size, before the group that lists the user.
@@ -96,9 +98,79 @@ TEST(FolderWritersUnknown, GroupWriteIsRefusedWhereTheFilesCannotTell) {
   const SAccountFiles files{TestPath("passwd"), TestPath("group")};
   std::ofstream(files.users) << kUsers;
   std::ofstream(files.groups) << "ldap:x:5000:\n";
-  EXPECT_EQ(OtherWritersOf(folder, 5000, files), "group ldap is not yours alone");
-  EXPECT_EQ(OtherWritersOf(folder, 5000, SAccountFiles{TestPath("none"), TestPath("none")}),
+  EXPECT_EQ(OtherWritersOf(folder, SAccessAcl{}, 5000, files), "group ldap is not yours alone");
+  EXPECT_EQ(OtherWritersOf(folder, SAccessAcl{}, 5000, SAccountFiles{TestPath("none"), TestPath("none")}),
             "group 5000 is not yours alone");
 }
+
+// A folder of ann's whose access ACL holds the entries given between the owner's and the
+// others'; its mode's group bits show the mask, as the kernel keeps them.
+struct SAclCase {
+  const char* name;
+  gid_t group;
+  mode_t mode;
+  std::vector<BYTE> acl;
+  std::string otherWriters;
+};
+
+void PrintTo(const SAclCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderWritersByAcl : public ::testing::TestWithParam<SAclCase> {};
+
+// solo lists ann alone; team lists ann and bob; spare lists nobody.
+const std::string kAclGroups = kOwnGroup + "solo:x:2000:ann\nteam:x:2001:ann,bob\nspare:x:2002:\n";
+
+TEST_P(FolderWritersByAcl, AreNamedByTheEntryThatLetsThemWrite) {
+  const SAclCase& c = GetParam();
+  const SAccountFiles files{TestPath("passwd"), TestPath("group")};
+  std::ofstream(files.users) << kUsers;
+  std::ofstream(files.groups) << kAclGroups;
+  SAccessAcl acl;
+  ASSERT_TRUE(ParseAccessAcl(c.acl, acl));
+  struct stat folder {};
+  folder.st_uid = kAnn;
+  folder.st_gid = c.group;
+  folder.st_mode = S_IFDIR | c.mode;
+  EXPECT_EQ(OtherWritersOf(folder, acl, kAnn, files), c.otherWriters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderWritersByAcl,
+    ::testing::Values(
+        SAclCase{"NamedUserThatIsTheOwner", 1000, 0770,
+                 OwnersAclWith({{ACL_USER, kRwx, kAnn}, {ACL_GROUP_OBJ, kRx}, {ACL_MASK, kRwx}}), ""},
+        SAclCase{"NamedOtherUser", 1000, 0770,
+                 OwnersAclWith({{ACL_USER, kRwx, 1001}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}}),
+                 "its access list lets user bob write in it"},
+        SAclCase{"NamedUserTheFilesDoNotList", 1000, 0770,
+                 OwnersAclWith({{ACL_USER, ACL_WRITE, 4242}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}}),
+                 "its access list lets user 4242 write in it"},
+        SAclCase{"NamedOtherUserWhoMayOnlyRead", 1000, 0750,
+                 OwnersAclWith({{ACL_USER, kRx, 1001}, {ACL_GROUP_OBJ, kRx}, {ACL_MASK, kRx}}), ""},
+        SAclCase{"NamedOtherUserWhoseWriteTheMaskTakes", 1000, 0750,
+                 OwnersAclWith({{ACL_USER, kRwx, 1001}, {ACL_GROUP_OBJ, kRwx}, {ACL_MASK, kRx}}), ""},
+        SAclCase{"NamedGroupOfTheOwnerAlone", 1000, 0770,
+                 OwnersAclWith({{ACL_GROUP_OBJ, 0}, {ACL_GROUP, kRwx, 2000}, {ACL_MASK, kRwx}}), ""},
+        SAclCase{"NamedSharedGroup", 1000, 0770,
+                 OwnersAclWith({{ACL_GROUP_OBJ, 0}, {ACL_GROUP, kRwx, 2001}, {ACL_MASK, kRwx}}),
+                 "its access list lets group team write in it, and team has other members"},
+        SAclCase{"NamedGroupWithoutMembers", 1000, 0770,
+                 OwnersAclWith({{ACL_GROUP_OBJ, 0}, {ACL_GROUP, kRwx, 2002}, {ACL_MASK, kRwx}}),
+                 "its access list lets group spare write in it, and spare is not yours alone"},
+        SAclCase{"OwningGroupOfTheOwnerAlone", 2000, 0770,
+                 OwnersAclWith({{ACL_USER, kRx, 1001}, {ACL_GROUP_OBJ, kRwx}, {ACL_MASK, kRwx}}), ""},
+        SAclCase{"OwningGroupShared", 2001, 0770,
+                 OwnersAclWith({{ACL_USER, kRx, 1001}, {ACL_GROUP_OBJ, kRwx}, {ACL_MASK, kRwx}}),
+                 "its access list lets group team write in it, and team has other members"},
+        // The mode's group bits show write, but only the owner may: the mask is not the group's.
+        SAclCase{"SharedGroupWhoseWriteOnlyTheMaskShows", 2001, 0770,
+                 OwnersAclWith({{ACL_USER, kRwx, kAnn}, {ACL_GROUP_OBJ, kRx}, {ACL_MASK, kRwx}}), ""},
+        SAclCase{"MaskAloneThatTakesTheGroupsWrite", 2001, 0750,
+                 OwnersAclWith({{ACL_GROUP_OBJ, kRwx}, {ACL_MASK, kRx}}), ""},
+        // The three entries the mode shows in full: the mode judges, as without an ACL.
+        SAclCase{"BaseEntriesOfASharedGroup", 2001, 0770, OwnersAclWith({{ACL_GROUP_OBJ, kRwx}}),
+                 "group team has other members"},
+        SAclCase{"BaseEntriesOfTheOwnerAlone", 2001, 0750, OwnersAclWith({{ACL_GROUP_OBJ, kRx}}), ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

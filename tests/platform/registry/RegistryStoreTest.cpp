@@ -267,11 +267,68 @@ TEST(RegistryStore, ARefusedFolderIsNamedOnce) {
   EXPECT_EQ(told.texts.size(), 1u);
   EXPECT_TRUE(RegStoreRefusalWasTold());
 
-  // A folder that cannot be made is no refused folder: its failures are reported as before.
+  // A folder that cannot be made is refused as well, and not named again either.
   const std::string blocker = TestPath("blocker");
   std::ofstream(blocker) << "x";
   CEnvironmentOverride blocked("XDG_CONFIG_HOME", blocker);
   EXPECT_FALSE(RegSetDword(kSettings, u"A", 4));
+  EXPECT_EQ(told.texts.size(), 1u);
+  EXPECT_TRUE(RegStoreRefusalWasTold());
+}
+
+// A settings folder that is there but cannot be opened, or that a write cannot make, holds no
+// settings either: it is named once, with what is wrong with it, and a failed write can repeat
+// that. A folder that is simply not there yet is no fault.
+TEST(RegistryStore, AFolderThatCannotBeOpenedIsNamedWithWhatIsWrong) {
+  struct SCase {
+    const char* what;
+    std::string config;  // XDG_CONFIG_HOME
+    const char* reason;
+    bool refusedByReads;  // else only by the write, which cannot make the folder
+  };
+  const std::string plain = TestPath("plain");
+  ASSERT_EQ(::mkdir(plain.c_str(), 0700), 0);
+  std::ofstream(plain + "/ZD-Zedo") << "x";
+  const std::string linked = TestPath("linked");
+  ASSERT_EQ(::mkdir(linked.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(TestPath("gone").c_str(), (linked + "/ZD-Zedo").c_str()), 0);
+  const std::string blocker = TestPath("blocker");
+  std::ofstream(blocker) << "x";
+  const std::string underLink = TestPath("under-link");
+  ASSERT_EQ(::symlink(TestPath("gone").c_str(), underLink.c_str()), 0);
+  const SCase cases[] = {
+      {"a file of its name", plain, "it is not a folder", true},
+      {"a link to nothing", linked, "it is a link to nothing", true},
+      {"a file above it", blocker, "Not a directory", true},
+      {"a link to nothing above it", underLink, "No such file or directory", false},
+  };
+  for (const SCase& c : cases) {
+    const CEnvironmentOverride config("XDG_CONFIG_HOME", c.config);
+    const CString text = u"The settings folder " + CString::FromUtf8(c.config) +
+                         u"/ZD-Zedo cannot be used (" + CString::FromUtf8(c.reason) +
+                         u"), so no settings are read from it or saved in it.";
+    CToldRefusals told;
+    DWORD number = 0;
+    EXPECT_FALSE(RegGetDword(kSettings, u"A", number)) << c.what;
+    EXPECT_EQ(told.texts.size(), c.refusedByReads ? 1u : 0u) << c.what;
+    EXPECT_EQ(RegStoreRefusalText(), c.refusedByReads ? text : CString()) << c.what;
+    EXPECT_FALSE(RegSetDword(kSettings, u"A", 1)) << c.what;
+    EXPECT_FALSE(RegSetValues(kSettings, {SRegValue::Dword(u"B", 1)})) << c.what;
+    ASSERT_EQ(told.texts.size(), 1u) << c.what;
+    EXPECT_EQ(told.texts[0], text) << c.what;
+    EXPECT_TRUE(RegStoreRefusalWasTold()) << c.what;
+    EXPECT_EQ(RegStoreRefusalText(), text) << c.what;
+  }
+
+  // Not there yet, the folder holds no values and tells nothing; a write makes it.
+  const CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("new/config"));
+  CToldRefusals told;
+  DWORD number = 0;
+  EXPECT_FALSE(RegGetDword(kSettings, u"A", number));
+  EXPECT_TRUE(RegStoreRefusalText().IsEmpty());
+  EXPECT_TRUE(RegSetDword(kSettings, u"A", 1));
+  EXPECT_TRUE(RegGetDword(kSettings, u"A", number));
+  EXPECT_TRUE(told.texts.empty());
   EXPECT_FALSE(RegStoreRefusalWasTold());
 }
 

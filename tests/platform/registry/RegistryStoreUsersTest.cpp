@@ -5,15 +5,18 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/SystemPath.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/platform/registry/AclBytes.h"
 #include "tests/platform/registry/ToldRefusals.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/OtherUser.h"
@@ -162,6 +165,78 @@ TEST_F(GroupWritableSettingsFolder, OfAGroupWithOtherMembersHoldsNoSettings) {
   EXPECT_EQ(told.texts[0], u"The settings folder " + FromSystemPath(folder) +
                                u" can be written by other users (group " + FromSystemPath(groupName) +
                                u" has other members), so no settings are read from it or saved in it.");
+}
+
+// The user nobody, whose home holds a settings folder that root made private (0700), as a
+// program run by root with nobody's HOME would: nobody cannot open it. Nothing there is read or
+// written, and nobody is told once why, naming the folder and its owner.
+class PrivateSettingsFolderOfRoot : public SecondUserTest {};
+
+TEST_F(PrivateSettingsFolderOfRoot, IsNamedToTheUserWhoCannotOpenIt) {
+  const std::string userHome = Folder("home", 0700, nobody.pw_uid);
+  const std::string config = userHome + "/.config";
+  const std::string folder = config + "/ZD-Zedo";
+  ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(config.c_str(), nobody.pw_uid, nobody.pw_gid), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const CEnvironmentOverride homeFolder("HOME", userHome);
+  const CEnvironmentOverride noConfigHome("XDG_CONFIG_HOME", nullptr);
+  const CString text =
+      u"The settings folder " + FromSystemPath(folder) +
+      u" cannot be used (it belongs to root), so no settings are read from it or saved in it.";
+  const int outcome = RunAs(nobody, [&] {
+    CToldRefusals told;
+    DWORD number = 0;
+    if (RegGetDword(kSettingsKeyPath, u"A", number) || RegSetDword(kSettingsKeyPath, u"A", 2)) return 1;
+    if (told.texts != std::vector<CString>{text}) return 2;
+    return RegStoreRefusalText() == text ? 0 : 3;
+  });
+  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "a value was read or written" : "the folder was not named once");
+}
+
+// A settings folder of root's, 0700 by its mode, whose access ACL lets nobody write: nobody could
+// replace the settings file with one of its own. Nothing there is read or written, and root is
+// told once, naming the folder and the user the ACL lets write. The same folder without the ACL,
+// 0770 in root's own group, keeps the settings.
+class SettingsFolderWithAnAccessList : public SecondUserTest {};
+
+TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) {
+  const std::string config = Folder("config", 0711);
+  const std::string folder = config + "/ZD-Zedo";
+  const std::string store = folder + "/registry.txt";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+  ASSERT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 1));
+  const std::vector<BYTE> acl =
+      OwnersAclWith({{ACL_USER, kRwx, nobody.pw_uid}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}});
+  if (::setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "the file system of " << folder << " keeps no ACLs";
+  ASSERT_EQ(RunAs(nobody,
+                  [&] {
+                    const std::string planted = folder + "/planted";
+                    std::ofstream(planted) << "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000007\n";
+                    return ::rename(planted.c_str(), store.c_str());
+                  }),
+            0)
+      << "the ACL did not let nobody write";
+  CToldRefusals told;
+  DWORD number = 0;
+  EXPECT_FALSE(RegGetDword(kSettingsKeyPath, u"A", number)) << "the planted settings were read";
+  EXPECT_FALSE(RegSetDword(kSettingsKeyPath, u"A", 2));
+  ASSERT_EQ(told.texts.size(), 1u);
+  EXPECT_EQ(told.texts[0], u"The settings folder " + FromSystemPath(folder) +
+                               u" can be written by other users (its access list lets user " +
+                               FromSystemPath(nobody.pw_name) +
+                               u" write in it), so no settings are read from it or saved in it.");
+
+  if (!RootsGroupIsRootsAlone()) GTEST_SKIP() << "this machine's group 0 has members besides root";
+  ASSERT_EQ(::removexattr(folder.c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(::chown(folder.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 5));
+  EXPECT_TRUE(RegGetDword(kSettingsKeyPath, u"A", number));
+  EXPECT_EQ(number, 5u);
+  EXPECT_EQ(told.texts.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "platform/registry/StoreFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/base/SystemPath.h"
+#include "platform/registry/AccessAcl.h"
+
+namespace {
+
+std::string SystemErrorText(int error) { return std::generic_category().message(error); }
+
+// The folder and those above it that are missing, made for the user alone; 0, or the errno of
+// the step that failed.
+int MakeFolders(const std::string& path) {
+  for (std::size_t end = 1; end <= path.size(); ++end) {
+    if (end != path.size() && path[end] != '/') continue;
+    if (::mkdir(path.substr(0, end).c_str(), 0700) != 0 && errno != EEXIST) return errno;
+  }
+  return 0;
+}
+
+// What keeps the folder that could not be opened from being used, as a phrase for the user,
+// found from what is there; empty where nothing is there and nothing failed to make it.
+std::string WhyNotOpened(const std::string& path, int openError, int makeError, uid_t user) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return SystemErrorText(errno);
+    return makeError != 0 ? SystemErrorText(makeError) : std::string();
+  }
+  if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? "it is a link to nothing" : SystemErrorText(errno);
+  if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+  if (info.st_uid != user) return "it belongs to " + UserName(info.st_uid, SAccountFiles::System());
+  return SystemErrorText(openError);
+}
+
+}  // namespace
+
+CStoreFolder CStoreFolder::Made(const std::string& path, CFolderVerdictCache& verdicts) {
+  return CStoreFolder(path, verdicts, MakeFolders(path));
+}
+
+CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError)
+    : m_path(path) {
+  m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) {
+    m_verdict.unusable = WhyNotOpened(path, errno, makeError, ::geteuid());
+    return;
+  }
+  struct stat info {};
+  if (::fstat(m_fd, &info) != 0) {
+    m_verdict.unusable = SystemErrorText(errno);
+    return;
+  }
+  std::vector<BYTE> aclBytes;
+  if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0) {
+    m_verdict.unusable = "its access list cannot be read: " + SystemErrorText(error);
+    return;
+  }
+  m_verdict = verdicts.Judge(info, aclBytes, ::geteuid());
+}
+
+CStoreFolder::~CStoreFolder() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+CString CStoreFolder::RefusalText() const {
+  CString text;
+  if (!m_verdict.otherWriters.empty())
+    text.Format(
+        u"The settings folder %s can be written by other users (%s), so no settings are read from it or "
+        u"saved in it.",
+        FromSystemPath(m_path), FromSystemPath(m_verdict.otherWriters));
+  else
+    text.Format(
+        u"The settings folder %s cannot be used (%s), so no settings are read from it or saved in it.",
+        FromSystemPath(m_path), FromSystemPath(m_verdict.unusable));
+  return text;
+}
+
+std::string CStoreFolder::PathOf(const char* name) const {
+  if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
+  return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The settings folder, held open for one read or change of the settings store, so that its
+// check and every file operation after it meet the same folder, even where others may rename the
+// folders above it. The store is used only in a folder of the user's own that nobody else may
+// write: whoever may put names there could point the store's file at files of the user's, or
+// hand the program settings of their choosing. A folder that is there but cannot be opened (one
+// of another user's that the user may not read, a link to nothing, a file) is refused too, so
+// that the user learns what is wrong with it.
+
+#include <string>
+
+#include "platform/base/String.h"
+#include "platform/registry/FolderVerdict.h"
+#include "platform/registry/FolderVerdictCache.h"
+
+class CStoreFolder {
+ public:
+  // Opens the folder for a read: a folder that is not there holds no settings, and is no fault.
+  // The folder is judged through `verdicts`.
+  CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts) : CStoreFolder(path, verdicts, 0) {}
+  // Makes the folder and those above it where they are missing, for the user alone, and opens
+  // it, for a change: a folder that cannot be made is refused, with the reason.
+  static CStoreFolder Made(const std::string& path, CFolderVerdictCache& verdicts);
+  ~CStoreFolder();
+  CStoreFolder(const CStoreFolder&) = delete;
+  CStoreFolder& operator=(const CStoreFolder&) = delete;
+
+  bool IsTrusted() const { return m_fd >= 0 && m_verdict.IsTrusted(); }
+  // The folder is there, or was to be made, but the store may not use it.
+  bool IsRefused() const { return !m_verdict.IsTrusted(); }
+  // What the user is told of a refused folder: its name and what is wrong with it.
+  CString RefusalText() const;
+  int Fd() const { return m_fd; }
+  // The file's path through this very folder, for what takes a path.
+  std::string PathOf(const char* name) const;
+
+ private:
+  // `makeError` is the errno of a failed attempt to make the folder, 0 where none failed.
+  CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError);
+
+  std::string m_path;
+  int m_fd = -1;
+  SFolderVerdict m_verdict;
+};
