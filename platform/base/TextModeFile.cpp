@@ -107,12 +107,6 @@ std::FILE* OpenTextModeFile(const char* path, const char* mode) {
   return text;
 }
 
-// Every file opened for writing denies other writers, whatever the share mode asks: a second
-// writer here makes a new file, which would take the name, and so the lines, of the first.
-std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int) {
-  return OpenTextModeFile(path, mode);
-}
-
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
   if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   struct stat closed {};
