@@ -61,13 +61,15 @@ int WrittenDescriptor(std::FILE* stream) {
   return found == g_openTextStreams.end() ? -1 : ::fileno(found->second->file);
 }
 
-// Closes a stream and tells which file it wrote: `closed` is all zeros where that is not known.
-// False when the close failed.
+// Flushes and closes a stream opened for writing and tells which file it wrote: `closed` is all
+// zeros where that is not known. True when all that was written reached the file: the stream's
+// error flag, a failed last flush or a failed close make it false.
 bool CloseKnowingFile(std::FILE* file, struct stat& closed) {
+  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
   closed = {};
   const int fd = WrittenDescriptor(file);
   if (fd >= 0 && ::fstat(fd, &closed) != 0) closed = {};
-  return std::fclose(file) == 0;
+  return std::fclose(file) == 0 && flushed;
 }
 
 // Removes the file written, not a newer one that took its name since.
@@ -133,18 +135,15 @@ std::FILE* OpenTextModeFile(const char* path, const char* mode) {
 }
 
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
-  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   struct stat closed {};
-  if (!CloseKnowingFile(file, closed)) written = false;
-  if (!written) RemoveIfStillNamed(path, closed);
-  return written;
+  if (CloseKnowingFile(file, closed) && written) return true;
+  RemoveIfStillNamed(path, closed);
+  return false;
 }
 
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
-  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   struct stat closed {};
-  if (!CloseKnowingFile(file, closed)) written = false;
-  if (written) return NLogClosed::Whole;
+  if (CloseKnowingFile(file, closed) && written) return NLogClosed::Whole;
   // The log is reopened by its name, never through a link put there since. One that cannot be
   // reopened, or whose name no longer holds a regular file of this user, is kept as it is: the
   // lines in it may still be whole. A newer file that took the name once the log was no longer
