@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/TextModeFile.h"
 #include "tests/support/OtherUser.h"
@@ -207,6 +209,47 @@ TEST(TextModeFile, ClosingAFailedFileLeavesANewerFileUnderItsNameAlone) {
       closer.close(file, path);
       EXPECT_EQ(ReadFileText(path), newer) << closer.what;
     }
+  }
+}
+
+// Logs written in text mode and in binary mode, many open at once on several threads and closed
+// in the order they were opened: each failed close cuts the lines of its own file, which it has
+// to tell from all the others still open.
+TEST(TextModeFile, LogsOpenAtOnceOnSeveralThreadsEachCutTheirOwnFile) {
+  constexpr int kThreads = 4;
+  constexpr int kFilesPerThread = 8;
+  struct SLog {
+    std::string path;
+    const char* mode;
+    std::string kept;
+  };
+  std::vector<std::vector<SLog>> logs(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kFilesPerThread; ++i) {
+      const bool text = (t + i) % 2 == 0;
+      logs[t].push_back({TestPath("log" + std::to_string(t) + "-" + std::to_string(i) + ".csv"),
+                         text ? "w" : "wb", text ? "header\r\n1;2;\r\n" : "header\n1;2;\n"});
+    }
+  }
+  std::vector<std::thread> threads;
+  for (std::vector<SLog>& own : logs) {
+    threads.emplace_back([&own] {
+      std::vector<std::FILE*> files;
+      for (const SLog& log : own) {
+        std::FILE* file = OpenTextModeFile(log.path.c_str(), log.mode);
+        if (file) std::fputs("header\n1;2;\n3;", file);
+        files.push_back(file);
+      }
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]) continue;
+        EXPECT_EQ(CloseLogFile(files[i], own[i].path.c_str(), false), NLogClosed::CutShort);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<SLog>& own : logs) {
+    for (const SLog& log : own)
+      EXPECT_EQ(ReadFileText(log.path), log.kept) << log.path << " opened with " << log.mode;
   }
 }
 
