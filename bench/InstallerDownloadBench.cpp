@@ -1,22 +1,30 @@
-// Downloading a 50 MB installer from the local FTP server in one run: first the net layer's
-// bare whole-file read, then the update wizard from its start to the installer's start (the
-// search, then from the press of Next the download page: connecting, the transfer into the
-// temporary file beside the target with its progress shown, the rename and the start of the
-// installer).
+// Downloading a 50 MB installer from the local FTP server: the net layer's bare whole-file read
+// against the update wizard from its start to the installer's start (the search, then from the
+// press of Next the download page: connecting, the transfer into the temporary file beside the
+// target with its progress shown, the rename and the start of the installer).
 //
-// Goals: the wizard's time over the bare read's at most 1.5; the longest a message posted to a
-// window of the user-interface thread waited, from the press of Next until the installer has
-// been started and the wizard has ended, at most 16 ms (one frame).
+// The bare read lasts a tenth of a second or less, so one download of each side swings with
+// whatever else the machine does at that moment, and the first read of a run also pays for what
+// only the server's first connection costs. Each side therefore downloads kRepeats times, the two
+// in turn so that a busy moment falls on both alike, and each side counts with the median of its
+// downloads.
+//
+// Goals: the median wizard's time over the median bare read's at most 1.5; the longest a message
+// posted to a window of the user-interface thread waited, from the press of Next until the
+// installer has been started and the wizard has ended, at most 16 ms (one frame), in the median
+// download.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/RatioReporter.h"
 #include "platform/net/FtpFile.h"
@@ -36,6 +44,9 @@ namespace {
 constexpr size_t kInstallerSize = 50u << 20;
 constexpr const char* kInstallerName = "ZD-Zedo_V_99_0_0_0.exe";
 constexpr UINT kProbeMessage = WM_APP + 1;
+constexpr int kRepeats = 15;
+constexpr double kRatioGoal = 1.5;
+constexpr double kMessageWaitGoalMs = 16;
 using Clock = std::chrono::steady_clock;
 
 // A window that posts itself a message again each time it gets one, keeping the longest wait.
@@ -102,66 +113,107 @@ SDownloadSetup& Setup() {
   return setup;
 }
 
-void BM_BareRead(benchmark::State& state) {
-  SDownloadSetup& setup = Setup();
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Milliseconds of one bare read of the installer, the end of its connection included; -1 when it
+// arrived incomplete.
+double BareReadMs(const SDownloadSetup& setup) {
   std::vector<char> block(64 * 1024);
-  for (auto _ : state) {
+  size_t total = 0;
+  const auto start = Clock::now();
+  {
     CInternetSession session;
     auto connection =
         session.GetFtpConnection(CString::FromUtf8(setup.server->Address()), u"jvcust", u"hantelKRB");
     connection->SetCurrentDirectory(u"./DiVudodav/ZD-Zedo/");
     auto file = connection->OpenFile(CString::FromUtf8(kInstallerName), true);
-    size_t total = 0;
     while (UINT count = file->Read(block.data(), UINT(block.size()))) total += count;
-    if (total != kInstallerSize) state.SkipWithError("the installer arrived incomplete");
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kInstallerSize));
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return total == kInstallerSize ? ms : -1;
 }
 
-void BM_WizardBlockPath(benchmark::State& state) {
+struct SWizardRun {
+  double ms = -1;  // -1 when the wizard did not start the installer
+  double maxMessageWaitMs = 0;
+};
+
+SWizardRun RunWizard(const SDownloadSetup& setup) {
+  CWaitProbe probe;
+  probe.CreateEx(0, nullptr, u"probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+  CScriptedAnswers answers;
+  answers.AddModalDialogScript([&probe](CWnd& dialog) {
+    auto& sheet = dynamic_cast<CAutoUpdate&>(dialog);
+    while (!sheet.HasEnded() && !(sheet.GetWizardButtons() & kWizardNext)) PumpMessages(1);
+    // The search has offered the installer: the probe watches the window from the press of
+    // Next.
+    probe.Post();
+    sheet.PressButton(kWizardNext);
+    // One pass of the queue at a time: the probe keeps the queue busy, so a pumping of a set
+    // length would add up to its length to the time measured.
+    while (!sheet.HasEnded()) PumpMessages(0);
+    // The last message was posted before the wizard's final step: its wait covers the
+    // installer's start.
+    probe.Stop();
+    while (probe.IsWaiting()) PumpMessages(0);
+  });
+  CAutoUpdate sheet(nullptr, CString::FromUtf8((setup.folder / "program").string()));
+  const auto start = Clock::now();
+  const bool started = sheet.Run(false, false, false);
+  SWizardRun run;
+  if (started) run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  run.maxMessageWaitMs = probe.m_maxWaitMs;
+  probe.DestroyWindow();
+  return run;
+}
+
+// An iteration is one bare read and one wizard download; the iteration's time is the wizard's.
+void BM_InstallerDownload(benchmark::State& state) {
   SDownloadSetup& setup = Setup();
   CUiApplication application;
   RegisterProgramResources(nullptr);
+  std::vector<double> bareMs, wizardMs, messageWaitMs;
   for (auto _ : state) {
-    CWaitProbe probe;
-    probe.CreateEx(0, nullptr, u"probe", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
-    CScriptedAnswers answers;
-    answers.AddModalDialogScript([&probe](CWnd& dialog) {
-      auto& sheet = dynamic_cast<CAutoUpdate&>(dialog);
-      while (!sheet.HasEnded() && !(sheet.GetWizardButtons() & kWizardNext)) PumpMessages(1);
-      // The search has offered the installer: the probe watches the window from the press of
-      // Next.
-      probe.Post();
-      sheet.PressButton(kWizardNext);
-      // One pass of the queue at a time: the probe keeps the queue busy, so a pumping of a
-      // set length would add up to its length to the time measured.
-      while (!sheet.HasEnded()) PumpMessages(0);
-      // The last message was posted before the wizard's final step: its wait covers the
-      // installer's start.
-      probe.Stop();
-      while (probe.IsWaiting()) PumpMessages(0);
-    });
-    CAutoUpdate sheet(nullptr, CString::FromUtf8((setup.folder / "program").string()));
-    const auto start = Clock::now();
-    const bool started = sheet.Run(false, false, false);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!started) state.SkipWithError("the wizard did not download the installer");
-    state.counters["max_message_wait_ms"] = probe.m_maxWaitMs;
-    probe.DestroyWindow();
+    const double bare = BareReadMs(setup);
+    const SWizardRun wizard = RunWizard(setup);
+    if (bare < 0) {
+      state.SkipWithError("the installer arrived incomplete");
+      return;
+    }
+    if (wizard.ms < 0) {
+      state.SkipWithError("the wizard did not download the installer");
+      return;
+    }
+    state.SetIterationTime(wizard.ms / 1000);
+    bareMs.push_back(bare);
+    wizardMs.push_back(wizard.ms);
+    messageWaitMs.push_back(wizard.maxMessageWaitMs);
   }
+  state.counters["bare_ms"] = Median(bareMs);
+  state.counters["wizard_ms"] = Median(wizardMs);
+  state.counters["ratio"] = Median(wizardMs) / Median(bareMs);
+  state.counters["max_message_wait_ms"] = Median(messageWaitMs);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kInstallerSize));
 }
 
-BENCHMARK(BM_BareRead)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WizardBlockPath)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallerDownload)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunWithRatioReporter(argc, argv, [](RatioReporter& reporter) {
-    if (const double ratio = reporter.Ratio("BM_WizardBlockPath", "BM_BareRead"); ratio > 0)
-      reporter.goals.AtMost("wizard / bare read of 50 MB", ratio, 1.5);
-    if (double wait = 0; reporter.Counter("BM_WizardBlockPath", "max_message_wait_ms", wait))
-      reporter.goals.AtMost("longest wait of a posted message (ms)", wait, 16, 1);
+    const std::string name = "BM_InstallerDownload";
+    double bareMs = 0, wizardMs = 0, ratio = 0, wait = 0;
+    if (!reporter.Counter(name, "ratio", ratio)) return;
+    if (reporter.Counter(name, "bare_ms", bareMs) && reporter.Counter(name, "wizard_ms", wizardMs))
+      std::printf("installer download of 50 MB (medians of %d): wizard %.1f ms, bare read %.1f ms\n",
+                  kRepeats, wizardMs, bareMs);
+    reporter.goals.AtMost("wizard / bare read of 50 MB", ratio, kRatioGoal);
+    if (reporter.Counter(name, "max_message_wait_ms", wait))
+      reporter.goals.AtMost("longest wait of a posted message (ms)", wait, kMessageWaitGoalMs, 1);
   });
 }

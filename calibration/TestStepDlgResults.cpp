@@ -71,7 +71,7 @@ LRESULT CTestStepDlg::OnStepResult(WPARAM cycle, LPARAM load) {
 bool CTestStepDlg::OpenTempLog() {
   if (!m_tempLog) {
     m_tempLogPath = GetTempLogFolder() + (m_calMode ? u"TempLogCalibration.txt" : u"TempLogVerification.txt");
-    m_tempLog = OpenSharedTextModeFile(ToSystemPath(m_tempLogPath).c_str(), "w", SH_DENYWR);
+    m_tempLog = OpenTextModeFile(ToSystemPath(m_tempLogPath).c_str(), "w");
     if (!m_tempLog) return false;
   }
   m_log.m_pMirrorFile = m_tempLog;
@@ -265,7 +265,7 @@ void CTestStepDlg::SaveVerificationResults() {
   StampToLocalTime(CurrentTimeStamp(), now);
   const CString path = GetTempLogFolder() + VerificationResultsFileName(m_doc->m_serialNumber, now);
   CString text;
-  std::FILE* file = OpenSharedTextModeFile(ToSystemPath(path).c_str(), "w+,ccs=UTF-8", SH_DENYNO);
+  std::FILE* file = OpenTextModeFile(ToSystemPath(path).c_str(), "w+,ccs=UTF-8");
   if (!file) {
     text.Format(u"Failed to open file %s to save results.", path);
     Log(kStatusLine, text, false);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "platform/base/FolderEntries.h"
 #include "platform/base/FreshFile.h"
@@ -16,40 +18,58 @@ namespace {
 constexpr char kUtf8Suffix[] = ",ccs=UTF-8";
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The underlying file of a text-mode stream; the cookie functions turn LF into CR LF on the
-// way out.
-ssize_t WriteCrLf(void* cookie, const char* data, size_t size) {
-  auto* file = static_cast<std::FILE*>(cookie);
+// The cookie of a text-mode stream: the file under it, which the cookie functions write with LF
+// turned into CR LF, and the stream itself, by which the stream is listed while it is open.
+struct STextModeCookie {
+  std::FILE* file;
+  std::FILE* stream = nullptr;
+};
+
+// The text-mode streams open now, with their cookies. A text-mode stream has no descriptor of its
+// own, and fopencookie gives no way back from a stream to its cookie: the closes find here the
+// file that a stream wrote.
+std::mutex g_openTextStreamsLock;
+std::unordered_map<std::FILE*, STextModeCookie*> g_openTextStreams;
+
+ssize_t WriteCrLf(void* opaque, const char* data, size_t size) {
+  auto* cookie = static_cast<STextModeCookie*>(opaque);
   std::string out;
   out.reserve(size + size / 8);
   for (size_t i = 0; i < size; ++i) {
     if (data[i] == '\n') out += '\r';
     out += data[i];
   }
-  if (std::fwrite(out.data(), 1, out.size(), file) != out.size()) return 0;
+  if (std::fwrite(out.data(), 1, out.size(), cookie->file) != out.size()) return 0;
   return ssize_t(size);
 }
 
-// The file that the text-mode stream being closed on this thread wrote, given by its underlying
-// close: a text-mode stream has no descriptor of its own to ask.
-thread_local struct stat* t_closedFile = nullptr;
-
-int CloseUnderlying(void* cookie) {
-  auto* file = static_cast<std::FILE*>(cookie);
-  if (t_closedFile && ::fstat(::fileno(file), t_closedFile) != 0) *t_closedFile = {};
-  return std::fclose(file);
+int CloseUnderlying(void* opaque) {
+  std::unique_ptr<STextModeCookie> cookie(static_cast<STextModeCookie*>(opaque));
+  {
+    const std::lock_guard lock(g_openTextStreamsLock);
+    g_openTextStreams.erase(cookie->stream);
+  }
+  return std::fclose(cookie->file);
 }
 
-// Closes a stream and tells which file it wrote: `closed` is all zeros where that is not known.
-// False when the close failed.
+// The descriptor of the file a stream writes: its own, or that of the file under a text-mode
+// stream; -1 where neither is known.
+int WrittenDescriptor(std::FILE* stream) {
+  if (const int fd = ::fileno(stream); fd >= 0) return fd;
+  const std::lock_guard lock(g_openTextStreamsLock);
+  const auto found = g_openTextStreams.find(stream);
+  return found == g_openTextStreams.end() ? -1 : ::fileno(found->second->file);
+}
+
+// Flushes and closes a stream opened for writing and tells which file it wrote: `closed` is all
+// zeros where that is not known. True when all that was written reached the file: the stream's
+// error flag, a failed last flush or a failed close make it false.
 bool CloseKnowingFile(std::FILE* file, struct stat& closed) {
+  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
   closed = {};
-  const int fd = ::fileno(file);
+  const int fd = WrittenDescriptor(file);
   if (fd >= 0 && ::fstat(fd, &closed) != 0) closed = {};
-  t_closedFile = fd < 0 ? &closed : nullptr;
-  const int result = std::fclose(file);
-  t_closedFile = nullptr;
-  return result == 0;
+  return std::fclose(file) == 0 && flushed;
 }
 
 // Removes the file written, not a newer one that took its name since.
@@ -101,31 +121,29 @@ std::FILE* OpenTextModeFile(const char* path, const char* mode) {
   // outer one, so its own buffer holds nothing the outer flush did not push.
   std::fflush(file);
   std::setvbuf(file, nullptr, _IONBF, 0);
+  auto cookie = std::make_unique<STextModeCookie>(STextModeCookie{file});
   cookie_io_functions_t functions{nullptr, &WriteCrLf, nullptr, &CloseUnderlying};
-  std::FILE* text = fopencookie(file, base.c_str(), functions);
-  if (!text) std::fclose(file);
+  std::FILE* text = fopencookie(cookie.get(), base.c_str(), functions);
+  if (!text) {
+    std::fclose(file);
+    return nullptr;
+  }
+  cookie->stream = text;
+  const std::lock_guard lock(g_openTextStreamsLock);
+  g_openTextStreams.emplace(text, cookie.release());
   return text;
 }
 
-// Every file opened for writing denies other writers, whatever the share mode asks: a second
-// writer here makes a new file, which would take the name, and so the lines, of the first.
-std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int) {
-  return OpenTextModeFile(path, mode);
-}
-
 bool CloseWrittenFile(std::FILE* file, const char* path, bool written) {
-  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   struct stat closed {};
-  if (!CloseKnowingFile(file, closed)) written = false;
-  if (!written) RemoveIfStillNamed(path, closed);
-  return written;
+  if (CloseKnowingFile(file, closed) && written) return true;
+  RemoveIfStillNamed(path, closed);
+  return false;
 }
 
 NLogClosed CloseLogFile(std::FILE* file, const char* path, bool written) {
-  if (std::fflush(file) != 0 || std::ferror(file)) written = false;
   struct stat closed {};
-  if (!CloseKnowingFile(file, closed)) written = false;
-  if (written) return NLogClosed::Whole;
+  if (CloseKnowingFile(file, closed) && written) return NLogClosed::Whole;
   // The log is reopened by its name, never through a link put there since. One that cannot be
   // reopened, or whose name no longer holds a regular file of this user, is kept as it is: the
   // lines in it may still be whole. A newer file that took the name once the log was no longer

@@ -12,22 +12,15 @@
 // A file opened for writing is locked for writing while it is open (an open file description
 // lock, so it holds against other opens in this process too): a second open for writing of its
 // name fails with EACCES and leaves the file as it was, while readers open it as usual. A second
-// writer would otherwise take the name, and with it the lines, of the first.
+// writer would otherwise take the name, and with it the lines, of the first. That is the sharing
+// the program's logs and results ask for, and the only one offered: others may read a file while
+// it is written, and nobody else may write it.
 
 #include <cstdio>
 
 // Opens the file for writing in text mode; "b" in the mode keeps the bytes as written. Null
 // when the file cannot be opened (errno tells why).
 std::FILE* OpenTextModeFile(const char* path, const char* mode);
-
-// Share modes of OpenSharedTextModeFile.
-constexpr int SH_DENYNO = 0x40;  // others may read and write the file
-constexpr int SH_DENYWR = 0x20;  // others may read the file, but no one else may open it to write
-
-// OpenTextModeFile with a share mode. Both modes open a file for writing as OpenTextModeFile
-// does, denying other writers: what SH_DENYNO would let a second writer do here is take the file's
-// name from the first.
-std::FILE* OpenSharedTextModeFile(const char* path, const char* mode, int shareFlag);
 
 // Closes a file opened for writing and keeps it only when all that was written reached it:
 // `written` false (a write the caller saw fail), the stream's error flag, a failed last flush

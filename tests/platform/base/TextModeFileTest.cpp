@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/TextModeFile.h"
 #include "tests/support/OtherUser.h"
@@ -40,39 +42,35 @@ TEST(TextModeFile, AFileThatCannotBeCreatedGivesNull) {
 TEST(TextModeFile, Utf8ModeWritesAByteOrderMarkAndCrLf) {
   // "\xC3\xA4" is the UTF-8 form of a-umlaut; the mark EF BB BF comes first.
   const std::string path = TestPath("utf8.csv");
-  std::FILE* file = OpenSharedTextModeFile(path.c_str(), "w+,ccs=UTF-8", SH_DENYNO);
+  std::FILE* file = OpenTextModeFile(path.c_str(), "w+,ccs=UTF-8");
   ASSERT_NE(file, nullptr);
   std::fputs("Load Unit;kN;\n\xC3\xA4;\n", file);
   std::fclose(file);
   EXPECT_EQ(ReadFileText(path), "\xEF\xBB\xBFLoad Unit;kN;\r\n\xC3\xA4;\r\n");
 }
 
-TEST(TextModeFile, DenyingWritersRefusesASecondWriterButNotAReader) {
+TEST(TextModeFile, AFileWrittenRefusesASecondWriterButNotAReader) {
   const std::string path = TestPath("log.txt");
-  std::FILE* first = OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR);
+  std::FILE* first = OpenTextModeFile(path.c_str(), "w");
   ASSERT_NE(first, nullptr);
   std::fputs("1) kept\n", first);
   std::fflush(first);
   errno = 0;
-  EXPECT_EQ(OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR), nullptr);
+  EXPECT_EQ(OpenTextModeFile(path.c_str(), "w"), nullptr);
   EXPECT_EQ(errno, EACCES);
   EXPECT_EQ(ReadFileText(path), "1) kept\r\n") << "the refused open must not empty the file";
   std::FILE* reader = std::fopen(path.c_str(), "r");
   EXPECT_NE(reader, nullptr);
   if (reader) std::fclose(reader);
   std::fclose(first);
-  std::FILE* again = OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR);
+  std::FILE* again = OpenTextModeFile(path.c_str(), "w");
   ASSERT_NE(again, nullptr) << "the lock ends with the file";
   std::fclose(again);
   EXPECT_EQ(ReadFileText(path), "");
 }
 
-// The ways the program opens its logs and results for writing.
-struct SWritingMode {
-  const char* mode;
-  int share;
-};
-constexpr SWritingMode kWritingModes[] = {{"w", SH_DENYNO}, {"w", SH_DENYWR}, {"w+,ccs=UTF-8", SH_DENYNO}};
+// The modes in which the program opens its logs and results for writing.
+constexpr const char* kWritingModes[] = {"w", "w+,ccs=UTF-8"};
 
 // What may stand under a log's name when it is opened: something the open must neither follow
 // nor reuse nor replace. The victim is a file of the user's own elsewhere.
@@ -95,20 +93,19 @@ TEST(TextModeFile, WritingNeverGoesThroughWhatStandsUnderTheName) {
   };
   int index = 0;
   for (const SPlantedName& thing : planted) {
-    for (const SWritingMode& writing : kWritingModes) {
+    for (const char* mode : kWritingModes) {
       std::ofstream(victim, std::ios::binary) << "secret";
       const std::string name = TestPath("planted" + std::to_string(index++) + ".csv");
       thing.plant(name, victim);
       const fs::file_status before = fs::symlink_status(name);
       errno = 0;
-      std::FILE* file = OpenSharedTextModeFile(name.c_str(), writing.mode, writing.share);
-      EXPECT_EQ(file, nullptr) << thing.what << " opened with " << writing.mode;
+      std::FILE* file = OpenTextModeFile(name.c_str(), mode);
+      EXPECT_EQ(file, nullptr) << thing.what << " opened with " << mode;
       if (file) std::fclose(file);
-      EXPECT_EQ(errno, EACCES) << thing.what << " opened with " << writing.mode;
-      EXPECT_EQ(ReadFileText(victim), "secret") << thing.what << " opened with " << writing.mode;
-      EXPECT_FALSE(fs::exists(missing)) << thing.what << " opened with " << writing.mode;
-      EXPECT_EQ(fs::symlink_status(name).type(), before.type())
-          << thing.what << " opened with " << writing.mode;
+      EXPECT_EQ(errno, EACCES) << thing.what << " opened with " << mode;
+      EXPECT_EQ(ReadFileText(victim), "secret") << thing.what << " opened with " << mode;
+      EXPECT_FALSE(fs::exists(missing)) << thing.what << " opened with " << mode;
+      EXPECT_EQ(fs::symlink_status(name).type(), before.type()) << thing.what << " opened with " << mode;
     }
   }
 }
@@ -117,32 +114,31 @@ TEST(TextModeFile, WritingNeverGoesThroughWhatStandsUnderTheName) {
 // with its permissions: it is not emptied in place, so what another name of it holds stays.
 TEST(TextModeFile, AnEarlierFileOfTheUserIsReplacedNotEmptied) {
   int index = 0;
-  for (const SWritingMode& writing : kWritingModes) {
+  for (const char* mode : kWritingModes) {
     const std::string name = TestPath("earlier" + std::to_string(index) + ".txt");
     const std::string other = TestPath("other-name" + std::to_string(index++) + ".txt");
     std::ofstream(name, std::ios::binary) << "earlier run\r\n";
     ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
     ASSERT_EQ(::link(name.c_str(), other.c_str()), 0);
-    std::FILE* file = OpenSharedTextModeFile(name.c_str(), writing.mode, writing.share);
-    ASSERT_NE(file, nullptr) << writing.mode;
+    std::FILE* file = OpenTextModeFile(name.c_str(), mode);
+    ASSERT_NE(file, nullptr) << mode;
     std::fputs("new run\n", file);
     std::fclose(file);
-    EXPECT_EQ(ReadFileText(other), "earlier run\r\n") << writing.mode;
-    const std::string bom =
-        std::string(writing.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
-    EXPECT_EQ(ReadFileText(name), bom + "new run\r\n") << writing.mode;
+    EXPECT_EQ(ReadFileText(other), "earlier run\r\n") << mode;
+    const std::string bom = std::string(mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
+    EXPECT_EQ(ReadFileText(name), bom + "new run\r\n") << mode;
     struct stat info {};
     ASSERT_EQ(::lstat(name.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0640u) << writing.mode;
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << mode;
   }
 }
 
-// A log held open by a writer that denies others is not taken from it by a writer that does not
-// deny them either.
+// A log held open by a writer is not taken from it by another: the first writes on into its
+// file.
 TEST(TextModeFile, ALogHeldByAWriterIsNotReplacedByAnother) {
   const std::string path = TestPath("held.txt");
-  std::FILE* held = OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR);
+  std::FILE* held = OpenTextModeFile(path.c_str(), "w");
   ASSERT_NE(held, nullptr);
   std::fputs("1) kept\n", held);
   std::fflush(held);
@@ -155,27 +151,26 @@ TEST(TextModeFile, ALogHeldByAWriterIsNotReplacedByAnother) {
 }
 
 // A log or results file still being written is never given to a second writer of its name,
-// whatever the share modes of the two: the second open fails and the first keeps the name and
-// all its lines.
+// whatever the modes of the two: the second open fails and the first keeps the name and all its
+// lines.
 TEST(TextModeFile, AFileStillWrittenIsNeverGivenToASecondWriter) {
   int index = 0;
-  for (const SWritingMode& first : kWritingModes) {
-    for (const SWritingMode& second : kWritingModes) {
+  for (const char* first : kWritingModes) {
+    for (const char* second : kWritingModes) {
       const std::string path = TestPath("VexalonLog_20260701_1220" + std::to_string(index++) + ".csv");
-      const std::string modes = std::string(first.mode) + " then " + second.mode;
-      std::FILE* held = OpenSharedTextModeFile(path.c_str(), first.mode, first.share);
+      const std::string modes = std::string(first) + " then " + second;
+      std::FILE* held = OpenTextModeFile(path.c_str(), first);
       ASSERT_NE(held, nullptr) << modes;
       std::fputs("1) first\n", held);
       std::fflush(held);
       errno = 0;
-      std::FILE* taker = OpenSharedTextModeFile(path.c_str(), second.mode, second.share);
+      std::FILE* taker = OpenTextModeFile(path.c_str(), second);
       EXPECT_EQ(taker, nullptr) << modes;
       if (taker) std::fclose(taker);
       EXPECT_EQ(errno, EACCES) << modes;
       std::fputs("2) first\n", held);
       std::fclose(held);
-      const std::string bom =
-          std::string(first.mode).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
+      const std::string bom = std::string(first).find("ccs=UTF-8") != std::string::npos ? "\xEF\xBB\xBF" : "";
       EXPECT_EQ(ReadFileText(path), bom + "1) first\r\n2) first\r\n") << modes;
     }
   }
@@ -214,6 +209,47 @@ TEST(TextModeFile, ClosingAFailedFileLeavesANewerFileUnderItsNameAlone) {
       closer.close(file, path);
       EXPECT_EQ(ReadFileText(path), newer) << closer.what;
     }
+  }
+}
+
+// Logs written in text mode and in binary mode, many open at once on several threads and closed
+// in the order they were opened: each failed close cuts the lines of its own file, which it has
+// to tell from all the others still open.
+TEST(TextModeFile, LogsOpenAtOnceOnSeveralThreadsEachCutTheirOwnFile) {
+  constexpr int kThreads = 4;
+  constexpr int kFilesPerThread = 8;
+  struct SLog {
+    std::string path;
+    const char* mode;
+    std::string kept;
+  };
+  std::vector<std::vector<SLog>> logs(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
+    for (int i = 0; i < kFilesPerThread; ++i) {
+      const bool text = (t + i) % 2 == 0;
+      logs[t].push_back({TestPath("log" + std::to_string(t) + "-" + std::to_string(i) + ".csv"),
+                         text ? "w" : "wb", text ? "header\r\n1;2;\r\n" : "header\n1;2;\n"});
+    }
+  }
+  std::vector<std::thread> threads;
+  for (std::vector<SLog>& own : logs) {
+    threads.emplace_back([&own] {
+      std::vector<std::FILE*> files;
+      for (const SLog& log : own) {
+        std::FILE* file = OpenTextModeFile(log.path.c_str(), log.mode);
+        if (file) std::fputs("header\n1;2;\n3;", file);
+        files.push_back(file);
+      }
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]) continue;
+        EXPECT_EQ(CloseLogFile(files[i], own[i].path.c_str(), false), NLogClosed::CutShort);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::vector<SLog>& own : logs) {
+    for (const SLog& log : own)
+      EXPECT_EQ(ReadFileText(log.path), log.kept) << log.path << " opened with " << log.mode;
   }
 }
 

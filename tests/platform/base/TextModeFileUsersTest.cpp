@@ -44,7 +44,7 @@ TEST_F(LogsInASharedFolder, AnotherUsersFileUnderTheNameIsLeftAlone) {
       ASSERT_EQ(::chown(name.c_str(), other.pw_uid, other.pw_gid), 0);
       ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
       const int opened = RunAs(writer, [&] {
-        std::FILE* file = OpenSharedTextModeFile(name.c_str(), "w", SH_DENYWR);
+        std::FILE* file = OpenTextModeFile(name.c_str(), "w");
         if (file) std::fclose(file);
         return file ? 1 : errno == EACCES ? 0 : 2;
       });
@@ -61,7 +61,8 @@ TEST_F(LogsInASharedFolder, AnotherUsersFileUnderTheNameIsLeftAlone) {
 // temporary logs and of the results of the next seconds, fifty logs and results by root and by
 // an ordinary user, in a sticky folder and in a plain one that everybody may write, each go to a
 // file of the writer's own or fail to open; the writer's other file keeps its bytes.
-class LinksPlantedUnderLogNames : public LogsInASharedFolder, public ::testing::WithParamInterface<SPlantingCase> {};
+class LinksPlantedUnderLogNames : public LogsInASharedFolder,
+                                  public ::testing::WithParamInterface<SPlantingCase> {};
 
 TEST_P(LinksPlantedUnderLogNames, OverwriteNoOtherFile) {
   const SPlantingCase& c = GetParam();
@@ -78,8 +79,7 @@ TEST_P(LinksPlantedUnderLogNames, OverwriteNoOtherFile) {
     outcome = RunAs(writer, [&] {
       for (int i = 0; i < 50; ++i) {
         const std::string path = folder + "/" + names[std::size_t(i) % names.size()];
-        std::FILE* file = i % 2 ? OpenSharedTextModeFile(path.c_str(), "w", SH_DENYWR)
-                                : OpenSharedTextModeFile(path.c_str(), "w+,ccs=UTF-8", SH_DENYNO);
+        std::FILE* file = OpenTextModeFile(path.c_str(), i % 2 ? "w" : "w+,ccs=UTF-8");
         if (!file && errno != EACCES) return 2;
         if (!file) continue;
         std::fputs("1) written\n", file);
@@ -92,7 +92,6 @@ TEST_P(LinksPlantedUnderLogNames, OverwriteNoOtherFile) {
   EXPECT_EQ(ReadFileText(victim), "secret of " + std::string(writer.pw_name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, LinksPlantedUnderLogNames,
-                         PlantingFolders(), PlantingCaseName);
+INSTANTIATE_TEST_SUITE_P(Folders, LinksPlantedUnderLogNames, PlantingFolders(), PlantingCaseName);
 
 }  // namespace
