@@ -10,11 +10,13 @@
 // new one; anything else there (a link, another user's file) makes the open fail.
 //
 // A file opened for writing is locked for writing while it is open (an open file description
-// lock, so it holds against other opens in this process too): a second open for writing of its
-// name fails with EACCES and leaves the file as it was, while readers open it as usual. A second
-// writer would otherwise take the name, and with it the lines, of the first. That is the sharing
-// the program's logs and results ask for, and the only one offered: others may read a file while
-// it is written, and nobody else may write it.
+// lock on a byte past its data, so it holds against other opens in this process too and leaves
+// its data to readers): a second open for writing of its name fails with EACCES and leaves the
+// file as it was, while readers open it as usual. A second writer would otherwise take the name,
+// and with it the lines, of the first. That is the sharing the program's logs and results ask
+// for, and the only one offered: others may read a file while it is written, and nobody else may
+// write it. Where the file system grants no locks, the file is written without one, and nothing
+// there tells a second writer that the first still writes it.
 
 #include <cstdio>
 
