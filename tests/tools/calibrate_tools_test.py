@@ -7,12 +7,11 @@ import errno
 import os
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
-from zdtest_util import Simulator, check, run_zdtool
+from zdtest_util import Simulator, check, refusing_calls, run_zdtool
 
 COM = 27
 IDENTITY = ["--identity", "ZD-2;B2;VN02-123-4567;0C000102;1.6.3"]
@@ -286,10 +285,7 @@ def check_second_verification_without_modes(zdtool, zd2sim, env, folder, refuse_
     """Where the file system cannot set modes (every change of mode answered EPERM, as the
     kernel's FAT driver answers), a second verification into the temporary-log folder of the
     first writes its own temporary log in place of the first one's."""
-    refusing = [refuse_calls, "--modes", str(errno.EPERM)]
-    if subprocess.run([*refusing, "true"]).returncode != 0:
-        print("skipped: this machine does not let a process refuse its own changes of mode")
-        sys.exit(77)
+    refusing = refusing_calls(refuse_calls, "--modes", errno.EPERM)
     temp_log = os.path.join(folder, "without-modes")
     os.makedirs(temp_log)
     log = os.path.join(temp_log, "TempLogVerification.txt")

@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from zdtest_util import Simulator, check
+from zdtest_util import Simulator, check, refusing_calls
 
 ZDTOOL, ZD2SIM = sys.argv[1], sys.argv[2]
 ADDRESS = "127.0.0.47"
@@ -157,10 +157,7 @@ def logs_without_record_locks(env, workdir, refuse_calls):
     """Where the file system grants no record locks (every lock request answered ENOLCK, as NFS
     without its lock manager answers), two runs each write their test's log, and no empty file
     is left beside them."""
-    refusing = [refuse_calls, "--locks", str(errno.ENOLCK)]
-    if subprocess.run([*refusing, "true"]).returncode != 0:
-        print("skipped: this machine does not let a process refuse its own record locks")
-        sys.exit(77)
+    refusing = refusing_calls(refuse_calls, "--locks", errno.ENOLCK)
     folder = os.path.join(workdir, "without-locks")
     os.makedirs(folder)
     env = dict(env, XDG_CONFIG_HOME=folder)

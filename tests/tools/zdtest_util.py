@@ -50,6 +50,17 @@ def closed_address():
     return f"127.0.0.1:{holder.getsockname()[1]}"
 
 
+def refusing_calls(refuse_calls, what, error):
+    """The command that runs a program with every call of a kind ("--locks", "--modes") answered
+    with the error number given, as a file system that lacks them answers; the test is skipped
+    where this machine does not let a process refuse its own calls."""
+    refusing = [refuse_calls, what, str(error)]
+    if subprocess.run([*refusing, "true"]).returncode != 0:
+        print(f"skipped: this machine does not let a process refuse its own calls ({what})")
+        sys.exit(77)
+    return refusing
+
+
 def thread_stacks(pid):
     """Every thread's stack of the process, from gdb where it is installed: what a hung run
     waits on."""
