@@ -18,8 +18,8 @@ SFolderVerdict CFolderVerdictCache::Judge(const struct stat& folder, const std::
   return m_verdict;
 }
 
-CFolderVerdictCache::SFileStamp CFolderVerdictCache::StampOf(const std::string& path) {
+SFileStamp CFolderVerdictCache::StampOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
-  return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  return StampOfStatus(info);
 }

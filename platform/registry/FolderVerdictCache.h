@@ -8,13 +8,13 @@
 
 #include <sys/stat.h>
 
-#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
 #include "platform/registry/AccountFiles.h"
+#include "platform/registry/FileStamp.h"
 #include "platform/registry/FolderVerdict.h"
 
 class CFolderVerdictCache {
@@ -25,17 +25,6 @@ class CFolderVerdictCache {
   SFolderVerdict Judge(const struct stat& folder, const std::vector<BYTE>& aclBytes, uid_t user);
 
  private:
-  // What tells one version of a file from another.
-  struct SFileStamp {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::time_t seconds = 0;
-    long nanoseconds = 0;
-
-    bool operator==(const SFileStamp&) const = default;
-  };
   struct SKey {
     uid_t user = 0;
     dev_t device = 0;

@@ -16,6 +16,7 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
+#include "platform/registry/FileStamp.h"
 #include "platform/registry/StoreFolder.h"
 
 namespace {
@@ -156,8 +157,7 @@ struct SRefusalNotice {
   std::mutex lock;
   std::function<void(const CString&)> notice;
   bool told = false;
-  bool lastUseRefused = false;
-  CString lastRefusal;  // what was wrong with the folder at the last use, when it was refused
+  CString lastRefusal;  // what was wrong with the folder at the last use, empty where nothing was
 };
 
 SRefusalNotice& Refusals() {
@@ -170,7 +170,6 @@ SRefusalNotice& Refusals() {
 std::function<void()> NoteFolder(const CStoreFolder& folder) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  refusals.lastUseRefused = folder.IsRefused();
   refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : CString();
   if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
@@ -271,30 +270,11 @@ class CStoreFileLock {
   int m_fd = -1;
 };
 
-// What tells one version of the store file from another: every change replaces the file.
-struct SStoreFileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  bool operator==(const SStoreFileStamp& other) const {
-    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
-};
-
-SStoreFileStamp StampOf(const CStoreFolder& folder) {
-  SStoreFileStamp stamp;
+// The stamp of the store's file: every change replaces the file.
+SFileStamp StampOf(const CStoreFolder& folder) {
   struct stat st {};
-  if (!folder.IsTrusted() || ::fstatat(folder.Fd(), kStoreFile, &st, 0) != 0) return stamp;
-  stamp.exists = true;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modified = st.st_mtim;
-  return stamp;
+  if (!folder.IsTrusted() || ::fstatat(folder.Fd(), kStoreFile, &st, 0) != 0) return {};
+  return StampOfStatus(st);
 }
 
 // The store as last read or written by this process. Start-up reads the settings many times;
@@ -303,7 +283,7 @@ SStoreFileStamp StampOf(const CStoreFolder& folder) {
 struct SStoreCache {
   bool valid = false;
   std::string file;
-  SStoreFileStamp stamp;
+  SFileStamp stamp;
   Store store;
 };
 
@@ -312,12 +292,12 @@ SStoreCache& Cache() {
   return cache;
 }
 
-bool CacheHolds(const std::string& file, const SStoreFileStamp& stamp) {
+bool CacheHolds(const std::string& file, const SFileStamp& stamp) {
   const SStoreCache& cache = Cache();
   return cache.valid && cache.file == file && cache.stamp == stamp;
 }
 
-void Remember(const std::string& file, const SStoreFileStamp& stamp, Store store) {
+void Remember(const std::string& file, const SFileStamp& stamp, Store store) {
   SStoreCache& cache = Cache();
   cache.valid = true;
   cache.file = file;
@@ -360,10 +340,10 @@ auto Read(F&& reader) {
     if (!CacheHolds(file, StampOf(folder))) {
       if (folder.IsTrusted()) {
         CStoreFileLock lock(folder);
-        const SStoreFileStamp stamp = StampOf(folder);
+        const SFileStamp stamp = StampOf(folder);
         Remember(file, stamp, Load(folder));
       } else {
-        Remember(file, SStoreFileStamp{}, Store{});
+        Remember(file, SFileStamp{}, Store{});
       }
     }
     return reader(std::as_const(Cache().store));
@@ -381,7 +361,7 @@ bool Change(F&& change) {
     if (!folder.IsTrusted()) return false;
     CStoreFileLock lock(folder);
     const std::string file = dir + "/" + kStoreFile;
-    const SStoreFileStamp before = StampOf(folder);
+    const SFileStamp before = StampOf(folder);
     Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
     if (!change(store)) return false;
     if (!Save(folder, store)) return false;
@@ -420,7 +400,7 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
 bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  return refusals.lastUseRefused && refusals.told;
+  return !refusals.lastRefusal.IsEmpty() && refusals.told;
 }
 
 CString RegStoreRefusalText() {
