@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -34,14 +35,7 @@ std::string FindTwoUsers(STwoUsers& users) {
 }
 
 int RunAs(const passwd& user, const std::function<int()>& work) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (!BecomeUser(user)) ::_exit(120);
-    ::_exit(work());
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return WaitForChild(StartChild([&] { return BecomeUser(user) ? work() : 120; }));
 }
 
 std::string SharedFolder(const std::string& name, mode_t mode, uid_t owner) {
