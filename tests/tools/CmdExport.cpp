@@ -32,10 +32,10 @@
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/WindowImage.h"
 #include "resources/ProgramResources.h"
+#include "resources/ResourceIds.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/GridPageFrame.h"
 #include "tests/tools/ZdTool.h"
-#include "resources/ResourceIds.h"
 #include "views/DetailGripperCell.h"
 #include "views/ExportOptionsDialog.h"
 #include "views/TabSheet.h"
@@ -171,7 +171,8 @@ class CExportSession : public CProjectSession {
       SimulateClick(&dialog, dialog.GetOptionRect(code).CenterPoint());
       PumpMessages();
     }
-    if (dialog.GetDlgItem(IDC_EXPORT_CURVE)) dialog.CheckDlgButton(IDC_EXPORT_CURVE, m_bCurve ? BST_CHECKED : BST_UNCHECKED);
+    if (dialog.GetDlgItem(IDC_EXPORT_CURVE))
+      dialog.CheckDlgButton(IDC_EXPORT_CURVE, m_bCurve ? BST_CHECKED : BST_UNCHECKED);
   }
 
   CString m_strOutput;

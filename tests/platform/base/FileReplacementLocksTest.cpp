@@ -60,7 +60,8 @@ TEST(FileReplacementWithoutLocks, AFailedLockKeepsTheSystemsReason) {
   }
   const int kept = RunRefusing({.locks = ENOLCK}, [&] {
     CFileReplacement replacement(Wide(target));
-    return WriteTemp(replacement, "new") == 0 && replacement.Commit() == 0 ? replacement.GetSystemError() : -2;
+    return WriteTemp(replacement, "new") == 0 && replacement.Commit() == 0 ? replacement.GetSystemError()
+                                                                           : -2;
   });
   EXPECT_EQ(kept, 0) << "a replacement that went on without a lock holds no failure";
 }

@@ -338,8 +338,8 @@ TEST(RegistryStore, AFolderThatCannotBeOpenedIsNamedWithWhatIsWrong) {
 
 // The text that tells why a change could not be saved in the settings folder of the test.
 CString NotSavedText(const char* what) {
-  return u"The settings cannot be saved in the folder " + CString::FromUtf8(TestPath("config")) + u"/ZD-Zedo (" +
-         CString::FromUtf8(what) + u").";
+  return u"The settings cannot be saved in the folder " + CString::FromUtf8(TestPath("config")) +
+         u"/ZD-Zedo (" + CString::FromUtf8(what) + u").";
 }
 
 // Where the system refuses the store's lock (the kernel refuses the locks of a child process
@@ -361,9 +361,10 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     const std::string stored = ReadFileText(RegStoreFilePath());
     const int outcome = RunRefusing({.locks = c.refusedWith}, [&] {
       CToldRefusals told;
-      const bool saved[] = {RegSetDword(kSettings, u"A", 2),
-                            RegSetValues(kSettings, {SRegValue::Dword(u"B", 1), SRegValue::String(u"C", u"c")}),
-                            RegDeleteValue(kSettings, u"A"), RegCreateKey(kSettings + u"\\New")};
+      const bool saved[] = {
+          RegSetDword(kSettings, u"A", 2),
+          RegSetValues(kSettings, {SRegValue::Dword(u"B", 1), SRegValue::String(u"C", u"c")}),
+          RegDeleteValue(kSettings, u"A"), RegCreateKey(kSettings + u"\\New")};
       const bool anySaved = std::find(std::begin(saved), std::end(saved), true) != std::end(saved);
       const bool allSaved = std::find(std::begin(saved), std::end(saved), false) == std::end(saved);
       DWORD number = 0;
@@ -373,7 +374,8 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
       if (anySaved || told.texts != std::vector<CString>{text}) return 3;
       return RegStoreRefusalWasTold() && RegStoreRefusalText() == text ? 0 : 4;
     });
-    if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+    if (outcome == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process refuse its own locks";
     EXPECT_EQ(outcome, 0) << what << ": "
                           << (outcome == 1   ? "the stored value was not read as it should be"
                               : outcome == 2 ? "a change failed or something was told"

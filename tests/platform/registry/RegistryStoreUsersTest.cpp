@@ -216,7 +216,8 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
   const SCase cases[] = {{0500, 0400}, {0500, 0600}, {0600, 0600}};
   for (const SCase& c : cases) {
     const std::string what = "folder " + ModeText(c.folderMode) + ", files " + ModeText(c.fileMode);
-    const std::string config = Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
+    const std::string config =
+        Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
     const std::string folder = config + "/ZD-Zedo";
     const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
     const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) +
@@ -230,7 +231,8 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
     const int outcome = RunAs(nobody, [&] {
       CToldRefusals told;
       if (!RegSetDword(kSettingsKeyPath, u"A", 1) || !setModes(c.folderMode, c.fileMode)) return 1;
-      const bool saved[] = {RegSetDword(kSettingsKeyPath, u"A", 2), RegSetString(kSettingsKeyPath, u"B", u"b"),
+      const bool saved[] = {RegSetDword(kSettingsKeyPath, u"A", 2),
+                            RegSetString(kSettingsKeyPath, u"B", u"b"),
                             RegSetValues(kSettingsKeyPath, {SRegValue::Dword(u"C", 3)})};
       if (std::find(std::begin(saved), std::end(saved), true) != std::end(saved)) return 2;
       if (told.texts != std::vector<CString>{text} || !RegStoreRefusalWasTold()) return 3;
