@@ -46,7 +46,8 @@ void ShowWriteFailure() {
 }
 
 // A settings folder that others may write, or that cannot be used at all, keeps no setting: the
-// user hears why, naming it, at its first use.
+// user hears why, naming it, at its first use; and why a value could not be saved in the user's
+// own folder, once for each reason.
 void ShowRefusedSettingsFolder(const CString& text) { MessageBox(nullptr, text, u"", MB_OK | MB_ICONERROR); }
 
 bool FileExists(const CString& path) {
@@ -158,8 +159,8 @@ int CVexaZedoApp::ExitInstance() {
 void CVexaZedoApp::LoadSettings() {
   // The missing values are written together, which also creates the key: a first start replaces
   // the settings file once instead of once per value. Each value that cannot be written is
-  // still reported on its own, unless the user was just told that the settings folder is refused,
-  // which holds for every value; start-up goes on with defaults.
+  // still reported on its own, unless the user was just told why the settings folder is refused
+  // or cannot be written, which holds for every value; start-up goes on with defaults.
   std::vector<SRegValue> missing;
   CString text;
   if (RegGetString(kSettingsKey, kLanguageFileValue, text) && text.GetLength() <= CRegistry::kMaxString) {

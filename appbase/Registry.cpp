@@ -4,7 +4,8 @@
 #include "platform/ui/MessageBox.h"
 
 bool CRegistry::Failed() {
-  // The user was told why the settings folder is refused, once for all of its values.
+  // The user was told why the settings folder is refused or cannot be written, once for all of
+  // its values.
   if (RegStoreRefusalWasTold()) return false;
   MessageBox(nullptr, u"Failed to write a value to the registry.", u"ZD-Zedo", MB_OK | MB_ICONERROR);
   return false;

@@ -1,8 +1,9 @@
 #pragma once
 // Named values under one key of the per-user settings store. Reads leave the output as it was
 // when the key or the value is missing. A write the store refuses shows "Failed to write a
-// value to the registry." and returns false; where the store's folder is refused and the user
-// was told why (SetRegStoreRefusalNotice), it only returns false.
+// value to the registry." and returns false; where the store's folder is refused, or the change
+// could not be saved there, and the user was told why (SetRegStoreRefusalNotice), it only
+// returns false.
 
 #include <vector>
 

@@ -23,7 +23,8 @@ class CFileHandle {
   CFileHandle(const CFileHandle&) = delete;
   CFileHandle& operator=(const CFileHandle&) = delete;
 
-  // Each operation returns 0 or the Windows error number of its failure.
+  // Each operation returns 0 or the Windows error number of its failure. Where a system call
+  // failed, Read, Write and Close leave errno as it set it, for the system's own text of it.
   int Open(const CString& path, DWORD access, DWORD share, NCreation creation);
   // Takes over a descriptor the platform layer opened (a file replacement's temporary file) as
   // if it had been opened with these modes; closes it when it is refused.

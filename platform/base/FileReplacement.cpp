@@ -138,7 +138,7 @@ void RemoveDeadLeftovers(int folder, const std::string& name) {
 CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) {
   int error = Resolve(ToSystemPath(target));
   if (error == 0) error = CreateTemp();
-  m_nTargetError = OsErrorToWin(error);
+  m_nTargetError = Failed(error);
 }
 
 CFileReplacement::~CFileReplacement() {
@@ -216,8 +216,13 @@ int CFileReplacement::CreateTemp() {
 int CFileReplacement::OpenTemp(CFileHandle& file, DWORD access, DWORD share) {
   if (m_nTargetError) return m_nTargetError;
   const int fd = ::fcntl(m_temp, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return LastOsError();
+  if (fd < 0) return Failed(errno);
   return file.OpenDescriptor(fd, access, share);
+}
+
+int CFileReplacement::Failed(int errnoValue) {
+  m_nSystemError = errnoValue;
+  return OsErrorToWin(errnoValue);
 }
 
 // Gives an unnamed temporary file a fresh random name in the folder; an errno value.
@@ -256,21 +261,21 @@ int CFileReplacement::Commit() {
   // link or something that is not a file.
   struct stat old {};
   const bool exists = ::fstatat(m_folder, m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!exists && errno != ENOENT) return LastOsError();
+  if (!exists && errno != ENOENT) return Failed(errno);
   if (exists) {
     struct stat folder {};
-    if (::fstat(m_folder, &folder) != 0) return LastOsError();
-    if (const int error = EntryError(m_folder, folder, m_name, old)) return OsErrorToWin(error);
+    if (::fstat(m_folder, &folder) != 0) return Failed(errno);
+    if (const int error = EntryError(m_folder, folder, m_name, old)) return Failed(error);
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.
-    if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return OsErrorToWin(error);
+    if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
   }
-  if (::fsync(m_temp) != 0) return LastOsError();
-  if (const int error = NameTemp()) return OsErrorToWin(error);
-  if (const int error = Rename()) return OsErrorToWin(error);
+  if (::fsync(m_temp) != 0) return Failed(errno);
+  if (const int error = NameTemp()) return Failed(error);
+  if (const int error = Rename()) return Failed(error);
   m_bCommitted = true;
   // Some file systems cannot sync a folder (EINVAL); their entries are as safe as they get.
   if (::fsync(m_folder) == 0 || errno == EINVAL) return 0;
-  return LastOsError();
+  return Failed(errno);
 }

@@ -64,6 +64,11 @@ class CFileReplacement {
   // Puts the written temporary file in the target's place. Returns 0, or the Windows error
   // number of the step that failed; before the rename the target is then untouched.
   int Commit();
+  // The errno value of the failure that GetTargetError, OpenTemp or Commit last reported, 0
+  // where none did: the Windows numbers merge causes that the user is told apart, such as a
+  // failed disk and a file grown too large. Also 0 where the handle refused to take the
+  // temporary file over in OpenTemp: its Windows number alone tells that.
+  int GetSystemError() const { return m_nSystemError; }
 
  private:
   int Resolve(const std::string& path);
@@ -71,9 +76,12 @@ class CFileReplacement {
   int NameTemp();
   void RemoveTempName();
   int Rename();
+  // Keeps the errno value and returns its Windows error number.
+  int Failed(int errnoValue);
 
   CString m_strTarget;
   int m_nTargetError = 0;
+  int m_nSystemError = 0;
   // The folder of the file replaced and the file's name in it, once the links are followed.
   int m_folder = -1;
   std::string m_name;

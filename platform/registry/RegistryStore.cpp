@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/base/FileHandle.h"
@@ -146,18 +149,29 @@ void ParseValue(const std::string& line, SKey& key) {
   key.values.push_back(std::move(value));
 }
 
+// The system's text of a failed step of a save: of its errno value where the step knows one,
+// else its Windows error number.
+std::string ReasonOfFailure(int errnoValue, int winError) {
+  if (errnoValue != 0) return std::generic_category().message(errnoValue);
+  return "error " + std::to_string(winError);
+}
+
 std::mutex& ProcessLock() {
   static std::mutex lock;
   return lock;
 }
 
-// Who is told why the folder is refused: once, however many values are read or written there
-// afterwards. Guarded by its own lock, for the notice is told after ProcessLock() is let go.
+// Who is told why the folder is refused, or why a change could not be saved in a folder of the
+// user's own: once, however many values are read or written there afterwards; a change that
+// fails for another reason is told again. Guarded by its own lock, for the notice is told after
+// ProcessLock() is let go.
 struct SRefusalNotice {
   std::mutex lock;
   std::function<void(const CString&)> notice;
   bool told = false;
   CString lastRefusal;  // what was wrong with the folder at the last use, empty where nothing was
+  std::vector<CString> failuresTold;  // why changes could not be saved, as told since the notice was set
+  CString lastFailure;  // why the last change in a folder of the user's own was not saved, or empty
 };
 
 SRefusalNotice& Refusals() {
@@ -174,6 +188,19 @@ std::function<void()> NoteFolder(const CStoreFolder& folder) {
   if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
   return [notice = refusals.notice, text = refusals.lastRefusal] { notice(text); };
+}
+
+// Notes why a change in the user's own folder was not saved (empty: it was saved, or needed no
+// saving); what tells the notice, when that was not told since the notice was set, else nothing.
+std::function<void()> NoteChangeFailure(const CString& failure) {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  refusals.lastFailure = failure;
+  std::vector<CString>& told = refusals.failuresTold;
+  if (failure.IsEmpty() || !refusals.notice || std::find(told.begin(), told.end(), failure) != told.end())
+    return {};
+  told.push_back(failure);
+  return [notice = refusals.notice, failure] { notice(failure); };
 }
 
 // Runs one use of the store under ProcessLock(), then tells the refusal notice when `use` asked
@@ -219,8 +246,8 @@ Store Load(const CStoreFolder& folder) {
 // Replaces the store's file as every saved file is replaced: the new version reaches the disk
 // under a name nothing else can stand in for and only then takes the file's name, so that a
 // crash or a killed write leaves one whole version or the other, and nothing a later write
-// would trust.
-bool Save(const CStoreFolder& folder, const Store& store) {
+// would trust. Empty, or the system's text of the step that failed.
+std::string Save(const CStoreFolder& folder, const Store& store) {
   std::ostringstream text;
   text << "; ZD-Zedo per-user settings\n";
   for (const SKey& key : store) {
@@ -245,11 +272,19 @@ bool Save(const CStoreFolder& folder, const Store& store) {
   if (first >= 0) ::close(first);
   CFileReplacement replacement(FromSystemPath(folder.PathOf(kStoreFile)));
   CFileHandle file;
-  if (replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0) != 0) return false;
+  if (const int error = replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0))
+    return ReasonOfFailure(replacement.GetSystemError(), error);
   int done = 0;
-  if (file.Write(data.data(), int(data.size()), done) != 0 || done != int(data.size())) return false;
-  return file.Close() == 0 && replacement.Commit() == 0;
+  if (const int error = file.Write(data.data(), int(data.size()), done)) return ReasonOfFailure(errno, error);
+  if (done != int(data.size())) return "not all of it could be written";
+  if (const int error = file.Close()) return ReasonOfFailure(errno, error);
+  if (const int error = replacement.Commit()) return ReasonOfFailure(replacement.GetSystemError(), error);
+  return {};
 }
+
+// NFS without its lock manager answers ENOLCK; file systems without locks of their own answer
+// EOPNOTSUPP or ENOSYS. The store goes on without its lock there, as every file written does.
+bool FileSystemGrantsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
 
 // Holds the store's lock between processes for one read or change; the caller holds
 // ProcessLock() for the threads of this process.
@@ -258,7 +293,12 @@ class CStoreFileLock {
   explicit CStoreFileLock(const CStoreFolder& folder) {
     m_fd =
         ::openat(folder.Fd(), "registry.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, LOCK_EX) != 0)
+      if (errno != EINTR) {
+        m_error = FileSystemGrantsNoLocks(errno) ? 0 : errno;
+        return;
+      }
   }
   ~CStoreFileLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
@@ -266,8 +306,14 @@ class CStoreFileLock {
   CStoreFileLock(const CStoreFileLock&) = delete;
   CStoreFileLock& operator=(const CStoreFileLock&) = delete;
 
+  // The errno value of a lock refused otherwise than by a file system that grants none: a
+  // change would not keep another process's change from being lost, and is not saved. 0 where
+  // the lock is held or none is to be had.
+  int Error() const { return m_error; }
+
  private:
   int m_fd = -1;
+  int m_error = 0;
 };
 
 // The stamp of the store's file: every change replaces the file.
@@ -350,8 +396,28 @@ auto Read(F&& reader) {
   });
 }
 
-// Runs a change on the store; the store file is replaced only when the change asks for it
-// (returns true) and is written completely.
+// Runs a change on the store in its trusted folder; the store file is replaced only when the
+// change asks for it (returns true) and is written completely. `failure` tells why a change was
+// not saved, naming the folder, the file and the system's reason.
+template <class F>
+bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& change, CString& failure) {
+  CStoreFileLock lock(folder);
+  if (const int error = lock.Error()) {
+    failure = folder.NotSavedText("registry.lock cannot be locked", std::generic_category().message(error));
+    return false;
+  }
+  const SFileStamp before = StampOf(folder);
+  Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
+  if (!change(store)) return false;
+  if (const std::string reason = Save(folder, store); !reason.empty()) {
+    failure = folder.NotSavedText(std::string(kStoreFile) + " cannot be replaced", reason);
+    return false;
+  }
+  Remember(file, StampOf(folder), std::move(store));
+  return true;
+}
+
+// Runs a change on the store, in a folder of the user's own alone.
 template <class F>
 bool Change(F&& change) {
   const std::string dir = ConfigDir();
@@ -359,14 +425,10 @@ bool Change(F&& change) {
     const CStoreFolder folder = CStoreFolder::Made(dir, Verdicts());
     tell = NoteFolder(folder);
     if (!folder.IsTrusted()) return false;
-    CStoreFileLock lock(folder);
-    const std::string file = dir + "/" + kStoreFile;
-    const SFileStamp before = StampOf(folder);
-    Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
-    if (!change(store)) return false;
-    if (!Save(folder, store)) return false;
-    Remember(file, StampOf(folder), std::move(store));
-    return true;
+    CString failure;
+    const bool changed = ChangeInFolder(folder, dir + "/" + kStoreFile, change, failure);
+    tell = NoteChangeFailure(failure);
+    return changed;
   });
 }
 
@@ -395,18 +457,22 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.notice = std::move(notice);
   refusals.told = false;
+  refusals.failuresTold.clear();
 }
 
 bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  return !refusals.lastRefusal.IsEmpty() && refusals.told;
+  if (!refusals.lastRefusal.IsEmpty()) return refusals.told;
+  const std::vector<CString>& told = refusals.failuresTold;
+  return !refusals.lastFailure.IsEmpty() &&
+         std::find(told.begin(), told.end(), refusals.lastFailure) != told.end();
 }
 
 CString RegStoreRefusalText() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  return refusals.lastRefusal;
+  return refusals.lastRefusal.IsEmpty() ? refusals.lastFailure : refusals.lastRefusal;
 }
 
 bool RegKeyExists(const CString& keyPath) {

@@ -12,7 +12,8 @@
 // (another user's, or one others may write) and in one that is there but cannot be opened, or
 // cannot be made for a write, reads find no values and writes fail, nothing there is followed or
 // written, and the user is told once why (SetRegStoreRefusalNotice). A folder that is not there
-// yet is no fault: reads find no values there, and the first write makes it.
+// yet is no fault: reads find no values there, and the first write makes it. A change that
+// cannot be saved in the user's own folder fails, and the user is told once why.
 
 #include <functional>
 #include <string>
@@ -58,13 +59,18 @@ std::string RegStoreFilePath();
 
 // Tells `notice` why the store's folder is refused, in a text that names the folder and what is
 // wrong with it: once, at the first read or write after this call that finds the folder refused,
-// and only after that call has let the store go. The program sets it once per run; an empty
-// function tells nobody.
+// and only after that call has let the store go. Tells it too why a change could not be saved
+// in a folder of the user's own, naming the folder, the file and the system's reason (a folder
+// the user may not write, a lock the system will not give, a full disk): once for each reason,
+// however many changes fail for it. The program sets it once per run; an empty function tells
+// nobody.
 void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
-// True when the store's folder was refused at the last read or write and the notice has told
-// why: a write that failed there needs no report of its own.
+// True when the store's folder was refused at the last read or write, or the last change in the
+// user's own folder could not be saved, and the notice has told why: a write that failed there
+// needs no report of its own.
 bool RegStoreRefusalWasTold();
 // The text that names the store's folder and what is wrong with it, as the notice tells it, when
-// the folder was refused at the last read or write; else empty. A report of a failed write may
-// add it, for a user who closed the notice has no other way to learn why.
+// the folder was refused at the last read or write, or else why the last change could not be
+// saved; empty where neither. A report of a failed write may add it, for a user who closed the
+// notice has no other way to learn why.
 CString RegStoreRefusalText();

@@ -84,6 +84,13 @@ CString CStoreFolder::RefusalText() const {
   return text;
 }
 
+CString CStoreFolder::NotSavedText(const std::string& what, const std::string& reason) const {
+  CString text;
+  text.Format(u"The settings cannot be saved in the folder %s (%s: %s).", FromSystemPath(m_path),
+              FromSystemPath(what), FromSystemPath(reason));
+  return text;
+}
+
 std::string CStoreFolder::PathOf(const char* name) const {
   if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
   return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;

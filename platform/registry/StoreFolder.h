@@ -30,6 +30,9 @@ class CStoreFolder {
   bool IsRefused() const { return !m_verdict.IsTrusted(); }
   // What the user is told of a refused folder: its name and what is wrong with it.
   CString RefusalText() const;
+  // What the user is told of a change that could not be saved in the folder: its name, what
+  // failed there ("registry.txt cannot be replaced") and the system's reason.
+  CString NotSavedText(const std::string& what, const std::string& reason) const;
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
   std::string PathOf(const char* name) const;

@@ -13,6 +13,7 @@
 #include "tests/app/LanguageModuleFixture.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/EnvironmentOverride.h"
+#include "tests/views/FileSizeLimit.h"
 
 namespace {
 
@@ -136,6 +137,27 @@ TEST_F(ShellTest, ASettingsFolderOthersMayWriteIsNamedOnceAtStartUp) {
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
   EXPECT_FALSE(std::filesystem::exists(folder + "/registry.txt"));
   EXPECT_EQ(app->GetLanguageFile(true), ProgramPath()) << "start-up goes on with the defaults";
+}
+
+// A settings folder of the user's own where no change can be saved (a limit on the size of the
+// process's files stands in for a full disk): start-up names the folder once, with the reason,
+// instead of a box per value it could not write; a save the user asks for later still says that
+// it failed, with the reason again.
+TEST_F(ShellTest, SettingsThatCannotBeSavedInTheUsersOwnFolderAreNamedOnceAtStartUp) {
+  const std::string file = RegStoreFilePath();
+  const CString told = u"The settings cannot be saved in the folder " +
+                       CString::FromUtf8(file.substr(0, file.rfind('/'))) +
+                       u" (registry.txt cannot be replaced: File too large).";
+  const CFileSizeLimit full(16);
+  Start();
+  const auto boxes = answers.GetMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u) << "one report for all the values that could not be written";
+  EXPECT_EQ(boxes[0].text, told);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_FALSE(app->SaveDateTimeFormat(0x0101));
+  const auto later = answers.GetMessageBoxes();
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[1].text, u"The registry entry could not be written.\n\n" + told);
 }
 
 TEST_F(ShellTest, SavedSettingsAreWrittenUnderTheExistingKey) {

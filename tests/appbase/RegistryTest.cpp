@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedAnswers.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/views/FileSizeLimit.h"
 
 namespace {
 
@@ -95,6 +96,31 @@ TEST(Registry, WritesToARefusedFolderAreReportedOnce) {
   SetRegStoreRefusalNotice({});
   EXPECT_EQ(told.size(), 1u);
   EXPECT_EQ(answers.GetMessageBoxes().size(), 1u) << "the values were reported one by one";
+}
+
+// Writes that cannot be saved in the user's own folder (a limit on the size of the process's
+// files stands in for a full disk): once the user was told why, the values that fail so are not
+// reported one by one; the text-only write that is too long is still reported, for nothing told
+// that.
+TEST(Registry, WritesThatCannotBeSavedAreReportedOnce) {
+  CScriptedAnswers answers;
+  const CEnvironmentOverride home("XDG_CONFIG_HOME", TestPath("config"));
+  CRegistry registry(kKey);
+  ASSERT_TRUE(registry.WriteDWORD(u"Port", 1));
+  std::vector<CString> told;
+  SetRegStoreRefusalNotice([&](const CString& text) { told.push_back(text); });
+  {
+    const CFileSizeLimit full(16);
+    EXPECT_FALSE(registry.WriteDWORD(u"Left", 1));
+    EXPECT_FALSE(registry.WriteString(u"Path", u"/srv"));
+    EXPECT_FALSE(registry.WriteValues({SRegValue::Dword(u"Top", 2), SRegValue::Dword(u"Right", 3)}));
+  }
+  EXPECT_TRUE(registry.WriteDWORD(u"Left", 2));
+  EXPECT_FALSE(registry.WriteString(u"Path", CString(u'x', CRegistry::kMaxString + 1)));
+  SetRegStoreRefusalNotice({});
+  EXPECT_EQ(told.size(), 1u);
+  ASSERT_EQ(answers.GetMessageBoxes().size(), 1u) << "the values were reported one by one";
+  EXPECT_EQ(answers.GetMessageBoxes()[0].text, u"Failed to write a value to the registry.");
 }
 
 }  // namespace

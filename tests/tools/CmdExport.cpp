@@ -6,7 +6,8 @@
 // The program's main frame off-screen with the project opened and every cell of the header and
 // detail rows of the tests of LIST selected.
 // The choices are stored as the export dialog keeps them, so that it opens with them; then the
-// tab sheet's export command runs, Export is pressed and the file dialog is answered with
+// tab sheet's export command runs, the choices the dialog did not open with (where the settings
+// could not be stored) are clicked in it, Export is pressed and the file dialog is answered with
 // OUTPATH. Prints the handler's reply (result=), the measurements it exported and each file
 // written, in order; for the clipboard the picture's size (and OUTPATH gets it as PNG) or the
 // text's length (and OUTPATH gets its UTF-16LE code units). picture-export ends with
@@ -14,6 +15,7 @@
 // message box goes to stderr as message=TEXT and makes the exit code 1. --dialog-png writes the
 // options dialog's picture as it opens.
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -30,10 +32,12 @@
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/WindowImage.h"
 #include "resources/ProgramResources.h"
+#include "resources/ResourceIds.h"
 #include "tests/tools/CmdProjectSupport.h"
 #include "tests/tools/GridPageFrame.h"
 #include "tests/tools/ZdTool.h"
 #include "views/DetailGripperCell.h"
+#include "views/ExportOptionsDialog.h"
 #include "views/TabSheet.h"
 
 namespace {
@@ -120,8 +124,14 @@ void StoreTextChoices(const SExportOptions& options) {
 // message boxes go to stderr.
 class CExportSession : public CProjectSession {
  public:
-  CExportSession(const std::string& output, const std::string& dialogPicture)
-      : m_strOutput(FromSystemPath(output)), m_strDialogPicture(CString::FromUtf8(dialogPicture)) {}
+  // `choices` holds the option code wanted in each column of the dialog; `curve` is the text
+  // export's curve box.
+  CExportSession(const std::string& output, const std::string& dialogPicture,
+                 std::array<int, CExportOptionsDialog::kColumnCount> choices, bool curve)
+      : m_strOutput(FromSystemPath(output)),
+        m_strDialogPicture(CString::FromUtf8(dialogPicture)),
+        m_choices(choices),
+        m_bCurve(curve) {}
 
   int OnMessageBox(const SMessageBoxRequest& request) override {
     ++boxes;
@@ -134,6 +144,7 @@ class CExportSession : public CProjectSession {
       PumpMessages();
       if (!SaveWindowImage(request.dialog, m_strDialogPicture)) ++boxes;
     }
+    if (auto* options = dynamic_cast<CExportOptionsDialog*>(request.dialog)) Choose(*options);
     if (CWnd* button = request.dialog ? request.dialog->GetDlgItem(IDOK) : nullptr) {
       CRect rect;
       button->GetClientRect(rect);
@@ -150,8 +161,24 @@ class CExportSession : public CProjectSession {
   int boxes = 0;
 
  private:
+  // Clicks the option rows wanted where the dialog opened with others, as a user would.
+  void Choose(CExportOptionsDialog& dialog) {
+    dialog.RedrawWindow();
+    PumpMessages();
+    for (int column = 0; column < CExportOptionsDialog::kColumnCount; ++column) {
+      const int code = m_choices[size_t(column)];
+      if (dialog.GetChoice(column) == code) continue;
+      SimulateClick(&dialog, dialog.GetOptionRect(code).CenterPoint());
+      PumpMessages();
+    }
+    if (dialog.GetDlgItem(IDC_EXPORT_CURVE))
+      dialog.CheckDlgButton(IDC_EXPORT_CURVE, m_bCurve ? BST_CHECKED : BST_UNCHECKED);
+  }
+
   CString m_strOutput;
   CString m_strDialogPicture;
+  std::array<int, CExportOptionsDialog::kColumnCount> m_choices;
+  bool m_bCurve;
 };
 
 void SelectTests(CCellGrid& grid, const std::vector<int>& indexes) {
@@ -226,7 +253,11 @@ int RunExport(const std::vector<std::string>& args, NExportKind kind) {
   if (!IsProjectFile(options.project)) return 1;
   CUiApplication ui;
   RegisterProgramResources(nullptr);
-  CExportSession session(options.output, options.dialogPicture);
+  const ChoiceCodes& codes = picture ? kPictureChoices : kTextChoices;
+  const std::array<int, CExportOptionsDialog::kColumnCount> choices{
+      ChoiceCode(options, codes, picture ? "--content" : "--format", picture ? "headers" : "list"),
+      ChoiceCode(options, codes, "--target", "file"), ChoiceCode(options, codes, "--data", "all")};
+  CExportSession session(options.output, options.dialogPicture, choices, options.curve);
   CProjectFrame program;
   if (!program.Open(options.project, options.width, options.height)) return 1;
   CTabGrid& page = program.Page();

@@ -4,8 +4,9 @@ they share: while the other one keeps planting links to a file of the runner's u
 the temporary logs, the verification results and Live View's logs could take, in a sticky folder
 and in a plain one that everybody may write, no run writes through a link; an ordinary user of a
 program installed by root gets the temporary logs in the user's own data folder; a settings
-folder that another user made is neither read nor written, and one that the user cannot open is
-named once, with what is wrong with it. Needs root and the user nobody, and
+folder that another user made is neither read nor written, one that the user cannot open is
+named once, with what is wrong with it, and so is one of the user's own that the user may not
+write. Needs root and the user nobody, and
 skips (exit code 77) otherwise."""
 
 import os
@@ -66,11 +67,11 @@ def run(user, args, cwd=None, env=None):
 
 
 class Simulator:
-    """zd2-sim run as the user, on a pseudo-terminal mapped to COM in the user's settings, or on a
-    loopback port."""
+    """zd2-sim run as the user, on a pseudo-terminal mapped to COM in the user's settings (or those
+    of the environment given), or on a loopback port."""
 
-    def __init__(self, user, *args):
-        self.process = subprocess.Popen([ZD2SIM, *args], env=user.env, stdout=subprocess.PIPE, text=True,
+    def __init__(self, user, *args, env=None):
+        self.process = subprocess.Popen([ZD2SIM, *args], env=env or user.env, stdout=subprocess.PIPE, text=True,
                                         **user.as_this_user())
         line = self.process.stdout.readline().strip()
         check(line.startswith("port="), f"zd2-sim did not start: {line!r}")
@@ -234,6 +235,40 @@ def check_settings_folder_the_user_cannot_open(work, root, nobody):
     check(not os.listdir(folder), f"{where}: the folder was written")
 
 
+def check_settings_folder_the_user_may_not_write(work, nobody):
+    """nobody's own settings folder that nobody may not write, as "chmod -R go-rwx,u-w" (0500) or
+    a restore (0600) leaves it: the settings command, the main frame's start and a Live View name
+    the folder once, with the reason, instead of a box for every value."""
+    for mode in (0o500, 0o600):
+        where = f"nobody's own settings folder of mode {mode:o}"
+        config = os.path.join(nobody.home, f"config-{mode:o}")
+        folder = os.path.join(config, "ZD-Zedo")
+        os.makedirs(folder)
+        for path in (config, folder):
+            os.chown(path, nobody.uid, nobody.gid)
+            os.chmod(path, 0o700)
+        env = dict(nobody.env, XDG_CONFIG_HOME=config)
+        told = (f"The settings cannot be saved in the folder {folder} (registry.txt cannot be replaced: "
+                "Permission denied).")
+        # The simulator maps its COM number in the settings while the folder may still be written.
+        with Simulator(nobody, "--pty", "--com", str(COM), *IDENTITY, env=env):
+            for name in os.listdir(folder):
+                os.chmod(os.path.join(folder, name), 0o400 if mode == 0o500 else 0o600)
+            os.chmod(folder, mode)
+            rc, printed, errors = run(nobody, ["settings", "set", SETTINGS_KEY, "VexaPortNum", "dword:3"], env=env)
+            check(rc == 1 and errors.count(told + "\n") == 1 and "The value could not be written." in errors,
+                  f"{where}: set {rc} {printed}{errors}")
+            rc, printed, errors = run(nobody, ["frame", "--program-folder", nobody.home, "disconnect"], env=env)
+            boxes = [line for line in printed.splitlines() if line.startswith("box=")]
+            check(rc == 0 and boxes == ["box=error|" + told], f"{where}: the frame's start showed {boxes}: {errors}")
+            if mode == 0o500:
+                rc, printed, errors = run(nobody, ["frame", "--program-folder", nobody.home, "--com", str(COM),
+                                                   "live-view"], env=env)
+                boxes = [line for line in printed.splitlines() if line.startswith("box=")]
+                check(rc == 0 and "live_view=allowed" in printed and boxes == ["box=error|" + told],
+                      f"{where}: Live View showed {boxes}: {printed}{errors}")
+
+
 def main():
     try:
         pwd.getpwnam("nobody")
@@ -249,6 +284,7 @@ def main():
         root, nobody = User(work, "root"), User(work, "nobody")
         check_installed_program(work, root, nobody)
         check_settings_folder_the_user_cannot_open(work, root, nobody)
+        check_settings_folder_the_user_may_not_write(work, nobody)
         for runner, planter in ((root, nobody), (nobody, root)):
             check_settings_folder_of_another_user(work, runner, planter)
             for mode in (0o1777, 0o777):

@@ -45,4 +45,25 @@ TEST(FileReplacementWithoutLocks, ASaveGoesOnWhereNoLockIsToBeHadButNotPastAFail
   }
 }
 
+// A lock refused for another reason keeps the system's own errno value beside the Windows
+// number, which tells a failed device from other failures no better than by a general failure.
+TEST(FileReplacementWithoutLocks, AFailedLockKeepsTheSystemsReason) {
+  const std::string target = Folder("reason") + "/project.jvd";
+  for (const int refusedWith : {EIO, ENOMEM}) {
+    const int kept = RunRefusing({.locks = refusedWith}, [&] {
+      CFileReplacement replacement(Wide(target));
+      if (WriteTemp(replacement, "new") != OsErrorToWin(refusedWith)) return 0;
+      return replacement.GetSystemError();
+    });
+    if (kept == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+    EXPECT_EQ(kept, refusedWith) << std::strerror(refusedWith);
+  }
+  const int kept = RunRefusing({.locks = ENOLCK}, [&] {
+    CFileReplacement replacement(Wide(target));
+    return WriteTemp(replacement, "new") == 0 && replacement.Commit() == 0 ? replacement.GetSystemError()
+                                                                           : -2;
+  });
+  EXPECT_EQ(kept, 0) << "a replacement that went on without a lock holds no failure";
+}
+
 }  // namespace

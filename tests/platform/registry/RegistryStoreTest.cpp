@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/platform/registry/ToldRefusals.h"
 #include "tests/support/EnvironmentOverride.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 #include "tests/views/FileSizeLimit.h"
@@ -330,6 +334,95 @@ TEST(RegistryStore, AFolderThatCannotBeOpenedIsNamedWithWhatIsWrong) {
   EXPECT_TRUE(RegGetDword(kSettings, u"A", number));
   EXPECT_TRUE(told.texts.empty());
   EXPECT_FALSE(RegStoreRefusalWasTold());
+}
+
+// The text that tells why a change could not be saved in the settings folder of the test.
+CString NotSavedText(const char* what) {
+  return u"The settings cannot be saved in the folder " + CString::FromUtf8(TestPath("config")) +
+         u"/ZD-Zedo (" + CString::FromUtf8(what) + u").";
+}
+
+// Where the system refuses the store's lock (the kernel refuses the locks of a child process
+// here), changes fail and the user is told once, naming the folder, the lock file and the
+// system's reason; the values stored stay readable. Where the file system grants no locks at all,
+// changes go on without the lock and nothing is told.
+TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
+  struct SCase {
+    int refusedWith;
+    const char* told;  // nullptr: the changes are saved
+  };
+  const SCase cases[] = {{ENOMEM, "registry.lock cannot be locked: Cannot allocate memory"},
+                         {EIO, "registry.lock cannot be locked: Input/output error"},
+                         {ENOLCK, nullptr}};
+  const CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
+  for (const SCase& c : cases) {
+    const std::string what = std::string("locks refused with ") + std::strerror(c.refusedWith);
+    ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+    const std::string stored = ReadFileText(RegStoreFilePath());
+    const int outcome = RunRefusing({.locks = c.refusedWith}, [&] {
+      CToldRefusals told;
+      const bool saved[] = {
+          RegSetDword(kSettings, u"A", 2),
+          RegSetValues(kSettings, {SRegValue::Dword(u"B", 1), SRegValue::String(u"C", u"c")}),
+          RegDeleteValue(kSettings, u"A"), RegCreateKey(kSettings + u"\\New")};
+      const bool anySaved = std::find(std::begin(saved), std::end(saved), true) != std::end(saved);
+      const bool allSaved = std::find(std::begin(saved), std::end(saved), false) == std::end(saved);
+      DWORD number = 0;
+      if (RegGetDword(kSettings, u"A", number) != bool(c.told) || (c.told && number != 1)) return 1;
+      if (!c.told) return allSaved && told.texts.empty() && !RegStoreRefusalWasTold() ? 0 : 2;
+      const CString text = NotSavedText(c.told);
+      if (anySaved || told.texts != std::vector<CString>{text}) return 3;
+      return RegStoreRefusalWasTold() && RegStoreRefusalText() == text ? 0 : 4;
+    });
+    if (outcome == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+    EXPECT_EQ(outcome, 0) << what << ": "
+                          << (outcome == 1   ? "the stored value was not read as it should be"
+                              : outcome == 2 ? "a change failed or something was told"
+                              : outcome == 3 ? "a change was saved, or the failure was not told once"
+                                             : "the failure is not the last one told");
+    if (c.told) {
+      EXPECT_EQ(ReadFileText(RegStoreFilePath()), stored) << what;
+    }
+  }
+}
+
+// A change that cannot be written whole (a limit on the size of the process's files stands in
+// for a full disk) is told with the system's reason, once however often it fails so, also after
+// a change that was saved; a failure of another reason is told again.
+TEST(RegistryStore, AChangeThatCannotBeSavedIsToldOnceForEachReason) {
+  const CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
+  ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
+  CToldRefusals told;
+  const CString tooLarge = NotSavedText("registry.txt cannot be replaced: File too large");
+  {
+    CFileSizeLimit full(16);
+    EXPECT_FALSE(RegSetDword(kSettings, u"A", 2));
+    EXPECT_FALSE(RegSetString(kSettings, u"B", u"b"));
+  }
+  EXPECT_EQ(told.texts, std::vector<CString>{tooLarge});
+  EXPECT_TRUE(RegStoreRefusalWasTold());
+  EXPECT_EQ(RegStoreRefusalText(), tooLarge);
+
+  EXPECT_TRUE(RegSetDword(kSettings, u"A", 3));
+  EXPECT_FALSE(RegStoreRefusalWasTold());
+  EXPECT_TRUE(RegStoreRefusalText().IsEmpty());
+  {
+    CFileSizeLimit full(16);
+    EXPECT_FALSE(RegSetDword(kSettings, u"A", 4));
+    EXPECT_TRUE(RegStoreRefusalWasTold());
+  }
+  EXPECT_EQ(told.texts.size(), 1u) << "the same reason was told again";
+
+  const int outcome = RunRefusing({.locks = ENOMEM}, [&] {
+    if (RegSetDword(kSettings, u"A", 5)) return 1;
+    return told.texts == std::vector<CString>{tooLarge, NotSavedText("registry.lock cannot be locked: Cannot "
+                                                                     "allocate memory")}
+               ? 0
+               : 2;
+  });
+  if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own locks";
+  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "the change was saved" : "the other reason was not told");
 }
 
 TEST(RegistryStore, ConcurrentWritersFromThreadsAndProcessesLoseNothing) {

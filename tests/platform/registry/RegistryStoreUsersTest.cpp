@@ -8,6 +8,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,12 @@
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", unsigned(mode));
+  return text;
+}
 
 const CString kSettingsKeyPath = u"Software\\Jovant\\ZD-Zedo\\Settings";
 
@@ -192,6 +200,54 @@ TEST_F(PrivateSettingsFolderOfRoot, IsNamedToTheUserWhoCannotOpenIt) {
     return RegStoreRefusalText() == text ? 0 : 3;
   });
   EXPECT_EQ(outcome, 0) << (outcome == 1 ? "a value was read or written" : "the folder was not named once");
+}
+
+// A settings folder of nobody's own that nobody may not write, as "chmod -R go-rwx,u-w" or a
+// restore from a backup leaves it: nobody's changes fail and nobody is told once, naming the
+// folder, the file and the system's reason, however many values fail so. Made writable again, the
+// folder takes the values, and nothing is told any more. (Root may write in such a folder.)
+class UnwritableSettingsFolderOfTheUser : public SecondUserTest {};
+
+TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
+  struct SCase {
+    mode_t folderMode;
+    mode_t fileMode;
+  };
+  const SCase cases[] = {{0500, 0400}, {0500, 0600}, {0600, 0600}};
+  for (const SCase& c : cases) {
+    const std::string what = "folder " + ModeText(c.folderMode) + ", files " + ModeText(c.fileMode);
+    const std::string config =
+        Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
+    const std::string folder = config + "/ZD-Zedo";
+    const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+    const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) +
+                         u" (registry.txt cannot be replaced: Permission denied).";
+    // The folder's files and then the folder take the modes.
+    const auto setModes = [&](mode_t folderMode, mode_t fileMode) {
+      ::chmod(folder.c_str(), 0700);
+      for (const char* name : {"/registry.txt", "/registry.lock"}) ::chmod((folder + name).c_str(), fileMode);
+      return ::chmod(folder.c_str(), folderMode) == 0;
+    };
+    const int outcome = RunAs(nobody, [&] {
+      CToldRefusals told;
+      if (!RegSetDword(kSettingsKeyPath, u"A", 1) || !setModes(c.folderMode, c.fileMode)) return 1;
+      const bool saved[] = {RegSetDword(kSettingsKeyPath, u"A", 2),
+                            RegSetString(kSettingsKeyPath, u"B", u"b"),
+                            RegSetValues(kSettingsKeyPath, {SRegValue::Dword(u"C", 3)})};
+      if (std::find(std::begin(saved), std::end(saved), true) != std::end(saved)) return 2;
+      if (told.texts != std::vector<CString>{text} || !RegStoreRefusalWasTold()) return 3;
+      if (!setModes(0700, 0600) || !RegSetDword(kSettingsKeyPath, u"A", 4)) return 4;
+      DWORD number = 0;
+      if (!RegGetDword(kSettingsKeyPath, u"A", number) || number != 4) return 4;
+      return told.texts.size() == 1 && !RegStoreRefusalWasTold() ? 0 : 5;
+    });
+    EXPECT_EQ(outcome, 0) << what << ": "
+                          << (outcome == 1   ? "the folder could not be prepared"
+                              : outcome == 2 ? "a value was saved in a folder its user may not write"
+                              : outcome == 3 ? "the folder was not named once with the reason"
+                              : outcome == 4 ? "the folder made writable again did not take the value"
+                                             : "something was told after the folder took the value");
+  }
 }
 
 // A settings folder of root's, 0700 by its mode, whose access ACL lets nobody write: nobody could

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""zdtool settings, frame and text-export where the settings store's own lock is refused for
+another reason than a file system without locks (the kernel answers every lock request with
+ENOMEM or EIO through refuse-calls): every write of the settings fails, and the user is told so
+once, naming the folder, the lock file and the system's reason, instead of a box for every value;
+an export goes on with the choices the user made, and ends without another command's message.
+Where the file system grants no locks at all (ENOLCK) the settings are written without the lock.
+Skips (exit code 77) where this machine does not let a process refuse its own calls."""
+
+import errno
+import os
+import subprocess
+import sys
+import tempfile
+
+from zdtest_util import Simulator, check, measurement_record, refusing_calls
+
+ZDTOOL, ZD2SIM, REFUSE_CALLS = sys.argv[1], sys.argv[2], sys.argv[3]
+COM = 44
+IDENTITY = "ZD-2;2;VN02-123-4567;0C000102;1.6.2"
+KEY = "Software\\Test\\Values"
+REASONS = {errno.ENOMEM: "Cannot allocate memory", errno.EIO: "Input/output error"}
+
+
+def run(refusing, env, *args):
+    """zdtool run with the locks refused: exit code, what it printed, what it said on stderr."""
+    result = subprocess.run([*refusing, ZDTOOL, *args], env=env, capture_output=True, text=True, timeout=120)
+    return result.returncode, result.stdout, result.stderr
+
+
+def lines_of(text, prefix):
+    return [line for line in text.splitlines() if line.startswith(prefix)]
+
+
+def refused_lock(workdir, error):
+    config = os.path.join(workdir, f"config-{error}")
+    env = dict(os.environ, XDG_CONFIG_HOME=config, ZD_TIME_SCALE="20", QT_QPA_PLATFORM="offscreen",
+               TZ="Europe/Berlin")
+    refusing = refusing_calls(REFUSE_CALLS, "--locks", error)
+    told = (f"The settings cannot be saved in the folder {config}/ZD-Zedo (registry.lock cannot be locked: "
+            f"{REASONS[error]}).")
+    where = f"locks refused with {REASONS[error]}"
+
+    rc, printed, errors = run(refusing, env, "settings", "set", KEY, "A", "dword:7")
+    check(rc == 1 and errors == told + "\nThe value could not be written.\n", f"{where}: set {rc} {printed}{errors}")
+
+    # The simulator maps its COM number in the settings, with the locks granted.
+    with Simulator(ZD2SIM, env, "--pty", "--com", str(COM), "--identity", IDENTITY):
+        rc, printed, errors = run(refusing, env, "frame", "--program-folder", workdir, "--com", str(COM),
+                                  "live-view")
+    check(rc == 0 and "live_view=allowed" in printed, f"{where}: live view {rc} {printed}{errors}")
+    check(lines_of(printed, "box=") == ["box=error|" + told], f"{where}: live view boxes {printed}")
+
+    project = os.path.join(workdir, "two.jvd")
+    rc, printed, errors = run(refusing, env, "text-export", project, os.path.join(workdir, f"clip-{error}.txt"),
+                              "--target", "clipboard", "--data", "all", "--format", "report")
+    check(lines_of(errors, "message=") == ["message=" + told], f"{where}: export boxes {errors}")
+    check(lines_of(printed, "result=") == ["result=0"] and lines_of(printed, "measurements=") == ["measurements=2"],
+          f"{where}: export {printed}")
+
+
+def no_locks_to_be_had(workdir):
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config-nolck"))
+    refusing = refusing_calls(REFUSE_CALLS, "--locks", errno.ENOLCK)
+    rc, printed, errors = run(refusing, env, "settings", "set", KEY, "A", "dword:7")
+    check(rc == 0 and errors == "", f"without locks: set {rc} {printed}{errors}")
+    rc, printed, errors = run(refusing, env, "settings", "get", KEY)
+    check(rc == 0 and printed == "A=dword:7\n", f"without locks: get {rc} {printed}{errors}")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as workdir:
+        records = os.path.join(workdir, "two.bin")
+        with open(records, "wb") as f:
+            for i in range(2):
+                f.write(measurement_record(i + 1, (2024, 3, 4, 10, 20, i), 100 + i, 1, 5000 + i, 570, 10,
+                                           [(0, 100), (0, 0), (0, 0)]))
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+        subprocess.run([ZDTOOL, "project-new", records, os.path.join(workdir, "two.jvd")], env=env, check=True,
+                       capture_output=True)
+        for error in (errno.ENOMEM, errno.EIO):
+            refused_lock(workdir, error)
+        no_locks_to_be_had(workdir)
+    print("settings failures: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
