@@ -53,7 +53,12 @@ int LockFile(int fd, short type) {
   lock.l_whence = SEEK_SET;
   lock.l_start = kLockedByte;
   lock.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+  // A request that does not wait can still be interrupted where the file system asks a server
+  // (NFS, CIFS): it is asked again.
+  int result = 0;
+  do result = ::fcntl(fd, F_OFD_SETLK, &lock);
+  while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
 }
 
 namespace {
