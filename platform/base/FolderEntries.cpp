@@ -47,6 +47,7 @@ int LockFile(int fd, short type) {
   // One byte far past the end of any file the program writes tells writers apart as a lock of
   // the whole file would, while a share that passes locks on to a server that enforces them
   // (CIFS to Windows) still lets other machines read the data as it is written.
+  static_assert(sizeof(off_t) >= 8, "the locked byte at 2^62 needs a 64-bit file offset");
   constexpr off_t kLockedByte = off_t(1) << 62;
   struct flock lock {};
   lock.l_type = type;
