@@ -263,7 +263,9 @@ TEST_F(SerialOnPty, CloseOnAHeldLineWaitsForTheOutputOnceAndDropsIt) {
   EXPECT_TRUE(line.AwaitWork(2 * limit + std::chrono::seconds(2)))
       << "the close waited for the output for ever";
   EXPECT_GE(took, limit) << "the output did not get its write time-out to leave";
-  EXPECT_LT(took, 2 * limit) << "the close waited for the output twice";
+  // Waited for twice, the output would hold the close for two limits: half a limit (a second)
+  // is room for a busy machine on either side.
+  EXPECT_LT(took, limit * 3 / 2) << "the close waited for the output twice";
   EXPECT_EQ(stream.GetError(), ERROR_TIMEOUT) << "the output that did not leave is not reported";
   EXPECT_FALSE(stream.IsOpen());
   EXPECT_EQ(line.Dropped(), data.size());
