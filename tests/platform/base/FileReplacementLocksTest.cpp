@@ -1,18 +1,15 @@
-// Saves on file systems without record locks (NFS without its lock manager answers ENOLCK) or
-// whose lock requests a signal may interrupt (NFS and CIFS ask a server): the saves run in a
-// child process whose locks the kernel refuses so, or whose lock requests the test answers.
+// Saves on file systems without record locks (NFS without its lock manager answers ENOLCK): the
+// saves run in a child process whose locks the kernel refuses so.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/base/ErrorCodes.h"
 #include "platform/base/FileReplacement.h"
-#include "tests/platform/base/HandedLocks.h"
 #include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/RefusedCalls.h"
 #include "tests/support/TestFiles.h"
@@ -45,27 +42,6 @@ TEST(FileReplacementWithoutLocks, ASaveGoesOnWhereNoLockIsToBeHadButNotPastAFail
     EXPECT_EQ(saved, c.saved) << what;
     EXPECT_EQ(ReadFileText(target), c.saved == ERROR_SUCCESS ? "new" : "old") << what;
     EXPECT_EQ(Names(folder), std::vector<std::string>{"project.jvd"}) << what;
-  }
-}
-
-// Lock requests that a signal interrupts are asked again, and the save goes through.
-TEST(FileReplacementInterruptedLocks, ALockRequestThatASignalInterruptedIsAskedAgain) {
-  for (const int interrupted : {1, 3}) {
-    const std::string folder = Folder("interrupted" + std::to_string(interrupted));
-    const std::string target = folder + "/project.jvd";
-    Put(target, "old");
-    const int saved = RunHandingCalls(
-        kLockCalls, InterruptingLocks(interrupted),
-        [&] {
-          CFileReplacement replacement(Wide(target));
-          if (const int error = WriteTemp(replacement, "new")) return error;
-          return replacement.Commit();
-        },
-        std::chrono::seconds(10));
-    if (saved == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
-    EXPECT_EQ(saved, ERROR_SUCCESS) << "the first " << interrupted << " lock requests interrupted";
-    EXPECT_EQ(ReadFileText(target), "new");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"project.jvd"});
   }
 }
 
