@@ -47,13 +47,19 @@ int LockFile(int fd, short type) {
   // One byte far past the end of any file the program writes tells writers apart as a lock of
   // the whole file would, while a share that passes locks on to a server that enforces them
   // (CIFS to Windows) still lets other machines read the data as it is written.
+  static_assert(sizeof(off_t) >= 8, "the locked byte at 2^62 needs a 64-bit file offset");
   constexpr off_t kLockedByte = off_t(1) << 62;
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = kLockedByte;
   lock.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 0 : errno;
+  // A request that does not wait can still be interrupted where the file system asks a server
+  // (NFS, CIFS): it is asked again.
+  int result = 0;
+  do result = ::fcntl(fd, F_OFD_SETLK, &lock);
+  while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
 }
 
 namespace {

@@ -33,9 +33,10 @@ bool IsSameFile(const struct stat& a, const struct stat& b);
 bool NameHolds(int folder, const std::string& name, int fd);
 
 // Locks the file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an errno
-// value. The lock belongs to the open file, not to the process: it holds against other opens of
-// this same process too, and lasts while any descriptor of that open file stays open. It covers
-// no byte of the file's data, so that readers are left alone wherever locks are enforced.
+// value (a request interrupted by a signal is asked again). The lock belongs to the open file,
+// not to the process: it holds against other opens of this same process too, and lasts while
+// any descriptor of that open file stays open. It covers no byte of the file's data, so that
+// readers are left alone wherever locks are enforced.
 int LockFile(int fd, short type);
 // Locks the file for writing, as LockFile does, or goes on without the lock where the file
 // system gives no record locks at all: nothing there can tell a file still written from an

@@ -15,6 +15,8 @@ constexpr char kAccessAclName[] = "system.posix_acl_access";
 constexpr std::size_t kAclHeaderSize = 4;
 constexpr std::size_t kAclEntrySize = 8;
 constexpr std::uint16_t kAllPermissions = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+// How often the ACL is read before a size that keeps changing under the read is given up.
+constexpr int kAclReadRounds = 4;
 
 bool IsNamed(std::uint16_t tag) { return tag == ACL_USER || tag == ACL_GROUP; }
 
@@ -79,7 +81,7 @@ bool ParseAccessAcl(const std::vector<BYTE>& bytes, SAccessAcl& acl) {
 }
 
 int ReadAccessAclBytes(int folderFd, std::vector<BYTE>& bytes) {
-  for (;;) {
+  for (int round = 1;; ++round) {
     bytes.clear();
     const ssize_t size = ::fgetxattr(folderFd, kAccessAclName, nullptr, 0);
     if (size < 0) return ErrorOfAclRead(errno);
@@ -89,11 +91,11 @@ int ReadAccessAclBytes(int folderFd, std::vector<BYTE>& bytes) {
       bytes.resize(std::size_t(got));
       return 0;
     }
-    // ERANGE: the ACL grew between the two calls; its size is asked again.
-    if (errno != ERANGE) {
-      const int error = errno;
-      bytes.clear();
-      return ErrorOfAclRead(error);
-    }
+    const int error = errno;
+    bytes.clear();
+    // ERANGE: the ACL grew between the two calls, and its size is asked again. A file system
+    // that misreports the size answers so every time: after a few rounds the ACL counts as one
+    // that cannot be read.
+    if (error != ERANGE || round == kAclReadRounds) return ErrorOfAclRead(error);
   }
 }

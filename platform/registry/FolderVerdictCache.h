@@ -1,10 +1,10 @@
 #pragma once
 // The verdict on the settings folder (JudgeFolder), kept while nothing it rests on changes: the
 // folder's device, inode, mode, owner and group, its access ACL (which can change without the
-// mode), the user, and the account files' device, inode, size and modification time. Judging a
-// folder that a group may write reads the account files, which on a machine of many accounts
-// takes far longer than the read of a setting it guards. One folder is remembered, the store's.
-// Not safe from several threads at once: the caller guards it.
+// mode), the user, and the account files' stamps (FileStamp.h). Judging a folder that a group
+// may write reads the account files, which on a machine of many accounts takes far longer than
+// the read of a setting it guards. One folder is remembered, the store's. Not safe from several
+// threads at once: the caller guards it.
 
 #include <sys/stat.h>
 

@@ -1,6 +1,7 @@
-// refuse-calls [--locks ERRNO] [--modes ERRNO] PROGRAM [ARGUMENT...]: runs the program with its
-// record locks or its changes of mode refused with the errno values given (see RefusedCalls.h),
-// as on a file system without them. Exits 2 on a wrong command line, kCallsNotRefused where the
+// refuse-calls [--locks ERRNO] [--modes ERRNO] [--attribute-reads ERRNO] PROGRAM [ARGUMENT...]:
+// runs the program with its record locks, its changes of mode or its reads of extended attribute
+// values refused with the errno values given (see RefusedCalls.h), as on a file system without
+// them or one that misreports them. Exits 2 on a wrong command line, kCallsNotRefused where the
 // kernel will not refuse the calls, 127 where the program cannot be run.
 
 #include <unistd.h>
@@ -26,15 +27,19 @@ int main(int argc, char** argv) {
   SRefusedCalls refused;
   int next = 1;
   for (; next + 1 < argc; next += 2) {
-    int* error = std::strcmp(argv[next], "--locks") == 0   ? &refused.locks
-                 : std::strcmp(argv[next], "--modes") == 0 ? &refused.modes
-                                                           : nullptr;
+    int* error = std::strcmp(argv[next], "--locks") == 0             ? &refused.locks
+                 : std::strcmp(argv[next], "--modes") == 0           ? &refused.modes
+                 : std::strcmp(argv[next], "--attribute-reads") == 0 ? &refused.attributeReads
+                                                                     : nullptr;
     if (!error) break;
     *error = ErrnoArgument(argv[next + 1]);
     if (*error == 0) break;
   }
   if (next >= argc || argv[next][0] == '-') {
-    std::fputs("usage: refuse-calls [--locks ERRNO] [--modes ERRNO] PROGRAM [ARGUMENT...]\n", stderr);
+    std::fputs(
+        "usage: refuse-calls [--locks ERRNO] [--modes ERRNO] [--attribute-reads ERRNO] PROGRAM "
+        "[ARGUMENT...]\n",
+        stderr);
     return 2;
   }
   if (!RefuseCalls(refused)) {

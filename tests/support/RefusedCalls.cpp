@@ -16,10 +16,13 @@
 
 namespace {
 
-// Where the low half of a system call's second argument (fcntl's command) lies in what the
-// filter reads.
-constexpr std::size_t kSecondArgument =
-    offsetof(seccomp_data, args[1]) + (std::endian::native == std::endian::little ? 0 : 4);
+// Where the low and the high half of a system call's 64-bit argument lie in what the filter
+// reads.
+constexpr std::size_t kLowHalfAt = std::endian::native == std::endian::little ? 0 : 4;
+constexpr std::size_t LowHalf(int argument) {
+  return offsetof(seccomp_data, args) + 8 * argument + kLowHalfAt;
+}
+constexpr std::size_t HighHalf(int argument) { return LowHalf(argument) + 4 - 2 * kLowHalfAt; }
 
 sock_filter Refusal(int error) {
   return BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA));
@@ -37,7 +40,7 @@ bool RefuseRecordLocks(int error) {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 7, 0),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 5),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kSecondArgument),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowHalf(1)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLK, 4, 0),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_SETLKW, 3, 0),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 2, 0),
@@ -68,12 +71,27 @@ bool RefuseModeChanges(int error) {
   return Install(std::move(program));
 }
 
+bool RefuseAttributeReads(int error) {
+  // fgetxattr's fourth argument is the size of the buffer: 0 asks for the value's size alone.
+  return Install({
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fgetxattr, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, LowHalf(3)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, HighHalf(3)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      Refusal(error),
+  });
+}
+
 }  // namespace
 
 bool RefuseCalls(const SRefusedCalls& refused) {
   if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
   return (refused.locks == 0 || RefuseRecordLocks(refused.locks)) &&
-         (refused.modes == 0 || RefuseModeChanges(refused.modes));
+         (refused.modes == 0 || RefuseModeChanges(refused.modes)) &&
+         (refused.attributeReads == 0 || RefuseAttributeReads(refused.attributeReads));
 }
 
 int RunRefusing(const SRefusedCalls& refused, const std::function<int()>& work) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -136,9 +137,9 @@ TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   ASSERT_TRUE(stream.SetTimeouts(-1, -1));
   int caught = 0;
   std::atomic<int> readerId{0};
-  std::thread reader([&] {
+  BYTE buffer[4];
+  auto read = std::async(std::launch::async, [&] {
     readerId = CurrentThreadId();
-    BYTE buffer[4];
     try {
       stream.Read(buffer, sizeof buffer);
     } catch (const CFileException& e) {
@@ -148,10 +149,12 @@ TEST_F(LoopbackServer, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   // A cancel reaches only a wait in progress: it comes once the read waits.
   while (readerId == 0) std::this_thread::yield();
   EXPECT_TRUE(AwaitThreadBlocked(readerId)) << "the read did not wait";
-  auto cancelled = SteadyClock::now();
   EXPECT_TRUE(stream.Cancel());
-  reader.join();
-  EXPECT_LT(ElapsedMs(cancelled), 100);
+  const bool ended = read.wait_for(kCancelledReadEnds) == std::future_status::ready;
+  EXPECT_TRUE(ended) << "the cancel did not end the read";
+  // Data ends a read that the cancel left waiting.
+  if (!ended) WriteAll(peer, buffer, sizeof buffer);
+  read.get();
   EXPECT_EQ(caught, WSAEINTR);
 
   // The connection stays and later reads work.

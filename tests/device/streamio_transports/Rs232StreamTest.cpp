@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "device/streamio/Rs232Stream.h"
@@ -89,9 +90,9 @@ TEST_F(SerialOnPty, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   ASSERT_TRUE(stream.SetTimeouts(-1, -1));
   int caught = 0;
   std::atomic<int> readerId{0};
-  std::thread reader([&] {
+  BYTE buffer[4];
+  auto read = std::async(std::launch::async, [&] {
     readerId = CurrentThreadId();
-    BYTE buffer[4];
     try {
       stream.Read(buffer, sizeof buffer);
     } catch (const CFileException& e) {
@@ -101,11 +102,13 @@ TEST_F(SerialOnPty, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   // A cancel reaches only a wait in progress: it comes once the read waits.
   while (readerId == 0) std::this_thread::yield();
   EXPECT_TRUE(AwaitThreadBlocked(readerId)) << "the read did not wait";
-  auto cancelled = SteadyClock::now();
   EXPECT_TRUE(stream.Cancel());
-  reader.join();
+  const bool ended = read.wait_for(kCancelledReadEnds) == std::future_status::ready;
+  EXPECT_TRUE(ended) << "the cancel did not end the read";
+  // Data ends a read that the cancel left waiting.
+  if (!ended) PeerSockets::WriteAll(m_pty.Master(), buffer, sizeof buffer);
+  read.get();
   EXPECT_EQ(caught, ERROR_OPERATION_ABORTED);
-  EXPECT_LT(ElapsedMs(cancelled), 100);
 
   // The cancel reached only that read: the next one waits for its data as usual.
   ASSERT_TRUE(stream.SetTimeouts(300, 100));
@@ -260,7 +263,9 @@ TEST_F(SerialOnPty, CloseOnAHeldLineWaitsForTheOutputOnceAndDropsIt) {
   EXPECT_TRUE(line.AwaitWork(2 * limit + std::chrono::seconds(2)))
       << "the close waited for the output for ever";
   EXPECT_GE(took, limit) << "the output did not get its write time-out to leave";
-  EXPECT_LT(took, 2 * limit) << "the close waited for the output twice";
+  // Waited for twice, the output would hold the close for two limits: half a limit (a second)
+  // is room for a busy machine on either side.
+  EXPECT_LT(took, limit * 3 / 2) << "the close waited for the output twice";
   EXPECT_EQ(stream.GetError(), ERROR_TIMEOUT) << "the output that did not leave is not reported";
   EXPECT_FALSE(stream.IsOpen());
   EXPECT_EQ(line.Dropped(), data.size());

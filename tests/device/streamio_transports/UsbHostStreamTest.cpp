@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <future>
+#include <vector>
 
 #include "device/streamio/UsbDevices.h"
 #include "device/streamio/UsbHostStream.h"
@@ -47,16 +48,18 @@ TEST_F(UsbHost, AReadThatBringsNothingEndsAfterItsTimeOut) {
 
 TEST_F(UsbHost, CancelEndsAReadThatWaitsForever) {
   ASSERT_TRUE(m_stream.SetTimeouts(-1, -1));
-  std::thread reader([&] {
+  auto read = std::async(std::launch::async, [&] {
     BYTE buffer[8];
     m_stream.Read(buffer, 8);
   });
   // A cancel reaches only a wait in progress: it comes once the read waits.
   EXPECT_TRUE(m_device.AwaitWaitingRead()) << "the read did not wait";
-  auto cancelled = SteadyClock::now();
   m_stream.Cancel();
-  reader.join();
-  EXPECT_LT(ElapsedMs(cancelled), 100);
+  const bool ended = read.wait_for(kCancelledReadEnds) == std::future_status::ready;
+  EXPECT_TRUE(ended) << "the cancel did not end the read";
+  // Data ends a read that the cancel left waiting.
+  if (!ended) m_device.QueuePacket(std::vector<BYTE>(8));
+  read.get();
   EXPECT_TRUE(m_stream.IsTimeout());
 }
 

@@ -105,19 +105,24 @@ TEST(ClockTest, AnEnvironmentScaleThatIsNoNumberFromOneToAThousandIsIgnoredWithA
   }
 }
 
-// Three time-outs of 800 ms inside a time-out of 10 s, while time runs fifty times faster:
-// each passes in real time, 2.4 s in all, where a plain time-out of 10 s lasts 2.16 s. The outer
-// one outlasts them, as at the real pace, and then ends at the clock's pace.
+// Three time-outs of 1.5 s inside a time-out of 100 s, while time runs fifty times faster: each
+// passes in real time, 4.5 s in all. Were they to take from the outer one more than their
+// length, it would be over by then (its own first 2 s pass in real time and the other 2.5 s
+// would count fifty times, 127 s). It outlasts them, as at the real pace, and then ends at the
+// clock's pace: its rest of about 95 s takes about 1.9 s. Whatever time the machine holds the
+// test back between the time-outs or after them counts fifty times too, as the clock's pace is;
+// so the outer time-out is sized to leave about two seconds of such room, not a scheduler's
+// slice.
 TEST(ClockTest, AnOuterTimeOutOutlastsTheTimeOutsInsideItWhileTimeRunsFast) {
   CTimeScaleOverride timeScale{50};
   const auto start = std::chrono::steady_clock::now();
-  const COuterTimeout outer(10000);
-  for (int i = 0; i < 3; ++i) SleepTimeout(800);
-  ASSERT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2400));
-  EXPECT_FALSE(outer.IsOver());
-  EXPECT_LE(outer.LeftMs(), 7600u) << "each time-out inside took its length";
-  // The rest, 7.6 s of the clock, takes about 152 ms.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const COuterTimeout outer(100000);
+  for (int i = 0; i < 3; ++i) SleepTimeout(1500);
+  ASSERT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4500));
+  EXPECT_FALSE(outer.IsOver()) << "the time-outs inside took more than their length";
+  EXPECT_LE(outer.LeftMs(), 95500u) << "each time-out inside took its length";
+  // At the real pace the rest would take more than a minute and a half.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!outer.IsOver() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(outer.IsOver()) << "the rest ran at the real pace";

@@ -1,22 +1,29 @@
 // New logs and results files on file systems without record locks (NFS without its lock manager
-// answers ENOLCK) or that cannot set modes (FAT answers ENOSYS through FUSE and EPERM through
-// the kernel's driver). The files are made in child processes whose locks or changes of mode the
-// kernel refuses so.
+// answers ENOLCK), that cannot set modes (FAT answers ENOSYS through FUSE and EPERM through the
+// kernel's driver) or whose lock requests a signal may interrupt (NFS and CIFS ask a server).
+// The files are made in child processes whose locks or changes of mode the kernel refuses so,
+// or whose lock requests the test answers.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/platform/base/FreshFileWrite.h"
+#include "tests/platform/base/HandedLocks.h"
 #include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/RefusedCalls.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+// The exit code of a child whose new file another writer could take over.
+constexpr int kLeftUnlocked = 201;
 
 mode_t PermissionsOf(const std::string& path) {
   struct stat info {};
@@ -90,6 +97,35 @@ TEST(FreshFileWithoutModes, AnEarlierFileGivesWayUnlessItsNameWouldBeOpenedUp) {
       EXPECT_EQ(PermissionsOf(path), c.after) << what;
       EXPECT_EQ(Names(folder), std::vector<std::string>{"TempLogVerification.txt"}) << what;
     }
+  }
+}
+
+// Lock requests that a signal interrupts are asked again: a new log is created, and an earlier
+// file gives way to one, each locked against another writer as without the interruptions.
+TEST(FreshFileInterruptedLocks, ALockRequestThatASignalInterruptedIsAskedAgain) {
+  for (const int interrupted : {1, 3}) {
+    const std::string folder = Folder("interrupted" + std::to_string(interrupted));
+    Put(folder + "/earlier.csv", "earlier");
+    for (const char* name : {"new.csv", "earlier.csv"}) {
+      const std::string what =
+          std::string(name) + ", the first " + std::to_string(interrupted) + " lock requests interrupted";
+      const std::string path = folder + "/" + name;
+      const int created = RunHandingCalls(
+          kLockCalls, InterruptingLocks(interrupted),
+          [&] {
+            const int fd = CreateFreshFile(path.c_str(), NFreshAccess::Write);
+            if (fd < 0) return errno;
+            const bool locked = CreateFreshFile(path.c_str(), NFreshAccess::Write) < 0 && errno == EACCES;
+            ::close(fd);
+            return locked ? 0 : kLeftUnlocked;
+          },
+          std::chrono::seconds(10));
+      if (created == kCallsNotRefused)
+        GTEST_SKIP() << "this machine does not let a process hand over its calls";
+      EXPECT_EQ(created, 0) << what << (created == kLeftUnlocked ? ": the file was not locked" : "");
+    }
+    EXPECT_EQ(ReadFileText(folder + "/earlier.csv"), "") << "the earlier file did not give way";
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"earlier.csv", "new.csv"}));
   }
 }
 

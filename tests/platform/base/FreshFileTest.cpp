@@ -11,6 +11,7 @@
 #include <atomic>
 #include <barrier>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -18,9 +19,11 @@
 
 #include "platform/base/FreshFile.h"
 #include "tests/platform/base/FreshFileWrite.h"
+#include "tests/platform/base/HandedLocks.h"
 #include "tests/platform/base/HeldOpens.h"
 #include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -86,6 +89,57 @@ TEST(FreshFileTakenOver, ACreationWhoseFileLostItsNameBeforeItsLockFails) {
   EXPECT_EQ(WaitForChild(first), EACCES) << "the first creation did not fail as the name is another's now";
   EXPECT_EQ(ReadFileText(path), "second");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"VexalonLog.csv"});
+}
+
+// The calls that rename or remove a folder's entry.
+const std::vector<int> kEntryChanges = {
+    __NR_renameat, __NR_renameat2, __NR_unlinkat,
+#ifdef __NR_rename
+    __NR_rename,
+#endif
+#ifdef __NR_unlink
+    __NR_unlink,
+#endif
+};
+
+// The exit code of a child in which the other writer did not write its file.
+constexpr int kOtherNotWritten = 202;
+
+// A creation whose lock fails (ENOMEM) removes the file it made; another writer, taking that
+// file for an earlier log, renames its own file under the name at the worst moment: as the
+// creation turns to remove its file from the name. The failed creation leaves the other
+// writer's file there, also where the file system cannot refuse a rename that would replace
+// (renameat2 answered EINVAL, as NFS answers it).
+TEST(FreshFileTakenOver, AFailedCreationRemovesItsOwnFileButNotOneRenamedUnderTheNameMeanwhile) {
+  for (const bool refusesToReplace : {true, false}) {
+    const std::string what = refusesToReplace ? "renames that refuse to replace" : "renameat2 unknown";
+    const std::string folder = Folder(refusesToReplace ? "removal" : "removal-without-renameat2");
+    const std::string path = folder + "/VexalonLog.csv";
+    std::atomic<int> other{-1};
+    std::vector<int> handed = kLockCalls;
+    handed.insert(handed.end(), kEntryChanges.begin(), kEntryChanges.end());
+    const int created = RunHandingCalls(
+        handed,
+        [&](const seccomp_data& call) {
+          if (IsLockRequest(call)) return ENOMEM;
+          if (call.nr == __NR_fcntl || call.nr == __NR_flock) return 0;
+          // The other writer's calls, made on this thread, are not handed.
+          if (other == -1) other = WriteFreshFile(path, "other");
+          return call.nr == __NR_renameat2 && !refusesToReplace ? EINVAL : 0;
+        },
+        [&] {
+          const int written = WriteFreshFile(path, "first");
+          return other == kWrittenUnderTheName ? written : kOtherNotWritten;
+        },
+        std::chrono::seconds(10));
+    if (created == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process hand over its calls";
+    ASSERT_NE(created, kOtherNotWritten)
+        << what << ": the other writer did not write its file, or the creation removed nothing";
+    EXPECT_EQ(created, ENOMEM) << what << ": the creation did not fail with its lock";
+    EXPECT_EQ(ReadFileText(path), "other") << what << ": the failed creation removed the other writer's file";
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"VexalonLog.csv"}) << what;
+  }
 }
 
 // A file being written is locked on no byte of its data, so that a share whose locks are

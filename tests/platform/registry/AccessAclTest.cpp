@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/registry/AccessAcl.h"
 #include "platform/registry/FolderVerdict.h"
 #include "tests/platform/registry/AclBytes.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -85,6 +88,9 @@ TEST(AccessAcl, MalformedBytesRefuseTheFolder) {
   }
 }
 
+// The exit code of a child whose read of the ACL failed but left bytes.
+constexpr int kBytesLeft = 200;
+
 // The file system of the folder, as the kernel names its magic number, for the skip reason.
 std::string FileSystemOf(const std::string& path) {
   struct statfs info {};
@@ -92,6 +98,12 @@ std::string FileSystemOf(const std::string& path) {
   char text[32];
   std::snprintf(text, sizeof text, "magic 0x%lx", static_cast<unsigned long>(info.f_type));
   return text;
+}
+
+// Gives the folder the ACL; 0, or the errno value of the refusal (EOPNOTSUPP where its file
+// system keeps no ACLs).
+int GiveAccessAcl(const std::string& folder, const std::vector<BYTE>& acl) {
+  return ::setxattr(folder.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0 ? 0 : errno;
 }
 
 // A folder of the user's, 0700 by its mode, to which an ACL entry lets another user write: read
@@ -105,10 +117,10 @@ TEST(AccessAcl, AnEntryOfARealFolderIsJudged) {
   std::ofstream(files.groups) << "";
   const std::vector<BYTE> written =
       OwnersAclWith({{ACL_USER, kRwx, 4243}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}});
-  if (::setxattr(folder.c_str(), "system.posix_acl_access", written.data(), written.size(), 0) != 0) {
-    ASSERT_EQ(errno, EOPNOTSUPP) << "the ACL was refused";
+  const int given = GiveAccessAcl(folder, written);
+  if (given == EOPNOTSUPP)
     GTEST_SKIP() << "the file system of " << folder << " (" << FileSystemOf(folder) << ") keeps no ACLs";
-  }
+  ASSERT_EQ(given, 0) << "the ACL was refused";
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   struct stat info {};
@@ -127,6 +139,30 @@ TEST(AccessAcl, AnEntryOfARealFolderIsJudged) {
   EXPECT_TRUE(bytes.empty());
   EXPECT_TRUE(JudgeFolder(info, bytes, ::geteuid(), files).IsTrusted());
   ::close(fd);
+}
+
+// A file system that misreports the ACL's size answers every read of the value ERANGE, as if
+// the ACL had grown since its size was asked. The read asks again a few times, then gives up
+// with that error, which refuses the folder as one whose ACL cannot be read; it never hangs.
+TEST(AccessAcl, AReadThatTheSizeNeverFitsGivesUp) {
+  const std::string folder = TestPath("misreported");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const int given = GiveAccessAcl(folder, OwnersAclWith({{ACL_GROUP_OBJ, 0}, {ACL_MASK, 0}}));
+  if (given == EOPNOTSUPP)
+    GTEST_SKIP() << "the file system of " << folder << " (" << FileSystemOf(folder) << ") keeps no ACLs";
+  ASSERT_EQ(given, 0) << "the ACL was refused";
+  const pid_t child = StartChild([&] {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || !RefuseCalls({.attributeReads = ERANGE})) return kCallsNotRefused;
+    std::vector<BYTE> bytes{1, 2, 3};
+    const int error = ReadAccessAclBytes(fd, bytes);
+    return bytes.empty() ? error : kBytesLeft;
+  });
+  const int read = WaitForChild(child, std::chrono::seconds(10));
+  if (read == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process refuse its own calls";
+  EXPECT_NE(read, -1) << "the read went on asking for the ACL";
+  EXPECT_NE(read, kBytesLeft) << "the failed read left bytes";
+  EXPECT_EQ(read, ERANGE);
 }
 
 }  // namespace

@@ -12,19 +12,12 @@
 
 #include "platform/registry/FolderVerdictCache.h"
 #include "tests/platform/registry/AclBytes.h"
+#include "tests/platform/registry/StampedWrite.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
 constexpr uid_t kUserAnn = 1000;
-
-// Writes the file in place (it keeps its inode) and gives it the modification time given, in
-// seconds: the kernel's own stamps are too coarse to tell two writes in a row apart.
-void WriteStamped(const std::string& path, const std::string& text, time_t seconds) {
-  std::ofstream(path, std::ios::trunc) << text;
-  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
 
 class FolderVerdictCache : public ::testing::Test {
  protected:
@@ -48,12 +41,10 @@ class FolderVerdictCache : public ::testing::Test {
 
 TEST_F(FolderVerdictCache, FollowsAChangeOfTheGroupFile) {
   EXPECT_EQ(Judged(), "");
-  // The same size and time: the files are not read again, and the verdict stays.
+  // The same size, and the modification time set back: the change of status shows the edit.
   WriteStamped(files.groups, "solo:x:2000:bob\n", 1000000);
-  EXPECT_EQ(Judged(), "") << "the verdict was not kept";
-  WriteStamped(files.groups, "solo:x:2000:bob\n", 1000001);
-  EXPECT_EQ(Judged(), "group solo has other members");
-  WriteStamped(files.groups, "solo:x:2000:ann\n", 1000002);
+  EXPECT_EQ(Judged(), "group solo has other members") << "an edit that kept size and time was not seen";
+  WriteStamped(files.groups, "solo:x:2000:ann\n", 1000001);
   EXPECT_EQ(Judged(), "");
 }
 
