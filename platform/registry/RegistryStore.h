@@ -12,7 +12,10 @@
 // (another user's, or one others may write) and in one that is there but cannot be opened, or
 // cannot be made for a write, reads find no values and writes fail, nothing there is followed or
 // written, and the user is told once why (SetRegStoreRefusalNotice). A folder that is not there
-// yet is no fault: reads find no values there, and the first write makes it.
+// yet is no fault: reads find no values there, and the first write makes it. The files of the
+// folder are judged too (JudgedFile.h): a settings file that fails is not read, the user is told
+// once, through the same notice, and the next write puts the user's own file in its place; a lock
+// file that fails is replaced by the user's own.
 
 #include <functional>
 #include <string>
@@ -57,14 +60,14 @@ std::vector<CString> RegEnumValueNames(const CString& keyPath);
 std::string RegStoreFilePath();
 
 // Tells `notice` why the store's folder is refused, in a text that names the folder and what is
-// wrong with it: once, at the first read or write after this call that finds the folder refused,
-// and only after that call has let the store go. The program sets it once per run; an empty
-// function tells nobody.
+// wrong with it, or why its settings file is not read, naming the file: once, at the first read
+// or write after this call that finds either refused, and only after that call has let the store
+// go. The program sets it once per run; an empty function tells nobody.
 void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
 // True when the store's folder was refused at the last read or write and the notice has told
 // why: a write that failed there needs no report of its own.
 bool RegStoreRefusalWasTold();
-// The text that names the store's folder and what is wrong with it, as the notice tells it, when
-// the folder was refused at the last read or write; else empty. A report of a failed write may
-// add it, for a user who closed the notice has no other way to learn why.
+// The text that names the store's folder, or its file, and what is wrong with it, as the notice
+// tells it, when either was refused at the last read or write; else empty. A report of a failed
+// write may add it, for a user who closed the notice has no other way to learn why.
 CString RegStoreRefusalText();

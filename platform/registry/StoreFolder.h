@@ -30,6 +30,9 @@ class CStoreFolder {
   bool IsRefused() const { return !m_verdict.IsTrusted(); }
   // What the user is told of a refused folder: its name and what is wrong with it.
   CString RefusalText() const;
+  // What the user is told of a file of the folder that is not read (JudgedFile.h): its name and
+  // the reason given.
+  CString FileRefusalText(const char* name, const std::string& reason) const;
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
   std::string PathOf(const char* name) const;
