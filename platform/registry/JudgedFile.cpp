@@ -24,26 +24,26 @@ SNameStamp StampOfName(int folderFd, const char* name) {
 }
 
 CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts) {
-  const int flags = access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   struct stat entry {};
-  m_fd = ::openat(folderFd, name, flags | O_NOFOLLOW);
-  if (m_fd >= 0) {
-    m_there = ::fstat(m_fd, &entry) == 0;
-    if (m_there) Judge(entry, nullptr, accounts);
-    return;
-  }
-  // A link fails to open without being followed, and so does what the user may not open (a file
-  // of another user's, a socket): both are judged by their status.
   if (::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return;
   m_there = true;
-  if (!S_ISLNK(entry.st_mode)) {
-    Judge(entry, nullptr, accounts);
-    return;
-  }
-  m_fd = ::openat(folderFd, name, flags);
+  const bool link = S_ISLNK(entry.st_mode);
   struct stat named {};
-  const bool found = m_fd >= 0 ? ::fstat(m_fd, &named) == 0 : ::fstatat(folderFd, name, &named, 0) == 0;
-  Judge(entry, found ? &named : nullptr, accounts);
+  const bool found = link && ::fstatat(folderFd, name, &named, 0) == 0;
+  SetStamp(entry, found ? &named : nullptr);
+  // Judged by its status first, what fails is never opened: a pipe or a device is left alone, and
+  // a file of another user's is named even where the user could not open it.
+  m_refusal = JudgeFile(entry, found ? &named : nullptr, {}, ::geteuid(), accounts);
+  if (IsRefused() || (link && !found)) return;
+  m_fd = ::openat(folderFd, name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+  struct stat opened {};
+  if (m_fd >= 0 && ::fstat(m_fd, &opened) != 0) ::close(Release());
+  if (m_fd < 0) return;
+  // What was opened is judged again, with its access ACL: it may not be what was looked at.
+  if (link)
+    Judge(entry, &opened, accounts);
+  else
+    Judge(opened, nullptr, accounts);
 }
 
 CJudgedFile::~CJudgedFile() {
@@ -56,20 +56,22 @@ int CJudgedFile::Release() {
   return fd;
 }
 
-void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
+void CJudgedFile::SetStamp(const struct stat& name, const struct stat* named) {
   m_stamp.name = StampOfStatus(name);
   if (!S_ISLNK(name.st_mode))
     m_stamp.file = m_stamp.name;
-  else if (named)
-    m_stamp.file = StampOfStatus(*named);
-  const struct stat& file = named ? *named : name;
+  else
+    m_stamp.file = named ? StampOfStatus(*named) : SFileStamp{};
+}
+
+void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
+  SetStamp(name, named);
   std::vector<BYTE> aclBytes;
-  if (m_fd >= 0 && S_ISREG(file.st_mode)) {
-    if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0)
-      m_refusal = "its access list cannot be read: " + std::generic_category().message(error);
-  }
-  if (m_refusal.empty()) m_refusal = JudgeFile(name, named, aclBytes, ::geteuid(), accounts);
-  if (!m_refusal.empty() && m_fd >= 0) ::close(Release());
+  if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0)
+    m_refusal = "its access list cannot be read: " + std::generic_category().message(error);
+  else
+    m_refusal = JudgeFile(name, named, aclBytes, ::geteuid(), accounts);
+  if (IsRefused()) ::close(Release());
 }
 
 int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged) {

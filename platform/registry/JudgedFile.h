@@ -1,8 +1,9 @@
 #pragma once
 // A file of the settings folder, opened only where what is there passes the judgement of
-// FileVerdict.h. The name is opened without following it first; a link is then followed, and
-// the file judged is the very file opened, so that what passed is what is read. A pipe or a
-// device is opened without waiting (and never read) to learn what it is, and closed again.
+// FileVerdict.h. What is there is judged by its status first, the name not followed and a link by
+// the file it names, and only what passes is opened (without waiting, should it have become a
+// pipe meanwhile): a pipe or a device planted there is never opened. The file opened is judged
+// again, with its access ACL, so that what passed is what is read.
 //
 // The folder is the user's alone when a file of it is opened, so its names change only by the
 // user's doing; the file a link of the user's names may lie in a folder that others may change,
@@ -47,6 +48,8 @@ class CJudgedFile {
   const SNameStamp& Stamp() const { return m_stamp; }
 
  private:
+  void SetStamp(const struct stat& name, const struct stat* named);
+  // Judges the open file, given as `named` where the name is a link, else as `name`.
   void Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts);
 
   int m_fd = -1;
