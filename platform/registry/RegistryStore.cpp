@@ -19,12 +19,13 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
-#include "platform/registry/FileStamp.h"
+#include "platform/registry/JudgedFile.h"
 #include "platform/registry/StoreFolder.h"
 
 namespace {
 
 constexpr char kStoreFile[] = "registry.txt";
+constexpr char kLockFile[] = "registry.lock";
 
 struct SKey {
   CString path;
@@ -169,7 +170,9 @@ struct SRefusalNotice {
   std::mutex lock;
   std::function<void(const CString&)> notice;
   bool told = false;
-  CString lastRefusal;  // what was wrong with the folder at the last use, empty where nothing was
+  CString lastRefusal;  // what was wrong with the folder or its file at the last use, else empty
+  // The last refusal was the folder's, which fails every write; a file refused is replaced.
+  bool folderRefused = false;
   std::vector<CString> failuresTold;  // why changes could not be saved, as told since the notice was set
   CString lastFailure;  // why the last change in a folder of the user's own was not saved, or empty
 };
@@ -179,13 +182,15 @@ SRefusalNotice& Refusals() {
   return refusals;
 }
 
-// Notes whether this use of the store found its folder refused; what tells the notice, when
-// this is the first refusal since the notice was set, else nothing.
-std::function<void()> NoteFolder(const CStoreFolder& folder) {
+// Notes whether this use of the store found its folder refused, or else its file (`fileRefusal`,
+// empty where the file was read); what tells the notice, when this is the first refusal since the
+// notice was set, else nothing.
+std::function<void()> NoteFolder(const CStoreFolder& folder, const CString& fileRefusal) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : CString();
-  if (!folder.IsRefused() || refusals.told || !refusals.notice) return {};
+  refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : fileRefusal;
+  refusals.folderRefused = folder.IsRefused();
+  if (refusals.lastRefusal.IsEmpty() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
   return [notice = refusals.notice, text = refusals.lastRefusal] { notice(text); };
 }
@@ -217,19 +222,30 @@ auto UseStore(F&& use) {
   return result;
 }
 
-Store Load(const CStoreFolder& folder) {
+// A version of the store's file as it was read: its stamp, the store it holds and, where it was
+// not read since it fails the judgement of a file of the folder (JudgedFile.h), what the user is
+// told of it.
+struct SStoreVersion {
+  SNameStamp stamp;
   Store store;
+  CString refusal;
+};
+
+SStoreVersion Load(const CStoreFolder& folder) {
+  SStoreVersion version;
+  const CJudgedFile file(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
+  version.stamp = file.Stamp();
+  if (file.IsRefused()) version.refusal = folder.FileRefusalText(kStoreFile, file.Refusal());
+  if (file.Fd() < 0) return version;
   std::string bytes;
-  const int fd = ::openat(folder.Fd(), kStoreFile, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return store;
   char block[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
+    const ssize_t got = ::read(file.Fd(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     bytes.append(block, std::size_t(got));
   }
-  ::close(fd);
+  Store& store = version.store;
   std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
@@ -240,7 +256,7 @@ Store Load(const CStoreFolder& folder) {
       ParseValue(line, store.back());
     }
   }
-  return store;
+  return version;
 }
 
 // Replaces the store's file as every saved file is replaced: the new version reaches the disk
@@ -265,6 +281,11 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
     }
   }
   const std::string data = text.str();
+  // What fails the judgement of a file of the folder goes, a link as a link: the user's own file
+  // takes its name, and no planted link leads the save onto a file of somebody else's.
+  const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
+  if (current.IsRefused())
+    if (const int error = RemoveJudged(folder.Fd(), kStoreFile, current)) return std::generic_category().message(error);
   // A replacement keeps the mode of the file it replaces: the first version is made the user's
   // alone before it is written. Empty, it holds the same store as no file.
   const int first =
@@ -286,19 +307,57 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
 // EOPNOTSUPP or ENOSYS. The store goes on without its lock there, as every file written does.
 bool FileSystemGrantsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
 
+// Takes the lock of the open lock file, asking again where a signal interrupted the wait; 0, or the
+// errno value of the refusal.
+int Lock(int fd) {
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// Whether the folder's entry of that name, not followed, is the open file.
+bool NameHoldsLock(int folderFd, const char* name, int fd) {
+  struct stat entry {};
+  struct stat opened {};
+  return ::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+         entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
+}
+
 // Holds the store's lock between processes for one read or change; the caller holds
-// ProcessLock() for the threads of this process.
+// ProcessLock() for the threads of this process. The lock is a file of the user's own that
+// passes the judgement of a file of the folder (JudgedFile.h): one that another user put there
+// while the folder was open to others could be held locked by them for ever, or be a pipe. It is
+// removed, and the user's own made in its place. A process that took the lock of a file that was
+// removed meanwhile holds nothing, so the lock holds only while the name still holds its file.
+// Where no lock file can be had (a file of the user's that cannot be opened or removed), the
+// store goes on without one.
 class CStoreFileLock {
  public:
   explicit CStoreFileLock(const CStoreFolder& folder) {
-    m_fd =
-        ::openat(folder.Fd(), "registry.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (m_fd < 0) return;
-    while (::flock(m_fd, LOCK_EX) != 0)
-      if (errno != EINTR) {
-        m_error = FileSystemGrantsNoLocks(errno) ? 0 : errno;
+    for (;;) {
+      CJudgedFile judged(folder.Fd(), kLockFile, O_RDWR, SAccountFiles::System());
+      if (judged.IsRefused()) {
+        const int error = RemoveJudged(folder.Fd(), kLockFile, judged);
+        if (error != 0 && error != EAGAIN) return;
+        continue;
+      }
+      int fd = judged.Release();
+      if (fd < 0 && judged.IsThere()) return;
+      if (fd < 0)
+        fd = ::openat(folder.Fd(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) return;
+      if (const int error = Lock(fd)) {
+        ::close(fd);
+        m_error = FileSystemGrantsNoLocks(error) ? 0 : error;
         return;
       }
+      if (NameHoldsLock(folder.Fd(), kLockFile, fd)) {
+        m_fd = fd;
+        return;
+      }
+      ::close(fd);
+    }
   }
   ~CStoreFileLock() {
     if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
@@ -316,21 +375,20 @@ class CStoreFileLock {
   int m_error = 0;
 };
 
-// The stamp of the store's file: every change replaces the file.
-SFileStamp StampOf(const CStoreFolder& folder) {
-  struct stat st {};
-  if (!folder.IsTrusted() || ::fstatat(folder.Fd(), kStoreFile, &st, 0) != 0) return {};
-  return StampOfStatus(st);
+// The stamp of the store's file: every change replaces the file, and a name that comes to lead
+// to another file, a link in the place of a file, changes it too.
+SNameStamp StampOf(const CStoreFolder& folder) {
+  if (!folder.IsTrusted()) return {};
+  return StampOfName(folder.Fd(), kStoreFile);
 }
 
-// The store as last read or written by this process. Start-up reads the settings many times;
-// while the file keeps its stamp they are served from here instead of locking and parsing the
-// file again. Guarded by ProcessLock().
+// The store as last read or written by this process, with what the user is told where the file
+// was not read. Start-up reads the settings many times; while the file keeps its stamp they are
+// served from here instead of locking and parsing the file again. Guarded by ProcessLock().
 struct SStoreCache {
   bool valid = false;
   std::string file;
-  SFileStamp stamp;
-  Store store;
+  SStoreVersion version;
 };
 
 SStoreCache& Cache() {
@@ -338,17 +396,16 @@ SStoreCache& Cache() {
   return cache;
 }
 
-bool CacheHolds(const std::string& file, const SFileStamp& stamp) {
+bool CacheHolds(const std::string& file, const SNameStamp& stamp) {
   const SStoreCache& cache = Cache();
-  return cache.valid && cache.file == file && cache.stamp == stamp;
+  return cache.valid && cache.file == file && cache.version.stamp == stamp;
 }
 
-void Remember(const std::string& file, const SFileStamp& stamp, Store store) {
+void Remember(const std::string& file, SStoreVersion version) {
   SStoreCache& cache = Cache();
   cache.valid = true;
   cache.file = file;
-  cache.stamp = stamp;
-  cache.store = std::move(store);
+  cache.version = std::move(version);
 }
 
 // The verdict on the store's folder, judged again only when the folder or the account files
@@ -382,38 +439,40 @@ auto Read(F&& reader) {
   const std::string file = dir + "/" + kStoreFile;
   return UseStore([&](std::function<void()>& tell) {
     const CStoreFolder folder(dir, Verdicts());
-    tell = NoteFolder(folder);
     if (!CacheHolds(file, StampOf(folder))) {
       if (folder.IsTrusted()) {
         CStoreFileLock lock(folder);
-        const SFileStamp stamp = StampOf(folder);
-        Remember(file, stamp, Load(folder));
+        Remember(file, Load(folder));
       } else {
-        Remember(file, SFileStamp{}, Store{});
+        Remember(file, SStoreVersion{});
       }
     }
-    return reader(std::as_const(Cache().store));
+    tell = NoteFolder(folder, Cache().version.refusal);
+    return reader(std::as_const(Cache().version.store));
   });
 }
 
 // Runs a change on the store in its trusted folder; the store file is replaced only when the
 // change asks for it (returns true) and is written completely. `failure` tells why a change was
-// not saved, naming the folder, the file and the system's reason.
+// not saved, naming the folder, the file and the system's reason; `tellFileRefusal` tells why the
+// file found there was not read, where it was not.
 template <class F>
-bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& change, CString& failure) {
+bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& change, CString& failure,
+                    std::function<void()>& tellFileRefusal) {
   CStoreFileLock lock(folder);
   if (const int error = lock.Error()) {
     failure = folder.NotSavedText("registry.lock cannot be locked", std::generic_category().message(error));
     return false;
   }
-  const SFileStamp before = StampOf(folder);
-  Store store = CacheHolds(file, before) ? Cache().store : Load(folder);
+  if (!CacheHolds(file, StampOf(folder))) Remember(file, Load(folder));
+  tellFileRefusal = NoteFolder(folder, Cache().version.refusal);
+  Store store = Cache().version.store;
   if (!change(store)) return false;
   if (const std::string reason = Save(folder, store); !reason.empty()) {
     failure = folder.NotSavedText(std::string(kStoreFile) + " cannot be replaced", reason);
     return false;
   }
-  Remember(file, StampOf(folder), std::move(store));
+  Remember(file, SStoreVersion{StampOf(folder), std::move(store), CString()});
   return true;
 }
 
@@ -423,11 +482,17 @@ bool Change(F&& change) {
   const std::string dir = ConfigDir();
   return UseStore([&](std::function<void()>& tell) {
     const CStoreFolder folder = CStoreFolder::Made(dir, Verdicts());
-    tell = NoteFolder(folder);
-    if (!folder.IsTrusted()) return false;
+    if (!folder.IsTrusted()) {
+      tell = NoteFolder(folder, CString());
+      return false;
+    }
     CString failure;
-    const bool changed = ChangeInFolder(folder, dir + "/" + kStoreFile, change, failure);
-    tell = NoteChangeFailure(failure);
+    std::function<void()> tellFileRefusal;
+    const bool changed = ChangeInFolder(folder, dir + "/" + kStoreFile, change, failure, tellFileRefusal);
+    tell = [tellFileRefusal, tellFailure = NoteChangeFailure(failure)] {
+      if (tellFileRefusal) tellFileRefusal();
+      if (tellFailure) tellFailure();
+    };
     return changed;
   });
 }
@@ -463,7 +528,7 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
 bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  if (!refusals.lastRefusal.IsEmpty()) return refusals.told;
+  if (refusals.folderRefused) return refusals.told;
   const std::vector<CString>& told = refusals.failuresTold;
   return !refusals.lastFailure.IsEmpty() &&
          std::find(told.begin(), told.end(), refusals.lastFailure) != told.end();
@@ -472,7 +537,8 @@ bool RegStoreRefusalWasTold() {
 CString RegStoreRefusalText() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  return refusals.lastRefusal.IsEmpty() ? refusals.lastFailure : refusals.lastRefusal;
+  if (refusals.folderRefused || refusals.lastFailure.IsEmpty()) return refusals.lastRefusal;
+  return refusals.lastFailure;
 }
 
 bool RegKeyExists(const CString& keyPath) {

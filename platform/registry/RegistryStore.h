@@ -12,8 +12,11 @@
 // (another user's, or one others may write) and in one that is there but cannot be opened, or
 // cannot be made for a write, reads find no values and writes fail, nothing there is followed or
 // written, and the user is told once why (SetRegStoreRefusalNotice). A folder that is not there
-// yet is no fault: reads find no values there, and the first write makes it. A change that
-// cannot be saved in the user's own folder fails, and the user is told once why.
+// yet is no fault: reads find no values there, and the first write makes it. The files of the
+// folder are judged too (JudgedFile.h): a settings file that fails is not read, the user is told
+// once, through the same notice, and the next write puts the user's own file in its place; a lock
+// file that fails is replaced by the user's own. A change that cannot be saved in the user's own
+// folder fails, and the user is told once why.
 
 #include <functional>
 #include <string>
@@ -58,19 +61,19 @@ std::vector<CString> RegEnumValueNames(const CString& keyPath);
 std::string RegStoreFilePath();
 
 // Tells `notice` why the store's folder is refused, in a text that names the folder and what is
-// wrong with it: once, at the first read or write after this call that finds the folder refused,
-// and only after that call has let the store go. Tells it too why a change could not be saved
-// in a folder of the user's own, naming the folder, the file and the system's reason (a folder
-// the user may not write, a lock the system will not give, a full disk): once for each reason,
-// however many changes fail for it. The program sets it once per run; an empty function tells
-// nobody.
+// wrong with it, or why its settings file is not read, naming the file: once, at the first read
+// or write after this call that finds either refused, and only after that call has let the store
+// go. Tells it too why a change could not be saved in a folder of the user's own, naming the
+// folder, the file and the system's reason (a folder the user may not write, a lock the system
+// will not give, a full disk): once for each reason, however many changes fail for it. The
+// program sets it once per run; an empty function tells nobody.
 void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
 // True when the store's folder was refused at the last read or write, or the last change in the
 // user's own folder could not be saved, and the notice has told why: a write that failed there
 // needs no report of its own.
 bool RegStoreRefusalWasTold();
-// The text that names the store's folder and what is wrong with it, as the notice tells it, when
-// the folder was refused at the last read or write, or else why the last change could not be
-// saved; empty where neither. A report of a failed write may add it, for a user who closed the
-// notice has no other way to learn why.
+// The text, as the notice tells it, that names what kept the last read or write from the store:
+// the folder refused, else why the last change could not be saved, else the settings file not
+// read; empty where nothing did. A report of a failed write may add it, for a user who closed
+// the notice has no other way to learn why.
 CString RegStoreRefusalText();

@@ -91,6 +91,15 @@ CString CStoreFolder::NotSavedText(const std::string& what, const std::string& r
   return text;
 }
 
+CString CStoreFolder::FileRefusalText(const char* name, const std::string& reason) const {
+  CString text;
+  text.Format(
+      u"The settings file %s cannot be used (%s), so no settings are read from it; the next setting saved "
+      u"replaces it.",
+      FromSystemPath(m_path + "/" + name), FromSystemPath(reason));
+  return text;
+}
+
 std::string CStoreFolder::PathOf(const char* name) const {
   if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
   return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;

@@ -33,6 +33,9 @@ class CStoreFolder {
   // What the user is told of a change that could not be saved in the folder: its name, what
   // failed there ("registry.txt cannot be replaced") and the system's reason.
   CString NotSavedText(const std::string& what, const std::string& reason) const;
+  // What the user is told of a file of the folder that is not read (JudgedFile.h): its name and
+  // the reason given.
+  CString FileRefusalText(const char* name, const std::string& reason) const;
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
   std::string PathOf(const char* name) const;

@@ -6,13 +6,15 @@ and in a plain one that everybody may write, no run writes through a link; an or
 program installed by root gets the temporary logs in the user's own data folder; a settings
 folder that another user made is neither read nor written, one that the user cannot open is
 named once, with what is wrong with it, and so is one of the user's own that the user may not
-write. Needs root and the user nobody, and
-skips (exit code 77) otherwise."""
+write; a settings file that another user put in the user's folder while it was open to all is
+not read, is named, and gives way to the user's own. Needs root and the user nobody, and skips
+(exit code 77) otherwise."""
 
 import os
 import pwd
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -119,6 +121,21 @@ class Planter:
     def __exit__(self, *error):
         os.kill(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
+
+
+def as_user(user, work):
+    """Runs work() as the user in a child process of this one; what it returned."""
+    pid = os.fork()
+    if pid == 0:
+        code = 1
+        try:
+            os.setgroups([])
+            os.setgid(user.gid)
+            os.setuid(user.uid)
+            code = work()
+        finally:
+            os._exit(code)
+    return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
 
 
 def shared_folder(work, name, mode):
@@ -269,6 +286,84 @@ def check_settings_folder_the_user_may_not_write(work, nobody):
                       f"{where}: Live View showed {boxes}: {printed}{errors}")
 
 
+def check_settings_file_planted_in_an_opened_folder(root, nobody):
+    """Root's settings folder, opened to every user (0777) for a while and closed again: the
+    settings file nobody renamed there meanwhile, naming a program to open documents, and then a
+    link of nobody's to a file of nobody's that nobody goes on changing, are not read; each run
+    that finds one names it, and root's next value is kept in a file of root's own."""
+    where = "root's settings file planted by nobody"
+    config = os.path.join(root.home, "config-opened")
+    os.mkdir(config)
+    os.chmod(config, 0o711)
+    folder = os.path.join(config, "ZD-Zedo")
+    store = os.path.join(folder, "registry.txt")
+    env = dict(root.env, XDG_CONFIG_HOME=config)
+    theirs = os.path.join(nobody.home, "data", "zd-settings")
+
+    def settings(*args):
+        return run(root, ["settings", *args], env=env)
+
+    def planted(opener):
+        return f"[{SETTINGS_KEY}]\n\"OpenCommand\"=sz:\"{opener}\"\n"
+
+    def plant_file():
+        with open(os.path.join(folder, "planted"), "w") as f:
+            f.write(planted("/tmp/planted-opener"))
+        os.rename(os.path.join(folder, "planted"), store)
+        return 0
+
+    def plant_link():
+        os.unlink(store)
+        os.symlink(theirs, store)
+        return 0
+
+    def write_theirs(opener):
+        with open(theirs + ".next", "w") as f:
+            f.write(planted(opener))
+        os.rename(theirs + ".next", theirs)
+        return 0
+
+    def refusal(reason):
+        return (f"The settings file {store} cannot be used ({reason}), so no settings are read from it; the next "
+                "setting saved replaces it.\n")
+
+    def check_roots_own(value):
+        info = os.lstat(store)
+        check(stat.S_ISREG(info.st_mode) and info.st_uid == 0 and stat.S_IMODE(info.st_mode) == 0o600,
+              f"{where}: registry.txt is not root's own")
+        rc, printed, errors = settings("get", SETTINGS_KEY)
+        check(rc == 0 and printed == value and errors == "", f"{where}: get {rc} {printed}{errors}")
+
+    rc, printed, errors = settings("set", SETTINGS_KEY, "OpenCommand", "sz:xdg-open")
+    check(rc == 0, f"{where}: the first set {rc} {printed}{errors}")
+    os.chmod(folder, 0o777)
+    check(as_user(nobody, plant_file) == 0, f"{where}: nobody could not plant the file")
+    os.chmod(folder, 0o700)
+    belongs = refusal("it belongs to nobody")
+    rc, printed, errors = settings("get", SETTINGS_KEY)
+    check(rc == 1 and printed == "" and errors == belongs + "The key does not exist.\n",
+          f"{where}: get {rc} {printed}{errors}")
+    rc, printed, errors = settings("set", SETTINGS_KEY, "VexaPortNum", "dword:3")
+    check(rc == 0 and errors == belongs, f"{where}: set {rc} {printed}{errors}")
+    check_roots_own("VexaPortNum=dword:3\n")
+
+    as_user(nobody, lambda: write_theirs("/tmp/planted-opener"))
+    os.chmod(folder, 0o777)
+    check(as_user(nobody, plant_link) == 0, f"{where}: nobody could not plant the link")
+    os.chmod(folder, 0o700)
+    linked = refusal("it is a link to a file of nobody's")
+    for opener in ("/tmp/edited-opener", "/tmp/later-opener"):
+        rc, printed, errors = settings("get", SETTINGS_KEY)
+        check(rc == 1 and printed == "" and errors == linked + "The key does not exist.\n",
+              f"{where}: get through the link {rc} {printed}{errors}")
+        as_user(nobody, lambda: write_theirs(opener))
+    rc, printed, errors = settings("set", SETTINGS_KEY, "VexaPortNum", "dword:4")
+    check(rc == 0 and errors == linked, f"{where}: set over the link {rc} {printed}{errors}")
+    check_roots_own("VexaPortNum=dword:4\n")
+    with open(theirs) as f:
+        check(f.read() == planted("/tmp/later-opener"), f"{where}: nobody's file was written")
+
+
 def main():
     try:
         pwd.getpwnam("nobody")
@@ -285,6 +380,7 @@ def main():
         check_installed_program(work, root, nobody)
         check_settings_folder_the_user_cannot_open(work, root, nobody)
         check_settings_folder_the_user_may_not_write(work, nobody)
+        check_settings_file_planted_in_an_opened_folder(root, nobody)
         for runner, planter in ((root, nobody), (nobody, root)):
             check_settings_folder_of_another_user(work, runner, planter)
             for mode in (0o1777, 0o777):

@@ -2,8 +2,10 @@
 // as root and take `nobody` as the other user; without root or without that user they are
 // skipped.
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/platform/registry/AclBytes.h"
 #include "tests/platform/registry/ToldRefusals.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EnvironmentOverride.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/SecondUser.h"
@@ -293,6 +297,153 @@ TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) 
   EXPECT_TRUE(RegGetDword(kSettingsKeyPath, u"A", number));
   EXPECT_EQ(number, 5u);
   EXPECT_EQ(told.texts.size(), 1u);
+}
+
+// Root's settings folder, which root opened to every user (0777) for a while and closed again
+// (0700) once told: what nobody put there meanwhile stays, and must not count as root's.
+class FilesPlantedInAFolderOpenedForAWhile : public SecondUserTest {
+ protected:
+  void SetUp() override {
+    SecondUserTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string config = Folder("config", 0711);
+    home = std::make_unique<CEnvironmentOverride>("XDG_CONFIG_HOME", config);
+    folder = config + "/ZD-Zedo";
+    store = folder + "/registry.txt";
+    ASSERT_TRUE(RegSetString(kSettingsKeyPath, u"OpenCommand", u"xdg-open"));
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  }
+
+  // Runs `plant` as nobody while the folder is open, then closes the folder.
+  void PlantAsNobody(const std::function<int()>& plant) {
+    ASSERT_EQ(RunAs(nobody, plant), 0) << "nobody could not plant";
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  }
+
+  CString FileText(const std::string& reason) const {
+    return u"The settings file " + FromSystemPath(store) + u" cannot be used (" + FromSystemPath(reason) +
+           u"), so no settings are read from it; the next setting saved replaces it.";
+  }
+
+  // The settings file is a regular file of root's alone.
+  void ExpectRootsOwnFile() const {
+    struct stat info {};
+    ASSERT_EQ(::lstat(store.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
+
+  std::unique_ptr<CEnvironmentOverride> home;
+  std::string folder;
+  std::string store;
+};
+
+const char kPlantedOpener[] =
+    "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"OpenCommand\"=sz:\"/tmp/planted-opener\"\n"
+    "\"UpdateServer\"=sz:\"updates.planted.example\"\n";
+
+// Nobody's settings file renamed over root's: none of it is read, root is told once which file
+// and why, and root's next value is kept in a file of root's own.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersSettingsFileIsNotRead) {
+  PlantAsNobody([&] {
+    const std::string planted = folder + "/planted";
+    std::ofstream(planted) << kPlantedOpener;
+    return ::rename(planted.c_str(), store.c_str());
+  });
+  CToldRefusals told;
+  CString text;
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text)) << "read: " << text.ToUtf8();
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"UpdateServer", text)) << "read: " << text.ToUtf8();
+  EXPECT_TRUE(RegSetString(kSettingsKeyPath, u"OpenCommand", u"xdg-open"))
+      << "the value could not be written";
+  ExpectRootsOwnFile();
+  EXPECT_TRUE(RegGetString(kSettingsKeyPath, u"OpenCommand", text));
+  EXPECT_EQ(text, u"xdg-open");
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"UpdateServer", text)) << "the planted value came back";
+  EXPECT_EQ(told.texts, std::vector<CString>{FileText("it belongs to nobody")});
+}
+
+// Nobody's link to a file of nobody's own, which nobody goes on changing after the folder is
+// closed: neither its value nor a later one is read, and root's next write replaces the link,
+// not nobody's file.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, ALinkToAnotherUsersFileIsNotFollowed) {
+  const std::string theirs = Folder("theirs", 0755, nobody.pw_uid) + "/settings";
+  const auto writeTheirs = [&](const char* opener) {
+    return RunAs(nobody, [&] {
+      const std::string next = theirs + ".next";
+      std::ofstream(next) << "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"OpenCommand\"=sz:\"" << opener
+                          << "\"\n";
+      return ::rename(next.c_str(), theirs.c_str());
+    });
+  };
+  ASSERT_EQ(writeTheirs("/tmp/planted-opener"), 0);
+  PlantAsNobody([&] { return ::unlink(store.c_str()) == 0 ? ::symlink(theirs.c_str(), store.c_str()) : 1; });
+  CToldRefusals told;
+  CString text;
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text)) << "read: " << text.ToUtf8();
+  ASSERT_EQ(writeTheirs("/tmp/edited-opener"), 0);
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text))
+      << "read after an edit: " << text.ToUtf8();
+  EXPECT_EQ(told.texts, std::vector<CString>{FileText("it is a link to a file of nobody's")});
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 1));
+  ExpectRootsOwnFile();
+  EXPECT_NE(ReadFileText(theirs).find("/tmp/edited-opener"), std::string::npos)
+      << "nobody's file was written";
+  ASSERT_EQ(writeTheirs("/tmp/later-opener"), 0);
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text))
+      << "read after the write: " << text.ToUtf8();
+}
+
+// Nobody's lock file, which a process of nobody's holds locked for as long as the test runs, and
+// what nobody put under names of the form the save's temporary files take (a file, a link to a
+// file of root's, a pipe): root's reads and writes neither stop nor wait, the lock becomes root's
+// own, and the save neither writes through nor removes what nobody put there. The store's use
+// runs in a child that an alarm ends where it waits.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersLockFileHeldForEverDoesNotHoldUpTheStore) {
+  const std::string lock = folder + "/registry.lock";
+  const std::string victim = PrivateFile(root, "private");
+  const std::vector<std::string> temporaryNames = {store + ".AAAAAAAAAA.saving", store + ".BBBBBBBBBB.saving",
+                                                   store + ".CCCCCCCCCC.saving"};
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = StartChild([&] {
+    ::close(release[1]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody.pw_gid) != 0 || ::setuid(nobody.pw_uid) != 0)
+      return 1;
+    ::unlink(lock.c_str());
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 2;
+    std::ofstream(temporaryNames[0]) << kPlantedOpener;
+    if (::symlink(victim.c_str(), temporaryNames[1].c_str()) != 0) return 3;
+    if (::mkfifo(temporaryNames[2].c_str(), 0666) != 0) return 4;
+    char byte = 0;
+    if (::write(ready[1], &byte, 1) != 1) return 5;
+    return ::read(release[0], &byte, 1) == 0 ? 0 : 6;
+  });
+  ::close(ready[1]);
+  ::close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "nobody did not plant the lock";
+  ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  const int outcome = WaitForChild(StartChild([] {
+    ::alarm(30);
+    CString text;
+    if (!RegGetString(kSettingsKeyPath, u"OpenCommand", text) || text != u"xdg-open") return 1;
+    return RegSetDword(kSettingsKeyPath, u"A", 2) ? 0 : 2;
+  }));
+  EXPECT_EQ(outcome, 0) << (outcome < 0 ? "the store waited for nobody's lock" : "the store failed");
+  struct stat info {};
+  ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_uid, 0u) << "the lock is still nobody's";
+  EXPECT_EQ(ReadFileText(victim), "secret of root");
+  for (const std::string& name : temporaryNames)
+    EXPECT_EQ(::lstat(name.c_str(), &info), 0) << name << " went";
+  ::close(release[1]);
+  ::close(ready[0]);
+  EXPECT_EQ(WaitForChild(holder), 0);
 }
 
 }  // namespace

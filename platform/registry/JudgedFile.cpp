@@ -1,0 +1,83 @@
+#include "platform/registry/JudgedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/registry/AccessAcl.h"
+#include "platform/registry/FileVerdict.h"
+
+SNameStamp StampOfName(int folderFd, const char* name) {
+  SNameStamp stamp;
+  struct stat info {};
+  if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return stamp;
+  stamp.name = StampOfStatus(info);
+  if (!S_ISLNK(info.st_mode))
+    stamp.file = stamp.name;
+  else if (::fstatat(folderFd, name, &info, 0) == 0)
+    stamp.file = StampOfStatus(info);
+  return stamp;
+}
+
+CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts) {
+  struct stat entry {};
+  if (::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return;
+  m_there = true;
+  const bool link = S_ISLNK(entry.st_mode);
+  struct stat named {};
+  const bool found = link && ::fstatat(folderFd, name, &named, 0) == 0;
+  SetStamp(entry, found ? &named : nullptr);
+  // Judged by its status first, what fails is never opened: a pipe or a device is left alone, and
+  // a file of another user's is named even where the user could not open it.
+  m_refusal = JudgeFile(entry, found ? &named : nullptr, {}, ::geteuid(), accounts);
+  if (IsRefused() || (link && !found)) return;
+  m_fd = ::openat(folderFd, name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+  struct stat opened {};
+  if (m_fd >= 0 && ::fstat(m_fd, &opened) != 0) ::close(Release());
+  if (m_fd < 0) return;
+  // What was opened is judged again, with its access ACL: it may not be what was looked at.
+  if (link)
+    Judge(entry, &opened, accounts);
+  else
+    Judge(opened, nullptr, accounts);
+}
+
+CJudgedFile::~CJudgedFile() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+int CJudgedFile::Release() {
+  const int fd = m_fd;
+  m_fd = -1;
+  return fd;
+}
+
+void CJudgedFile::SetStamp(const struct stat& name, const struct stat* named) {
+  m_stamp.name = StampOfStatus(name);
+  if (!S_ISLNK(name.st_mode))
+    m_stamp.file = m_stamp.name;
+  else
+    m_stamp.file = named ? StampOfStatus(*named) : SFileStamp{};
+}
+
+void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
+  SetStamp(name, named);
+  std::vector<BYTE> aclBytes;
+  if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0)
+    m_refusal = "its access list cannot be read: " + std::generic_category().message(error);
+  else
+    m_refusal = JudgeFile(name, named, aclBytes, ::geteuid(), accounts);
+  if (IsRefused()) ::close(Release());
+}
+
+int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged) {
+  if (StampOfName(folderFd, name).name != judged.Stamp().name) return EAGAIN;
+  if (::unlinkat(folderFd, name, 0) == 0 || errno == ENOENT) return 0;
+  // A folder planted under the name goes where it is empty.
+  if (errno == EISDIR && ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0) return 0;
+  return errno;
+}

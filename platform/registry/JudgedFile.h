@@ -1,0 +1,65 @@
+#pragma once
+// A file of the settings folder, opened only where what is there passes the judgement of
+// FileVerdict.h. What is there is judged by its status first, the name not followed and a link by
+// the file it names, and only what passes is opened (without waiting, should it have become a
+// pipe meanwhile): a pipe or a device planted there is never opened. The file opened is judged
+// again, with its access ACL, so that what passed is what is read.
+//
+// The folder is the user's alone when a file of it is opened, so its names change only by the
+// user's doing; the file a link of the user's names may lie in a folder that others may change,
+// which is why the opened file itself is judged.
+
+#include <string>
+
+#include "platform/registry/AccountFiles.h"
+#include "platform/registry/FileStamp.h"
+
+// What tells one version of a name of the folder from another: the stamp of the name itself, not
+// followed, and of the file it leads to (the same where the name is no link; the empty stamp
+// where it leads nowhere).
+struct SNameStamp {
+  SFileStamp name;
+  SFileStamp file;
+
+  bool operator==(const SNameStamp&) const = default;
+};
+
+// The stamp of the name in the folder as it is now.
+SNameStamp StampOfName(int folderFd, const char* name);
+
+class CJudgedFile {
+ public:
+  // Opens the name in the folder for `access` (O_RDONLY or O_RDWR) where what is there passes.
+  CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts);
+  ~CJudgedFile();
+  CJudgedFile(const CJudgedFile&) = delete;
+  CJudgedFile& operator=(const CJudgedFile&) = delete;
+
+  // Something is there under the name, be it a link that names nothing.
+  bool IsThere() const { return m_there; }
+  bool IsRefused() const { return !m_refusal.empty(); }
+  // Why what is there does not pass, as a phrase for the user; empty where it passes.
+  const std::string& Refusal() const { return m_refusal; }
+  // Open on the file where it passes and could be opened, else -1.
+  int Fd() const { return m_fd; }
+  // Hands the descriptor to the caller, who closes it.
+  int Release();
+  // The stamp of what was judged.
+  const SNameStamp& Stamp() const { return m_stamp; }
+
+ private:
+  void SetStamp(const struct stat& name, const struct stat* named);
+  // Judges the open file, given as `named` where the name is a link, else as `name`.
+  void Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts);
+
+  int m_fd = -1;
+  bool m_there = false;
+  std::string m_refusal;
+  SNameStamp m_stamp;
+};
+
+// Removes the name from the folder where it still holds what was judged, so that the user's own
+// file can be made there; 0, or the errno of the failed removal (EAGAIN where the name changed
+// meanwhile). The folder is the user's alone: removing a name cannot touch the file a link there
+// names, and nobody else can put a name back in its place.
+int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged);
