@@ -147,7 +147,9 @@ size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
 }
 
 // Milliseconds of one bare download of the installer into a new file beside the target, renamed
-// over the earlier one, the end of its connection included; -1 when it arrived incomplete.
+// over the earlier one, the end of its connection included; -1 when it arrived incomplete. The
+// curl_ functions are those of the net layer's loader (platform/net/CurlOnDemand.cpp), which hands
+// each call on to libcurl unchanged.
 double BareDownloadMs(const SDownloadSetup& setup) {
   const std::string target = setup.bareTarget.string();
   const std::string partial = target + ".part";
