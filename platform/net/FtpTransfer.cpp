@@ -14,6 +14,10 @@ constexpr int kPollMs = 50;
 // connection being connected, for one), so a wait may see nothing of what it waits for: it
 // starts short and doubles while all stays quiet.
 constexpr int kFirstPollMs = 1;
+// The smallest read that takes the arriving data straight and holds the transfer once it is
+// full. Each hold costs libcurl a copy of the block it holds back and an allocation for it:
+// smaller reads come from the buffer, which takes several blocks at a time.
+constexpr size_t kLeastDirectRead = 4 * CURL_MAX_WRITE_SIZE;
 
 DWORD ErrorNumberOf(CURLcode code) {
   switch (code) {
@@ -139,6 +143,10 @@ void CFtpTransfer::Fill(size_t wanted) {
 }
 
 size_t CFtpTransfer::Read(void* target, size_t count) {
+  if (count < kLeastDirectRead) {
+    Fill(count);
+    return Take(target, count);
+  }
   const size_t taken = Take(target, count);
   if (taken == count || m_ended) return taken;
   // The buffer is empty now: what arrives goes to the reader without passing through it.

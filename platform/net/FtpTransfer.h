@@ -32,10 +32,11 @@ class CFtpTransfer {
   void Start();
   // Moves the transfer on until `wanted` bytes are buffered or it has ended.
   void Fill(size_t wanted);
-  // Moves up to `count` bytes to `target`: the buffered ones, then those that arrive, which go
-  // from libcurl's blocks straight to `target` until `count` bytes are there or the transfer has
-  // ended. Returns how many. Once `target` is full the transfer pauses until it is moved on
-  // again, so that only the rest of the block that filled it is buffered.
+  // Moves up to `count` bytes to `target` once `count` bytes have arrived or the transfer has
+  // ended; returns how many. A large read takes the buffered bytes, then those that arrive
+  // straight from libcurl's blocks, and once `target` is full the transfer pauses until it is
+  // moved on again, so that only the rest of the block that filled it is buffered. A small read
+  // is served from the buffer.
   size_t Read(void* target, size_t count);
   // Runs the transfer to its end; throws CInternetException when it failed.
   void RunToEnd();

@@ -162,8 +162,8 @@ TEST(FtpLargeFile, ReadsInOddBlocksKeepTheMemoryOfAFewBlocks) {
   EXPECT_LT(grownMib, 64) << "reading a 256 MiB file took " << grownMib << " MiB more";
 }
 
-// A read takes the arriving data straight into its block and holds the transfer once the block
-// is full: reads larger and smaller than what the link delivers at a time, one after another,
+// A large read takes the arriving data straight into its block and holds the transfer once the
+// block is full, while small reads come from the buffer: large and small reads one after another
 // still get every byte once and in order, and the transfer ends where the file does.
 TEST(FtpLargeFile, ReadsThatHoldTheTransferGetEveryByteInOrder) {
   constexpr size_t kFileSize = (24u << 20) + 12345;
