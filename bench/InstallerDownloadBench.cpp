@@ -1,20 +1,28 @@
-// Downloading a 50 MB installer from the local FTP server: the net layer's bare whole-file read
-// against the update wizard from its start to the installer's start (the search, then from the
-// press of Next the download page: connecting, the transfer into the temporary file beside the
-// target with its progress shown, the rename and the start of the installer).
+// Downloading a 50 MB installer from the local FTP server: a bare download with libcurl and
+// POSIX calls against the update wizard from its start to the installer's start (the search, then
+// from the press of Next the download page: connecting, the transfer into the temporary file
+// beside the target with its progress shown, the rename and the start of the installer).
 //
-// The bare read lasts a tenth of a second or less, so one download of each side swings with
-// whatever else the machine does at that moment, and the first read of a run also pays for what
-// only the server's first connection costs. Each side therefore downloads kRepeats times, the two
-// in turn so that a busy moment falls on both alike, and each side counts with the median of its
-// downloads.
+// Both sides do the same disk work: the bytes go into a new file beside the target, created
+// exclusively and never through a link, which is then renamed over an earlier installer of that
+// name, in writes of the same size (the wizard's pieces; the bare side gathers libcurl's blocks
+// in a stdio buffer of that size).
 //
-// Goals: the median wizard's time over the median bare read's at most 1.5; the longest a message
-// posted to a window of the user-interface thread waited, from the press of Next until the
-// installer has been started and the wizard has ended, at most 16 ms (one frame), in the median
-// download.
+// The bare download lasts about a tenth of a second, so one download of each side swings with
+// whatever else the machine does at that moment, and the first download of a run also pays for
+// what only the server's first connection costs. Each side therefore downloads kRepeats times,
+// the two in turn so that a busy moment falls on both alike, and each side counts with the median
+// of its downloads.
+//
+// Goals: the median wizard's time over the median bare download's at most 1.5; the longest a
+// message posted to a window of the user-interface thread waited, from the press of Next until
+// the installer has been started and the wizard has ended, at most 16 ms (one frame), in the
+// median download.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +35,6 @@
 #include <vector>
 
 #include "bench/RatioReporter.h"
-#include "platform/net/FtpFile.h"
-#include "platform/net/InternetSession.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/ScriptedAnswers.h"
@@ -38,6 +44,7 @@
 #include "resources/ProgramResources.h"
 #include "tests/support/FtpTestServer.h"
 #include "update/AutoUpdate.h"
+#include "update/InstallerTransfer.h"
 
 namespace {
 
@@ -83,9 +90,12 @@ BEGIN_MESSAGE_MAP(CWaitProbe, CWnd)
 END_MESSAGE_MAP()
 // clang-format on
 
-// A folder of the run with the server's tree, the settings store and the program folder.
+// A folder of the run with the server's tree, the settings store, the program folder and the
+// bare download's folder, the last two each holding an earlier installer for the first download
+// to replace.
 struct SDownloadSetup {
   std::filesystem::path folder;
+  std::filesystem::path bareTarget;
   std::unique_ptr<CFtpTestServer> server;
 
   SDownloadSetup() {
@@ -94,9 +104,12 @@ struct SDownloadSetup {
     const auto serverFolder = folder / "ftp/DiVudodav/ZD-Zedo";
     std::filesystem::create_directories(serverFolder);
     std::filesystem::create_directories(folder / "program");
+    std::filesystem::create_directories(folder / "bare");
+    bareTarget = folder / "bare" / kInstallerName;
     std::string data(kInstallerSize, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = char((i * 7 + i / 251) & 0xFF);
-    std::ofstream(serverFolder / kInstallerName, std::ios::binary) << data;
+    for (const auto& path : {serverFolder / kInstallerName, folder / "program" / kInstallerName, bareTarget})
+      std::ofstream(path, std::ios::binary) << data;
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     server = std::make_unique<CFtpTestServer>((folder / "ftp").string());
     RegSetString(kUpdateServerKey, kUpdateServerValue, CString::FromUtf8(server->Address()));
@@ -119,22 +132,54 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Milliseconds of one bare read of the installer, the end of its connection included; -1 when it
-// arrived incomplete.
-double BareReadMs(const SDownloadSetup& setup) {
-  std::vector<char> block(64 * 1024);
-  size_t total = 0;
+// The bare download's file, written through a stdio buffer as large as the wizard's pieces: the
+// blocks libcurl hands over are gathered into writes of the wizard's size.
+struct SBareFile {
+  std::FILE* stream = nullptr;
+  size_t written = 0;
+};
+
+size_t WriteBlock(char* data, size_t size, size_t count, void* context) {
+  auto* file = static_cast<SBareFile*>(context);
+  const size_t written = std::fwrite(data, size, count, file->stream) * size;
+  file->written += written;
+  return written;
+}
+
+// Milliseconds of one bare download of the installer into a new file beside the target, renamed
+// over the earlier one, the end of its connection included; -1 when it arrived incomplete. The
+// curl_ functions are those of the net layer's loader (platform/net/CurlOnDemand.cpp), which hands
+// each call on to libcurl unchanged.
+double BareDownloadMs(const SDownloadSetup& setup) {
+  const std::string target = setup.bareTarget.string();
+  const std::string partial = target + ".part";
+  const std::string url = "ftp://" + setup.server->Address() + "/DiVudodav/ZD-Zedo/" + kInstallerName;
+  // The buffer is the caller's: glibc takes a size only with a buffer.
+  std::vector<char> buffer(CInstallerTransfer::kPieceSize);
   const auto start = Clock::now();
-  {
-    CInternetSession session;
-    auto connection =
-        session.GetFtpConnection(CString::FromUtf8(setup.server->Address()), u"jvcust", u"hantelKRB");
-    connection->SetCurrentDirectory(u"./DiVudodav/ZD-Zedo/");
-    auto file = connection->OpenFile(CString::FromUtf8(kInstallerName), true);
-    while (UINT count = file->Read(block.data(), UINT(block.size()))) total += count;
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  SBareFile file;
+  file.stream = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (!file.stream) {
+    if (fd >= 0) ::close(fd);
+    return -1;
   }
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return total == kInstallerSize ? ms : -1;
+  std::setvbuf(file.stream, buffer.data(), _IOFBF, buffer.size());
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_USERNAME, "jvcust");
+  curl_easy_setopt(easy, CURLOPT_PASSWORD, "hantelKRB");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBlock);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &file);
+  const CURLcode result = curl_easy_perform(easy);
+  curl_easy_cleanup(easy);
+  const bool closed = std::fclose(file.stream) == 0;
+  const bool whole = result == CURLE_OK && closed && file.written == kInstallerSize;
+  if (!whole || std::rename(partial.c_str(), target.c_str()) != 0) {
+    std::remove(partial.c_str());
+    return -1;
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 struct SWizardRun {
@@ -171,17 +216,17 @@ SWizardRun RunWizard(const SDownloadSetup& setup) {
   return run;
 }
 
-// An iteration is one bare read and one wizard download; the iteration's time is the wizard's.
+// An iteration is one bare download and one wizard download; the iteration's time is the wizard's.
 void BM_InstallerDownload(benchmark::State& state) {
   SDownloadSetup& setup = Setup();
   CUiApplication application;
   RegisterProgramResources(nullptr);
   std::vector<double> bareMs, wizardMs, messageWaitMs;
   for (auto _ : state) {
-    const double bare = BareReadMs(setup);
+    const double bare = BareDownloadMs(setup);
     const SWizardRun wizard = RunWizard(setup);
     if (bare < 0) {
-      state.SkipWithError("the installer arrived incomplete");
+      state.SkipWithError("the bare download did not write the installer");
       return;
     }
     if (wizard.ms < 0) {
@@ -210,9 +255,9 @@ int main(int argc, char** argv) {
     double bareMs = 0, wizardMs = 0, ratio = 0, wait = 0;
     if (!reporter.Counter(name, "ratio", ratio)) return;
     if (reporter.Counter(name, "bare_ms", bareMs) && reporter.Counter(name, "wizard_ms", wizardMs))
-      std::printf("installer download of 50 MB (medians of %d): wizard %.1f ms, bare read %.1f ms\n",
+      std::printf("installer download of 50 MB (medians of %d): wizard %.1f ms, bare download %.1f ms\n",
                   kRepeats, wizardMs, bareMs);
-    reporter.goals.AtMost("wizard / bare read of 50 MB", ratio, kRatioGoal);
+    reporter.goals.AtMost("wizard / bare download of 50 MB", ratio, kRatioGoal);
     if (reporter.Counter(name, "max_message_wait_ms", wait))
       reporter.goals.AtMost("longest wait of a posted message (ms)", wait, kMessageWaitGoalMs, 1);
   });

@@ -28,6 +28,7 @@ struct SCurlEntries {
   decltype(&curl_easy_setopt) easySetopt = nullptr;
   decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
   decltype(&curl_easy_perform) easyPerform = nullptr;
+  decltype(&curl_easy_pause) easyPause = nullptr;
   decltype(&curl_easy_strerror) easyStrerror = nullptr;
   decltype(&curl_easy_escape) easyEscape = nullptr;
   decltype(&curl_free) free = nullptr;
@@ -61,6 +62,7 @@ SCurlEntries LoadCurl() {
                         ResolveEntry(library, "curl_easy_setopt", entries.easySetopt) &&
                         ResolveEntry(library, "curl_easy_getinfo", entries.easyGetinfo) &&
                         ResolveEntry(library, "curl_easy_perform", entries.easyPerform) &&
+                        ResolveEntry(library, "curl_easy_pause", entries.easyPause) &&
                         ResolveEntry(library, "curl_easy_strerror", entries.easyStrerror) &&
                         ResolveEntry(library, "curl_easy_escape", entries.easyEscape) &&
                         ResolveEntry(library, "curl_free", entries.free) &&
@@ -127,6 +129,10 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
 
 CURLcode curl_easy_perform(CURL* handle) {
   return handle ? Curl().easyPerform(handle) : CURLE_BAD_FUNCTION_ARGUMENT;
+}
+
+CURLcode curl_easy_pause(CURL* handle, int bitmask) {
+  return handle ? Curl().easyPause(handle, bitmask) : CURLE_BAD_FUNCTION_ARGUMENT;
 }
 
 const char* curl_easy_strerror(CURLcode code) {

@@ -14,6 +14,10 @@ constexpr int kPollMs = 50;
 // connection being connected, for one), so a wait may see nothing of what it waits for: it
 // starts short and doubles while all stays quiet.
 constexpr int kFirstPollMs = 1;
+// The smallest read that takes the arriving data straight and holds the transfer once it is
+// full. Each hold costs libcurl a copy of the block it holds back and an allocation for it:
+// smaller reads come from the buffer, which takes several blocks at a time.
+constexpr size_t kLeastDirectRead = 4 * CURL_MAX_WRITE_SIZE;
 
 DWORD ErrorNumberOf(CURLcode code) {
   switch (code) {
@@ -102,9 +106,19 @@ size_t CFtpTransfer::Take(void* target, size_t count) {
   return taken;
 }
 
-void CFtpTransfer::Fill(size_t wanted) {
+template <class Done>
+void CFtpTransfer::RunUntil(Done done) {
+  if (m_bPaused && !m_ended) {
+    m_bPaused = false;
+    // The block held back arrives here, before the transfer goes on.
+    if (curl_easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK) {
+      m_ended = true;
+      m_result = CURLE_RECV_ERROR;
+      return;
+    }
+  }
   int waitMs = kFirstPollMs;
-  while (!m_ended && Buffered() < wanted) {
+  while (!m_ended && !done()) {
     int running = 0;
     if (curl_multi_perform(m_session.multi, &running) != CURLM_OK) {
       m_ended = true;
@@ -112,7 +126,7 @@ void CFtpTransfer::Fill(size_t wanted) {
       break;
     }
     TakeResult();
-    if (m_ended || Buffered() >= wanted) break;
+    if (m_ended || done()) break;
     if (StopRequested()) {
       m_ended = true;
       m_result = CURLE_ABORTED_BY_CALLBACK;
@@ -122,6 +136,27 @@ void CFtpTransfer::Fill(size_t wanted) {
     curl_multi_poll(m_session.multi, nullptr, 0, waitMs, &active);
     waitMs = active > 0 ? kFirstPollMs : std::min(waitMs * 2, kPollMs);
   }
+}
+
+void CFtpTransfer::Fill(size_t wanted) {
+  RunUntil([this, wanted] { return Buffered() >= wanted; });
+}
+
+size_t CFtpTransfer::Read(void* target, size_t count) {
+  if (count < kLeastDirectRead) {
+    Fill(count);
+    return Take(target, count);
+  }
+  const size_t taken = Take(target, count);
+  if (taken == count || m_ended) return taken;
+  // The buffer is empty now: what arrives goes to the reader without passing through it.
+  m_pReadTarget = static_cast<char*>(target) + taken;
+  m_readRoom = count - taken;
+  RunUntil([this] { return m_readRoom == 0; });
+  const size_t read = count - m_readRoom;
+  m_pReadTarget = nullptr;
+  m_readRoom = 0;
+  return read;
 }
 
 void CFtpTransfer::RunToEnd() {
@@ -158,8 +193,22 @@ bool CFtpTransfer::StopRequested() const {
 }
 
 size_t CFtpTransfer::OnData(char* data, size_t size, size_t count, void* self) {
-  static_cast<CFtpTransfer*>(self)->m_buffer.append(data, size * count);
-  return size * count;
+  auto* transfer = static_cast<CFtpTransfer*>(self);
+  const size_t bytes = size * count;
+  // A full read takes no more: libcurl keeps this block, and the socket what follows, until the
+  // next read.
+  if (transfer->m_pReadTarget && transfer->m_readRoom == 0) {
+    transfer->m_bPaused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  const size_t direct = std::min(bytes, transfer->m_readRoom);
+  if (direct > 0) {
+    std::memcpy(transfer->m_pReadTarget, data, direct);
+    transfer->m_pReadTarget += direct;
+    transfer->m_readRoom -= direct;
+  }
+  transfer->m_buffer.append(data + direct, bytes - direct);
+  return bytes;
 }
 
 int CFtpTransfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {

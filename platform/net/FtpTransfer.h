@@ -32,6 +32,12 @@ class CFtpTransfer {
   void Start();
   // Moves the transfer on until `wanted` bytes are buffered or it has ended.
   void Fill(size_t wanted);
+  // Moves up to `count` bytes to `target` once `count` bytes have arrived or the transfer has
+  // ended; returns how many. A large read takes the buffered bytes, then those that arrive
+  // straight from libcurl's blocks, and once `target` is full the transfer pauses until it is
+  // moved on again, so that only the rest of the block that filled it is buffered. A small read
+  // is served from the buffer.
+  size_t Read(void* target, size_t count);
   // Runs the transfer to its end; throws CInternetException when it failed.
   void RunToEnd();
   bool HasEnded() const { return m_ended; }
@@ -46,6 +52,9 @@ class CFtpTransfer {
   static size_t OnData(char* data, size_t size, size_t count, void* self);
   static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
   static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+  // Moves the transfer on until `done` holds or the transfer has ended.
+  template <class Done>
+  void RunUntil(Done done);
   void TakeResult();
   bool StopRequested() const;
 
@@ -59,6 +68,11 @@ class CFtpTransfer {
   // never line up with the arriving data do not keep all of it.
   std::string m_buffer;
   size_t m_taken = 0;
+  // Where a read wants the arriving data, and how much more it takes; null and 0 outside a read.
+  char* m_pReadTarget = nullptr;
+  size_t m_readRoom = 0;
+  // libcurl holds a block back until the transfer is moved on again.
+  bool m_bPaused = false;
   std::string m_lastReply;
   char m_errorText[CURL_ERROR_SIZE] = {};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -159,6 +160,35 @@ TEST(FtpLargeFile, ReadsInOddBlocksKeepTheMemoryOfAFewBlocks) {
   EXPECT_EQ(total, kFileSize);
   const long grownMib = (after.ru_maxrss - before.ru_maxrss) / 1024;
   EXPECT_LT(grownMib, 64) << "reading a 256 MiB file took " << grownMib << " MiB more";
+}
+
+// A large read takes the arriving data straight into its block and holds the transfer once the
+// block is full, while small reads come from the buffer: large and small reads one after another
+// still get every byte once and in order, and the transfer ends where the file does.
+TEST(FtpLargeFile, ReadsThatHoldTheTransferGetEveryByteInOrder) {
+  constexpr size_t kFileSize = (24u << 20) + 12345;
+  const std::string root = TestPath("ftp-held");
+  std::filesystem::create_directories(root);
+  const std::vector<std::uint8_t> bytes = PatternBytes(kFileSize);
+  ASSERT_TRUE(WriteFileBytes(root + "/held.bin", bytes));
+  CFtpTestServer server(root);
+  ASSERT_NE(server.Port(), 0) << "the FTP server did not start";
+  CInternetSession session;
+  auto ftp = session.GetFtpConnection(CString::FromUtf8(server.Address()), u"jvcust", u"hantelKRB");
+  auto file = ftp->OpenFile(u"held.bin", true);
+  const UINT blockSizes[] = {262144, 1, 70001, 16384, 5, 1048576};
+  std::vector<std::uint8_t> block(1048576);
+  size_t total = 0;
+  for (int i = 0;; ++i) {
+    const UINT count = file->Read(block.data(), blockSizes[i % 6]);
+    if (count == 0) break;
+    ASSERT_LE(total + count, kFileSize) << "the transfer went on after the file";
+    ASSERT_TRUE(std::equal(block.begin(), block.begin() + count, bytes.begin() + std::ptrdiff_t(total)))
+        << "the bytes from " << total << " on are not the file's";
+    total += count;
+  }
+  EXPECT_EQ(total, kFileSize);
+  EXPECT_EQ(file->Read(block.data(), 1), 0u);
 }
 
 TEST_F(FtpServerWithUpdateFolder, AsciiFileReadsToTheEndOfItsTransfer) {
