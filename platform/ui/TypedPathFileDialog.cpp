@@ -33,28 +33,25 @@ CString WithDefaultExtension(const CString& path, const CString& extension) {
   return extension.IsEmpty() || name.Find(u'.') >= 0 ? path : path + u"." + extension;
 }
 
-// Makes the dialog the active window when the user's keys reach it while the toolkit sees it
-// inactive (the server's focus left at the pointer), before the keys are handled: the field then
-// has the focus they are typed with, its completion list shows, and the buttons' shortcuts
-// work. A question over the dialog keeps the activation: the dialog takes no keys meanwhile.
+// While the dialog is up, makes the window at the top of it (the dialog, or the question over
+// it) the active window when the user's keys reach it while the toolkit sees it inactive (the
+// server's focus left at the pointer), before the keys are handled: the field then has the focus
+// they are typed with, its completion list shows, and the buttons' shortcuts work.
 class CActivateOnKeys : public QObject {
  public:
-  explicit CActivateOnKeys(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {
+  explicit CActivateOnKeys(QWidget* dialog) : QObject(dialog) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-    if (key && event->spontaneous() && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == m_dialog &&
-        QApplication::activeModalWidget() == m_dialog && QApplication::activeWindow() != m_dialog)
-      QApplication::setActiveWindow(m_dialog);
+    if (!key || !event->spontaneous() || !watched->isWidgetType()) return false;
+    QWidget* top = QApplication::activeModalWidget();
+    if (top && static_cast<QWidget*>(watched)->window() == top && QApplication::activeWindow() != top)
+      QApplication::setActiveWindow(top);
     return false;
   }
-
- private:
-  QWidget* m_dialog;
 };
 
 // Hears when the toolkit's dialog enables or disables its accept button.

@@ -9,8 +9,9 @@
 // focus as the toolkit sees it, and a window manager whose focus follows the pointer leaves the
 // server's focus at the pointer, with no window active for the toolkit although the keys reach
 // the dialog: the dialog then took the entry its list shows for a path for the user's choice (a
-// bare name) and went elsewhere with it. So the dialog takes the activation itself when the
-// user's keys reach it, and decides on the typed text itself.
+// bare name) and went elsewhere with it. So the dialog, and a question over it, take the
+// activation themselves when the user's keys reach them, and the dialog decides on the typed
+// text itself.
 
 #include <QFileDialog>
 #include <QPointer>
