@@ -86,6 +86,9 @@ class Program:
         dialog = wait_for(lambda: next(iter(dialogs(title)), None), 30)
         if check(dialog is not None, what + ": no '%s' dialog opened" % title):
             xdotool("mousemove", "--window", dialog, "300", "150")
+            # Once the window manager has seen the pointer enter, it leaves the server's focus
+            # at the pointer, through which the keys then reach the dialog.
+            wait_for(lambda: xdotool("getwindowfocus").stdout.strip() != dialog, 10)
         return dialog
 
     def type_into(self, text):
