@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileDialog>
 #include <QStringList>
 
 #include "platform/base/SystemPath.h"
@@ -12,6 +11,7 @@
 #include "platform/gdi/QtString.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TypedPathFileDialog.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UserAnswers.h"
 #include "platform/ui/WindowTitle.h"
@@ -111,16 +111,17 @@ INT_PTR CFileDialog::DoModal() {
     if (!request.fileName.IsEmpty() && request.fileName.FindOneOf(u"*?") < 0)
       start =
           start.isEmpty() ? ShownPath(request.fileName) : start + QChar('/') + ShownPath(request.fileName);
-    const QString filter = ToQString(FileDialogFilterText(request.filter));
-    const QString title = ToWindowTitle(request.title);
-    QFileDialog::Options options;
+    CTypedPathFileDialog::SSettings settings;
+    settings.open = request.open;
+    settings.title = ToWindowTitle(request.title);
+    settings.start = start;
+    settings.filter = ToQString(FileDialogFilterText(request.filter));
+    settings.defaultExt = request.defaultExt;
+    settings.askBeforeReplacing = (request.flags & OFN_OVERWRITEPROMPT) != 0;
     const CActivationReturn activationReturn;
-    if (!(request.flags & OFN_OVERWRITEPROMPT)) options |= QFileDialog::DontConfirmOverwrite;
-    const QString chosen =
-        request.open
-            ? QFileDialog::getOpenFileName(WidgetOf(m_pParent), title, start, filter)
-            : QFileDialog::getSaveFileName(WidgetOf(m_pParent), title, start, filter, nullptr, options);
-    path = FileDialogChosenPath(FromQString(chosen));
+    CTypedPathFileDialog dialog(WidgetOf(m_pParent), settings);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    path = dialog.ChosenPath();
     return !path.IsEmpty();
   };
   CString path;

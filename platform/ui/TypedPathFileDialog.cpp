@@ -1,0 +1,145 @@
+#include "platform/ui/TypedPathFileDialog.h"
+
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <functional>
+
+#include "platform/base/SystemPath.h"
+#include "platform/gdi/QtString.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+bool IsFolderPath(const CString& path) {
+  struct stat status {};
+  return ::stat(ToSystemPath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool PathExists(const CString& path) {
+  struct stat status {};
+  return ::stat(ToSystemPath(path).c_str(), &status) == 0;
+}
+
+CString WithDefaultExtension(const CString& path, const CString& extension) {
+  const CString name = path.Mid(path.ReverseFind(u'/') + 1);
+  return extension.IsEmpty() || name.Find(u'.') >= 0 ? path : path + u"." + extension;
+}
+
+// While the dialog is up, makes the window at the top of it (the dialog, or the question over
+// it) the active window when the user's keys reach it while the toolkit sees it inactive (the
+// server's focus left at the pointer), before the keys are handled: the field then has the focus
+// they are typed with, its completion list shows, and the buttons' shortcuts work.
+class CActivateOnKeys : public QObject {
+ public:
+  explicit CActivateOnKeys(QWidget* dialog) : QObject(dialog) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key || !event->spontaneous() || !watched->isWidgetType()) return false;
+    QWidget* top = QApplication::activeModalWidget();
+    if (top && static_cast<QWidget*>(watched)->window() == top && QApplication::activeWindow() != top)
+      QApplication::setActiveWindow(top);
+    return false;
+  }
+};
+
+// Hears when the toolkit's dialog enables or disables its accept button.
+class CEnabledWatch : public QObject {
+ public:
+  CEnabledWatch(QObject* parent, std::function<void()> changed)
+      : QObject(parent), m_changed(std::move(changed)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange) m_changed();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_changed;
+};
+
+}  // namespace
+
+CTypedPathFileDialog::CTypedPathFileDialog(QWidget* parent, const SSettings& settings)
+    : QFileDialog(parent, settings.title, QString(), settings.filter),
+      m_defaultExt(settings.defaultExt),
+      m_open(settings.open),
+      m_askBeforeReplacing(settings.askBeforeReplacing) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  const QFileInfo start(settings.start);
+  if (!settings.start.isEmpty() && !start.isDir()) {
+    setDirectory(start.absolutePath());
+    selectFile(start.fileName());
+  } else if (!settings.start.isEmpty()) {
+    setDirectory(settings.start);
+  }
+  new CActivateOnKeys(this);
+  m_nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (auto* buttons = findChild<QDialogButtonBox*>()) {
+    for (QAbstractButton* button : buttons->buttons())
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) m_acceptButton = button;
+  }
+  if (!m_nameEdit || !m_acceptButton) return;
+  // Connected after the toolkit's own handler of the text, so that it has the last word.
+  connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { EnableAcceptForTypedText(); });
+  m_acceptButton->installEventFilter(new CEnabledWatch(this, [this] { EnableAcceptForTypedText(); }));
+  EnableAcceptForTypedText();
+}
+
+void CTypedPathFileDialog::EnableAcceptForTypedText() {
+  if (!m_acceptButton->isEnabled() && !m_nameEdit->text().isEmpty()) m_acceptButton->setEnabled(true);
+}
+
+void CTypedPathFileDialog::accept() {
+  const QString typed = m_nameEdit ? m_nameEdit->text() : QString();
+  // An empty field leaves the choice to the list, where the toolkit's dialog opens a folder.
+  if (typed.isEmpty()) {
+    QFileDialog::accept();
+    return;
+  }
+  const CString path =
+      FileDialogChosenPath(FromQString(QDir::cleanPath(directory().absoluteFilePath(typed))));
+  // A name that stands for several entries of its folder chooses none of them.
+  if (path.IsEmpty()) return;
+  const CString target = IsFolderPath(path) ? path : WithDefaultExtension(path, m_defaultExt);
+  if (IsFolderPath(target)) {
+    ShowFolder(target);
+    return;
+  }
+  if (!Confirmed(target)) return;
+  m_chosen = target;
+  QDialog::accept();
+}
+
+void CTypedPathFileDialog::ShowFolder(const CString& folder) {
+  // As the dialog shows it: each byte of a name that is not UTF-8 as U+FFFD.
+  setDirectory(QFile::decodeName(QByteArray::fromStdString(ToSystemPath(folder))));
+  m_nameEdit->clear();
+}
+
+bool CTypedPathFileDialog::Confirmed(const CString& path) {
+  const CString caption = FromQString(windowTitle());
+  if (m_open) {
+    if (PathExists(path)) return true;
+    MessageBox(nullptr, path + u"\nFile not found.\nCheck the file name and try again.", caption,
+               MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!m_askBeforeReplacing || !PathExists(path)) return true;
+  return MessageBox(nullptr, path + u" already exists.\nDo you want to replace it?", caption,
+                    MB_YESNO | MB_ICONWARNING) == IDYES;
+}

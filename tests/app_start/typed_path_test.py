@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Paths typed into the program's file dialogs on a real X server under a window manager whose
+focus follows the pointer (twm on Xvfb at 1280 x 900), the keys coming from the X server through
+xdotool and the pointer moved into each dialog as the user's hand would. A project is open from a
+folder that also holds an older project file. Save project as: the full path of that file typed
+and Return pressed (again while the completion list under the field takes the first) brings the
+question whether to replace it, and Yes saves the project as that file, nothing else being
+written in the folder or in "/". Open project: a typed full path and Return open that file. Then
+relative paths go where they name from the dialog's folder: "sub/NAME" with the Save button's
+shortcut, "../NAME" without an extension (the default one added), and a folder typed with Return
+shows that folder, where the next name is saved. The main window's title names each saved or
+opened file. Exits 77 (skipped) when Xvfb, xdotool, xwd or twm is missing.
+
+typed_path_test.py PROGRAM ZDTOOL [PICTURE_FOLDER]: with a folder, the dialog as typed in, its
+completion list and the replace question are kept there as PNG pictures for a person to look at."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "platform", "ui_xserver"))
+from run_under_x_server import start_window_manager  # noqa: E402
+from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
+from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
+from xwd_picture import read_window  # noqa: E402
+from zdtest_util import three_test_project  # noqa: E402
+
+PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+PICTURES = sys.argv[3] if len(sys.argv) > 3 else None
+# Names of this run alone, so that a project saved in "/" by mistake is known as this run's.
+OLD_NAME = "older-%d.jvd" % os.getpid()
+OTHER_NAME = "other-%d.jvd" % os.getpid()
+OLD_CONTENT = b"an older project\n"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def dialogs(title):
+    return set(xdotool("search", "--onlyvisible", "--name", "^%s$" % title).stdout.split())
+
+
+def keep(name, window):
+    """The window's picture as NAME.png in the picture folder, once it has stopped changing."""
+    if not PICTURES:
+        return
+    picture = read_window(window)
+    for _ in range(10):
+        time.sleep(0.2)
+        again = read_window(window)
+        stable = again.pixels == picture.pixels
+        picture = again
+        if stable:
+            break
+    picture.save_png(os.path.join(PICTURES, name + ".png"))
+
+
+class Program:
+    def __init__(self, frame):
+        self.frame = frame
+
+    def title(self):
+        return xdotool("getwindowname", self.frame).stdout.strip()
+
+    def shows_project(self, path, what):
+        """The main window's title names the project's path within 30 s."""
+        return check(wait_for(lambda: self.title().endswith(" - " + path), 30),
+                     "%s: the main window's title is '%s', not naming %s" % (what, self.title(), path))
+
+    def open_dialog(self, keys, title, what):
+        """Opens the dialog by the menu's keys and moves the pointer into it, over its list; the
+        window manager then leaves the server's focus at the pointer."""
+        xdotool("mousemove", "--window", self.frame, "60", "700")
+        wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == self.frame, 10)
+        xdotool("key", "--delay", "200", *keys)
+        dialog = wait_for(lambda: next(iter(dialogs(title)), None), 30)
+        if check(dialog is not None, what + ": no '%s' dialog opened" % title):
+            xdotool("mousemove", "--window", dialog, "300", "150")
+            # Once the window manager has seen the pointer enter, it leaves the server's focus
+            # at the pointer, through which the keys then reach the dialog.
+            wait_for(lambda: xdotool("getwindowfocus").stdout.strip() != dialog, 10)
+        return dialog
+
+    def type_into(self, text):
+        """Types the text; the windows that were visible before."""
+        known = visible_windows()
+        xdotool("type", "--delay", "40", text)
+        return known
+
+    def press_return(self, dialog, title, what):
+        """Return, and again while the dialog stays with nothing new over it (the first one may go
+        to the completion list). The question that came up over the dialog, or None once the
+        dialog has gone."""
+        for _ in range(3):
+            xdotool("key", "Return")
+            outcome = wait_for(lambda: (dialogs(title) - {dialog}) or dialog not in visible_windows(), 5)
+            if outcome is True:
+                return None
+            if outcome:
+                return next(iter(outcome))
+        check(False, what + ": the dialog stayed after Return three times")
+        return None
+
+
+def replace_by_full_path(program, folder, saved_project):
+    what = "Save project as with a full path"
+    old = os.path.join(folder, OLD_NAME)
+    before = sorted(os.listdir(folder))
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    known = program.type_into(old)
+    keep("typed-path-save-dialog", dialog)
+    popup = wait_for(lambda: next(iter(visible_windows() - known), None), 5)
+    if popup:
+        keep("typed-path-completion-list", popup)
+    question = program.press_return(dialog, "Save As", what)
+    if check(question is not None, what + ": Return brought no question whether to replace " + old):
+        keep("typed-path-replace-question", question)
+        # The window manager gives the keys to the window under the pointer.
+        xdotool("mousemove", "--window", question, "20", "20")
+        xdotool("key", "alt+y")
+        check(wait_for(lambda: dialog not in visible_windows(), 30), what + ": the dialog stayed after Yes")
+    if program.shows_project(old, what):
+        with open(old, "rb") as saved:
+            check(saved.read() == saved_project, what + ": " + old + " does not hold the project")
+    check(sorted(os.listdir(folder)) == before, what + ": the folder's files changed to %s" % os.listdir(folder))
+    check(not os.path.exists("/" + OLD_NAME), what + ": the project was written to /" + OLD_NAME)
+
+
+def open_by_full_path(program, folder):
+    what = "Open project with a full path"
+    other = os.path.join(folder, OTHER_NAME)
+    dialog = program.open_dialog(["alt+f", "o"], "Open", what)
+    if not dialog:
+        return
+    program.type_into(other)
+    check(program.press_return(dialog, "Open", what) is None, what + ": a question came up")
+    program.shows_project(other, what)
+
+
+def save_relative(program, keys, typed, expected, what):
+    """Save project as with the typed text and then the keys; the project lands at expected."""
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    program.type_into(typed)
+    for key in keys:
+        if key == "Return":
+            check(program.press_return(dialog, "Save As", what) is None, what + ": a question came up")
+        else:
+            xdotool("key", key)
+    check(wait_for(lambda: dialog not in visible_windows(), 30), what + ": the dialog stayed")
+    if program.shows_project(expected, what):
+        check(os.path.isfile(expected), what + ": nothing was saved at " + expected)
+
+
+def save_in_typed_folder(program, folder):
+    what = "Save project as into a typed folder"
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    program.type_into("sub")
+    # The folder is shown in the same dialog: the name typed next is saved there.
+    xdotool("key", "Return")
+    program.type_into("inside")
+    check(program.press_return(dialog, "Save As", what) is None, what + ": a question came up")
+    expected = os.path.join(folder, "sub", "inside.jvd")
+    if program.shows_project(expected, what):
+        check(os.path.isfile(expected), what + ": nothing was saved at " + expected)
+
+
+def main():
+    skip_without("Xvfb", "xdotool", "xwd", "twm")
+    with tempfile.TemporaryDirectory() as folder:
+        use_folders_in(folder)
+        projects = os.path.join(folder, "projects")
+        os.mkdir(projects)
+        os.mkdir(os.path.join(projects, "sub"))
+        project = three_test_project(ZDTOOL, dict(os.environ, QT_QPA_PLATFORM="offscreen"), projects)
+        with open(project, "rb") as source:
+            saved_project = source.read()
+        shutil.copyfile(project, os.path.join(projects, OTHER_NAME))
+        with open(os.path.join(projects, OLD_NAME), "wb") as out:
+            out.write(OLD_CONTENT)
+        os.environ["QT_QPA_PLATFORM"] = "xcb"
+        server, display = start_x_server(folder, 1280, 900)
+        os.environ["DISPLAY"] = display
+        program = manager = None
+        try:
+            manager = start_window_manager(folder)
+            log = open(os.path.join(folder, "program.log"), "wb")
+            program = subprocess.Popen([PROGRAM, project], cwd=folder, stdout=log, stderr=log,
+                                       stdin=subprocess.DEVNULL)
+            frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
+            if check(frame is not None, "the main window did not appear"):
+                driven = Program(frame)
+                replace_by_full_path(driven, projects, saved_project)
+                open_by_full_path(driven, projects)
+                save_relative(driven, ["alt+s"], "sub/relative", os.path.join(projects, "sub", "relative.jvd"),
+                              "Save project as 'sub/relative' with the Save button")
+                save_relative(driven, ["Return"], "../up", os.path.join(projects, "up.jvd"),
+                              "Save project as '../up' with Return")
+                save_in_typed_folder(driven, projects)
+        finally:
+            if manager:
+                manager.terminate()
+                manager.wait(timeout=30)
+            stop_program(program, server)
+            for name in (OLD_NAME, OTHER_NAME):
+                if os.path.isfile("/" + name):
+                    os.remove("/" + name)
+    for failure in failures:
+        print("FAILED: " + failure)
+    sys.exit(1 if failures else 0)
+
+
+main()
