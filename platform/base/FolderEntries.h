@@ -32,6 +32,15 @@ bool IsSameFile(const struct stat& a, const struct stat& b);
 // Whether the folder's entry of that name, not followed, is the open file.
 bool NameHolds(int folder, const std::string& name, int fd);
 
+// Moves the folder's entry of that name to a random name beside it, for a removal that must not
+// take what another writer put under the name after the entry was looked at: the moved entry is
+// looked at again under the random name, which nobody else uses, and removed there or put back.
+// The random name, or empty with errno set where the entry could not be moved.
+std::string MoveAside(int folder, const std::string& name);
+// Puts an entry moved aside back under its name, where the name is still free; where another
+// entry took it meanwhile, the moved one stays under the random name.
+void PutBack(int folder, const std::string& aside, const std::string& name);
+
 // Locks the file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an errno
 // value (a request interrupted by a signal is asked again). The lock belongs to the open file,
 // not to the process: it holds against other opens of this same process too, and lasts while
