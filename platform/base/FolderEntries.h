@@ -1,9 +1,10 @@
 #pragma once
 // What the file code of this folder needs of a folder's entries, where the folder may be shared
 // with other users who can put names in it: the folder and the name of a path, names beside an
-// entry that nobody can foresee, whether two entries are one file, the lock that marks a file as
-// being written, and the mode a new file takes. Included by the sources of platform/base only
-// (the file replacement and the fresh files).
+// entry that nobody can foresee, whether two entries are one file, the move aside that removes an
+// entry only while it is the one looked at, the lock that marks a file as being written, and the
+// mode a new file takes. Included by the sources of platform/base (the file replacement and the
+// fresh files) and by the settings store's removal of a refused entry of its folder.
 
 #include <sys/stat.h>
 
