@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <random>
 
 std::string FolderOf(const std::string& path) {
@@ -41,6 +42,40 @@ bool NameHolds(int folder, const std::string& name, int fd) {
   struct stat entry {};
   return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
          IsSameFile(opened, entry);
+}
+
+namespace {
+
+// Random names beside an entry's, to which the entry is moved to be removed.
+constexpr std::string_view kAsideEnding = ".gone";
+
+}  // namespace
+
+std::string MoveAside(int folder, const std::string& name) {
+  for (;;) {
+    const std::string aside = RandomName(name, kAsideEnding);
+    if (::renameat2(folder, name.c_str(), folder, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return {};
+    // The file system cannot refuse to replace (EINVAL, as NFS), or the kernel knows no
+    // renameat2: a plain rename to the random name, which nobody can foresee and which was free
+    // a moment before. A link under the random name would not help: the old name would still
+    // have to be removed by name, with the same race as before.
+    struct stat taken {};
+    if (::fstatat(folder, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (errno != ENOENT) return {};
+    return ::renameat(folder, name.c_str(), folder, aside.c_str()) == 0 ? aside : std::string();
+  }
+}
+
+// Without the refusal to replace (see MoveAside) the name is looked at first: a file put under it
+// between the look and the rename would be replaced.
+void PutBack(int folder, const std::string& aside, const std::string& name) {
+  if (::renameat2(folder, aside.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) return;
+  struct stat taken {};
+  if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+    ::renameat(folder, aside.c_str(), folder, name.c_str());
 }
 
 int LockFile(int fd, short type) {

@@ -1,9 +1,10 @@
 #pragma once
 // What the file code of this folder needs of a folder's entries, where the folder may be shared
 // with other users who can put names in it: the folder and the name of a path, names beside an
-// entry that nobody can foresee, whether two entries are one file, the lock that marks a file as
-// being written, and the mode a new file takes. Included by the sources of platform/base only
-// (the file replacement and the fresh files).
+// entry that nobody can foresee, whether two entries are one file, the move aside that removes an
+// entry only while it is the one looked at, the lock that marks a file as being written, and the
+// mode a new file takes. Included by the sources of platform/base (the file replacement and the
+// fresh files) and by the settings store's removal of a refused entry of its folder.
 
 #include <sys/stat.h>
 
@@ -31,6 +32,15 @@ std::string RandomName(const std::string& name, std::string_view ending);
 bool IsSameFile(const struct stat& a, const struct stat& b);
 // Whether the folder's entry of that name, not followed, is the open file.
 bool NameHolds(int folder, const std::string& name, int fd);
+
+// Moves the folder's entry of that name to a random name beside it, for a removal that must not
+// take what another writer put under the name after the entry was looked at: the moved entry is
+// looked at again under the random name, which nobody else uses, and removed there or put back.
+// The random name, or empty with errno set where the entry could not be moved.
+std::string MoveAside(int folder, const std::string& name);
+// Puts an entry moved aside back under its name, where the name is still free; where another
+// entry took it meanwhile, the moved one stays under the random name.
+void PutBack(int folder, const std::string& aside, const std::string& name);
 
 // Locks the file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an errno
 // value (a request interrupted by a signal is asked again). The lock belongs to the open file,

@@ -16,8 +16,6 @@ namespace {
 
 // Random names beside the new file's, under which a fresh file is made to replace an earlier one.
 constexpr std::string_view kFreshEnding = ".new";
-// Random names beside a file's, to which a file made here is moved to be removed.
-constexpr std::string_view kAsideEnding = ".gone";
 // How often a name that others keep changing is tried before the creation gives up.
 constexpr int kAttempts = 8;
 
@@ -48,36 +46,6 @@ int Failed(int error) {
 
 int CreateExclusive(int folder, const std::string& name, int access) {
   return ::openat(folder, name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-}
-
-// Moves the folder's entry of that name to a random name beside it; that name, or empty where
-// the entry could not be moved.
-std::string MoveAside(int folder, const std::string& name) {
-  for (;;) {
-    const std::string aside = RandomName(name, kAsideEnding);
-    if (::renameat2(folder, name.c_str(), folder, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return {};
-    // The file system cannot refuse to replace (EINVAL, as NFS), or the kernel knows no
-    // renameat2: a plain rename to the random name, which nobody can foresee and which was free
-    // a moment before. A link under the random name would not help: the old name would still
-    // have to be removed by name, with the same race as before.
-    struct stat taken {};
-    if (::fstatat(folder, aside.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) continue;
-    if (errno != ENOENT) return {};
-    return ::renameat(folder, name.c_str(), folder, aside.c_str()) == 0 ? aside : std::string();
-  }
-}
-
-// Puts a file moved aside back under its name, where the name is still free. Without the
-// refusal to replace (see MoveAside) the name is looked at first: a file put under it between
-// the look and the rename would be replaced.
-void PutBack(int folder, const std::string& aside, const std::string& name) {
-  if (::renameat2(folder, aside.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) return;
-  struct stat taken {};
-  if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-    ::renameat(folder, aside.c_str(), folder, name.c_str());
 }
 
 // Removes the folder's entry of that name where it is still the file made here, not one put

@@ -5,11 +5,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/base/FolderEntries.h"
 #include "platform/registry/AccessAcl.h"
 #include "platform/registry/FileVerdict.h"
+
+namespace {
+
+// Removes the entry of that name, held open, where it is what was judged. Another process of the
+// user's that judged the same entry may have removed it meanwhile and put its own file under the
+// name (its lock file, which it holds as the store's lock): a removal by name after a look would
+// remove that file. So the entry is moved to a random name first and looked at there: removed
+// where it is the held one, otherwise put back.
+int RemoveHeld(int folderFd, const char* name, int held, const SNameStamp& judged) {
+  struct stat seen {};
+  if (::fstat(held, &seen) != 0) return errno;
+  if (StampOfStatus(seen) != judged.name) return EAGAIN;
+  const std::string aside = MoveAside(folderFd, name);
+  if (aside.empty()) return errno == ENOENT ? 0 : errno;
+  if (!NameHolds(folderFd, aside, held)) {
+    PutBack(folderFd, aside, name);
+    return EAGAIN;
+  }
+  if (::unlinkat(folderFd, aside.c_str(), 0) == 0) return 0;
+  // A folder planted under the name goes where it is empty.
+  if (errno == EISDIR && ::unlinkat(folderFd, aside.c_str(), AT_REMOVEDIR) == 0) return 0;
+  const int error = errno;
+  PutBack(folderFd, aside, name);
+  return error;
+}
+
+}  // namespace
 
 SNameStamp StampOfName(int folderFd, const char* name) {
   SNameStamp stamp;
@@ -75,9 +104,12 @@ void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const
 }
 
 int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged) {
-  if (StampOfName(folderFd, name).name != judged.Stamp().name) return EAGAIN;
-  if (::unlinkat(folderFd, name, 0) == 0 || errno == ENOENT) return 0;
-  // A folder planted under the name goes where it is empty.
-  if (errno == EISDIR && ::unlinkat(folderFd, name, AT_REMOVEDIR) == 0) return 0;
-  return errno;
+  // Held (for its path alone: a pipe or a device is not opened) so that its inode cannot be given
+  // to a file made meanwhile: while it is held, an entry with its device and inode is it. Its
+  // stamp could not tell it once moved, as the move sets its status-change time.
+  const int held = ::openat(folderFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (held < 0) return errno == ENOENT ? EAGAIN : errno;
+  const int error = RemoveHeld(folderFd, name, held, judged.Stamp());
+  ::close(held);
+  return error;
 }

@@ -61,5 +61,6 @@ class CJudgedFile {
 // Removes the name from the folder where it still holds what was judged, so that the user's own
 // file can be made there; 0, or the errno of the failed removal (EAGAIN where the name changed
 // meanwhile). The folder is the user's alone: removing a name cannot touch the file a link there
-// names, and nobody else can put a name back in its place.
+// names, and nobody else can put a name back in its place. Another process of the user's that
+// judged the same entry may have put its own file there since the look: that file stays.
 int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged);

@@ -23,6 +23,7 @@
 #include "tests/platform/base/HeldOpens.h"
 #include "tests/platform/base/ReplacementWrite.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HandedEntryChanges.h"
 #include "tests/support/RefusedCalls.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -90,17 +91,6 @@ TEST(FreshFileTakenOver, ACreationWhoseFileLostItsNameBeforeItsLockFails) {
   EXPECT_EQ(ReadFileText(path), "second");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"VexalonLog.csv"});
 }
-
-// The calls that rename or remove a folder's entry.
-const std::vector<int> kEntryChanges = {
-    __NR_renameat, __NR_renameat2, __NR_unlinkat,
-#ifdef __NR_rename
-    __NR_rename,
-#endif
-#ifdef __NR_unlink
-    __NR_unlink,
-#endif
-};
 
 // The exit code of a child in which the other writer did not write its file.
 constexpr int kOtherNotWritten = 202;
