@@ -93,6 +93,22 @@ void GiveDefaultBorder(CWnd* dialog, const CWnd* button) {
   }
 }
 
+// The first control, in the order of the parent's children, that the Tab key stops at and that
+// shows and takes input; a dialog lying in it (a page) takes part with its own controls, at its
+// place in that order.
+CWnd* FirstTabStop(const CWnd& parent, const QWidget* dialog) {
+  for (CWnd* child : parent.GetChildren()) {
+    const QWidget* widget = QtWidgetOf(child);
+    if (!widget || !widget->isVisibleTo(dialog) || !child->IsWindowEnabled()) continue;
+    if (dynamic_cast<const CDialog*>(child)) {
+      if (CWnd* inner = FirstTabStop(*child, dialog)) return inner;
+    } else if (child->GetStyle() & WS_TABSTOP) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
 bool IsUserInput(QEvent::Type type) {
@@ -259,7 +275,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_modal = false;
   m_ended = false;
   if (!CreateFromTemplate(parent)) return FALSE;
-  SendMessage(WM_INITDIALOG);
+  Initialize();
   return TRUE;
 }
 
@@ -277,7 +293,7 @@ INT_PTR CDialog::DoModal() {
   if (disableOwner) owner->EnableWindow(FALSE);
   GetWidget()->Widget()->setWindowModality(Qt::ApplicationModal);
   const CEndedDialogInput endedInput(GetWidget()->Widget(), m_ended);
-  SendMessage(WM_INITDIALOG);
+  Initialize();
   if (!m_ended) {
     ShowWindow(SW_SHOW);
     SModalDialogRequest request;
@@ -300,6 +316,19 @@ INT_PTR CDialog::DoModal() {
   m_templateControls.clear();
   m_modal = false;
   return m_nModalResult;
+}
+
+// An initialisation that returns TRUE leaves the focus to the dialog, which gives it to its
+// first tab stop, or takes it itself where it has none, so that the toolkit does not pick a
+// control of its own (the first it knows of that takes the focus). The window need not be shown:
+// the toolkit gives the focus to the widget named here once the dialog is activated. A dialog
+// that is part of another window (a page, a sheet in a view) leaves the focus to that window.
+void CDialog::Initialize() {
+  if (!SendMessage(WM_INITDIALOG) || m_ended || (GetStyle() & WS_CHILD)) return;
+  QWidget* dialog = GetWidget()->Widget();
+  CWnd* first = FirstTabStop(*this, dialog);
+  QWidget* target = first ? QtWidgetOf(first) : dialog;
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 void CDialog::SetDefID(UINT id) {

@@ -72,6 +72,8 @@ class CDialog : public CWnd {
   void OnCancelCommand() { OnCancel(); }
   // Makes the window and its controls from the template; false when it cannot be loaded.
   bool CreateFromTemplate(CWnd* parent);
+  // Sends WM_INITDIALOG and puts the focus where the initialisation leaves it to the dialog.
+  void Initialize();
   // Arrow-key movement within the focused button's group; false leaves the key to the control.
   bool MoveFocusInGroup(CWnd* focus, bool previous);
   // Whether the dialog is a child window inside another dialog.

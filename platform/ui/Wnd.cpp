@@ -49,6 +49,14 @@ class WndRegistry {
     auto& windows = Windows();
     windows.erase(std::remove(windows.begin(), windows.end(), wnd), windows.end());
   }
+  // Moves the window to just before `next`, where `next` is a live window.
+  static void MoveBefore(CWnd* wnd, const CWnd* next) {
+    std::lock_guard lock(Mutex());
+    auto& windows = Windows();
+    if (std::find(windows.begin(), windows.end(), next) == windows.end()) return;
+    windows.erase(std::remove(windows.begin(), windows.end(), wnd), windows.end());
+    windows.insert(std::find(windows.begin(), windows.end(), next), wnd);
+  }
   static bool Contains(const CWnd* wnd) {
     std::lock_guard lock(Mutex());
     auto& windows = Windows();
@@ -185,14 +193,29 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   CRect rect;
   item->GetWindowRect(rect);
   parent->ScreenToClient(rect);
-  const DWORD style = item->m_style;
-  const DWORD exStyle = item->m_exStyle;
-  const CString text = item->GetWindowTextString();
-  CFont* font = item->m_font;
+  // Made beside the old control, the window takes its place before the old one goes.
+  if (!CreateEx(item->m_exStyle, nullptr, item->GetWindowTextString(), item->m_style, rect, parent, id))
+    return FALSE;
+  if (item->m_font) SetFont(item->m_font, FALSE);
+  TakePlaceOf(*item);
   item->DestroyWindow();
-  if (!CreateEx(exStyle, nullptr, text, style, rect, parent, id)) return FALSE;
-  if (font) SetFont(font, FALSE);
   return TRUE;
+}
+
+// On the platform a subclassed control keeps its window, and with it its place among its
+// siblings: the tab order, the groups of the arrow keys and the first tab stop of a dialog
+// follow that place. The window made again takes the old one's place in the order of the
+// siblings, in their stacking and in the toolkit's tab order, which would otherwise put it last.
+void CWnd::TakePlaceOf(const CWnd& old) {
+  WndRegistry::MoveBefore(this, &old);
+  QWidget* widget = m_widget->Widget();
+  QWidget* oldWidget = old.m_widget->Widget();
+  widget->stackUnder(oldWidget);
+  // The toolkit links only widgets that take the focus; the old control, about to go, takes it
+  // for the moment where it did not (a custom control made again as a date picker).
+  if (widget->focusPolicy() == Qt::NoFocus) return;
+  if (oldWidget->focusPolicy() == Qt::NoFocus) oldWidget->setFocusPolicy(Qt::TabFocus);
+  QWidget::setTabOrder(oldWidget, widget);
 }
 
 void CWnd::DestroyChildren() {

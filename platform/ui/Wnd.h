@@ -236,6 +236,8 @@ class CWnd {
   LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   bool ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void DestroyChildren();
+  // Puts the window where its sibling `old`, which is about to go, lies.
+  void TakePlaceOf(const CWnd& old);
   // The toolkit destroyed the widget itself (its toolkit parent went first).
   void OnWidgetGone();
   // Shows the tip that OnToolHitTest gives for the point (client coordinates), or hides it.

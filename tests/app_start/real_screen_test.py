@@ -2,8 +2,9 @@
 """The program on a real X server: Xvfb at 1280 x 900, no window manager, no stored settings.
 The main window must lie wholly on the screen and be painted across its whole area (frame, tool
 bar, status bar), a popup of its menu bar must be painted, and the Application Settings dialog
-must show three one-line drop-down lists, each opening its list below it. Each window is read
-back through the X server with xwd. Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
+must show three one-line drop-down lists, the first with the focus, each opening its list below
+it. Each window is read back through the X server with xwd. Exits 77 (skipped) when Xvfb, xdotool
+or xwd is missing.
 
 real_screen_test.py PROGRAM [PICTURE_FOLDER]: with a folder, the windows it read are kept there
 as PNG pictures for a person to look at."""
@@ -138,17 +139,28 @@ def check_popup_menu(x, y):
 
 # The three boxes at 15, 20 and 90, 64 and 90, 86 dialog units are at 22, 32 and 135, 104 and
 # 135, 139 pixels; one line high, each ends 21 pixels lower: its field's colour does not reach
-# the rows beneath it.
-SETTINGS_BOXES = (("language", 22, 32), ("date format", 135, 104), ("time format", 135, 139))
+# the rows beneath it. The language list, the dialog's first tab stop, has the focus as the
+# dialog opens, and shows its field in the selection colour.
+SETTINGS_BOXES = (("language", 22, 32, True), ("date format", 135, 104, False), ("time format", 135, 139, False))
 
 
-def box_drawn(picture, bx, by):
-    """Right of the chosen text and left of the arrow the field is light, the dialog is not."""
-    return light_share(picture, bx + 100, by + 4, 80, 13) > 0.9
+def selection_share(picture, x, y, width, height):
+    """The share of pixels in the selection colour, a blue far from the grey and white of the
+    dialog and of a field."""
+    total = width * height
+    return sum(picture.pixel(col, row)[2] - picture.pixel(col, row)[0] >= 80
+               for row in range(y, y + height) for col in range(x, x + width)) / total
+
+
+def box_drawn(picture, bx, by, focused):
+    """Right of the chosen text and left of the arrow the field is light (in the selection colour
+    where it has the focus), the dialog is not."""
+    share = selection_share if focused else light_share
+    return share(picture, bx + 100, by + 4, 80, 13) > 0.9
 
 
 def boxes_drawn(picture):
-    return all(box_drawn(picture, bx, by) for _, bx, by in SETTINGS_BOXES)
+    return all(box_drawn(picture, bx, by, focused) for _, bx, by, focused in SETTINGS_BOXES)
 
 
 def check_settings_dialog():
@@ -162,8 +174,8 @@ def check_settings_dialog():
     dx, dy, width, height = geometry(dialog)
     print("settings dialog: %d, %d, %d x %d" % (dx, dy, width, height))
     check_painted(picture, "settings dialog")
-    for name, bx, by in SETTINGS_BOXES:
-        check(box_drawn(picture, bx, by), "the %s box is not drawn" % name)
+    for name, bx, by, focused in SETTINGS_BOXES:
+        check(box_drawn(picture, bx, by, focused), "the %s box is not drawn%s" % (name, " with the focus" if focused else ""))
         check(light_share(picture, bx + 100, by + 23, 80, 8) < 0.1, "the %s box reaches below one line" % name)
     # The date format's list drops below its box and shows the choices.
     known = visible_windows()

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ScriptedAnswers.h"
+#include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UiApplication.h"
 #include "resources/ProgramResources.h"
+#include "tests/platform/ui_xserver/WaitForCondition.h"
 #include "tests/resources/DialogLayoutRules.h"
 
 void RegisterLayoutFaultDialogs(HMODULE module);
@@ -53,6 +56,7 @@ class DialogMadeFromItsTemplate : public ::testing::Test {
     return faults;
   }
   CUiApplication app;
+  CScriptedAnswers answers;
 };
 
 TEST_F(DialogMadeFromItsTemplate, EveryProgramDialogKeepsTheLayoutRules) {
@@ -61,6 +65,43 @@ TEST_F(DialogMadeFromItsTemplate, EveryProgramDialogKeepsTheLayoutRules) {
   for (UINT id : ids) {
     const std::vector<std::string> faults = FaultsOf(id);
     EXPECT_TRUE(faults.empty()) << "dialog " << id << ":" << Joined(faults);
+  }
+}
+
+// The template's first control with the tab-stop style that is neither hidden nor disabled; 0
+// where there is none.
+int FirstTabStopOfTemplate(UINT id) {
+  const auto dialogTemplate = LoadDialogTemplate(id);
+  if (!dialogTemplate) return -1;
+  for (const DialogTemplateFormat::SControl& control : dialogTemplate->controls) {
+    if ((control.style & WS_TABSTOP) && (control.style & WS_VISIBLE) && !(control.style & WS_DISABLED))
+      return control.id;
+  }
+  return 0;
+}
+
+// Each dialog, run alone (a page as a window of its own), opens with the focus on its template's
+// first tab stop, or on itself where it has none: never on a control the template leaves out of
+// the tab order.
+TEST_F(DialogMadeFromItsTemplate, EveryProgramDialogOpensWithTheFocusOnItsFirstTabStop) {
+  for (UINT id : ProgramDialogIds()) {
+    const int expected = FirstTabStopOfTemplate(id);
+    ASSERT_GE(expected, 0) << "dialog " << id;
+    CDialog dialog(id);
+    answers.AddModalDialogScript([&](CWnd& shown) {
+      ASSERT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &shown; }))
+          << "dialog " << id << " never became active";
+      CWnd* const wanted = expected ? shown.GetDlgItem(expected) : &shown;
+      WaitFor([&] { return CWnd::GetFocus() == wanted; });
+      const CWnd* focus = CWnd::GetFocus();
+      EXPECT_TRUE(focus == wanted) << "dialog " << id << " opened with the focus on "
+                                   << (focus == &shown ? "the dialog itself"
+                                       : focus         ? "control " + std::to_string(focus->GetDlgCtrlID())
+                                                       : std::string("no window"))
+                                   << ", not on "
+                                   << (expected ? "control " + std::to_string(expected) : "itself");
+    });
+    dialog.DoModal();
   }
 }
 

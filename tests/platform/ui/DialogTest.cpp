@@ -332,6 +332,125 @@ TEST_F(DefaultButton, AFocusedControlThatGoesOutOfUseLeavesTheFocusWithTheDialog
   }
 }
 
+// A dialog whose first tab stop is a list it subclasses, above a Reset button and OK, its default.
+constexpr UINT kFocusDialog = 136;
+constexpr int kFocusReadOnly = 1601, kFocusList = 1602, kFocusName = 1603, kFocusReset = 1604;
+
+// The dialog with its list subclassed; the initialisation of each case runs after the base's.
+class CChoicesDlg : public CDialog {
+ public:
+  explicit CChoicesDlg(std::function<BOOL(CDialog&)> initialise)
+      : CDialog(kFocusDialog), m_initialise(std::move(initialise)) {}
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_choice.AddString(u"first");
+    m_choice.AddString(u"second");
+    m_choice.SetCurSel(1);
+    return m_initialise(*this);
+  }
+  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, kFocusList, m_choice); }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(DWORD(wParam)) == kFocusReset) ++resets;
+    return CDialog::OnCommand(wParam, lParam);
+  }
+
+  CComboBox m_choice;
+  int resets = 0;
+
+ private:
+  std::function<BOOL(CDialog&)> m_initialise;
+};
+
+// Where the focus is as a dialog opens, and what Return then presses: the first control of the
+// template with the tab-stop style that shows and is enabled, unless the dialog's initialisation
+// puts the focus elsewhere and says so by returning FALSE; a control the dialog subclasses keeps
+// its place in the order of the controls.
+using DialogFocusAtOpening = DialogTest;
+
+struct SFocusCase {
+  const char* name;
+  std::function<BOOL(CDialog&)> initialise;
+  int focused;
+};
+
+TEST_F(DialogFocusAtOpening, TheFirstTabStopOrWhereTheInitialisationPutsIt) {
+  const SFocusCase cases[] = {
+      {"the list, subclassed, is the first tab stop", [](CDialog&) { return TRUE; }, kFocusList},
+      {"the list disabled",
+       [](CDialog& d) {
+         d.GetDlgItem(kFocusList)->EnableWindow(FALSE);
+         return TRUE;
+       },
+       kFocusName},
+      {"the list hidden",
+       [](CDialog& d) {
+         d.GetDlgItem(kFocusList)->ShowWindow(SW_HIDE);
+         return TRUE;
+       },
+       kFocusName},
+      {"the initialisation focuses Reset and says so",
+       [](CDialog& d) {
+         d.GetDlgItem(kFocusReset)->SetFocus();
+         return FALSE;
+       },
+       kFocusReset},
+      {"the initialisation focuses Reset but leaves the focus to the dialog",
+       [](CDialog& d) {
+         d.GetDlgItem(kFocusReset)->SetFocus();
+         return TRUE;
+       },
+       kFocusList},
+  };
+  for (const SFocusCase& c : cases) {
+    CChoicesDlg dialog(c.initialise);
+    const CWnd* focus = nullptr;
+    answers.AddModalDialogScript([&](CWnd&) {
+      PumpMessages();
+      focus = CWnd::GetFocus();
+    });
+    dialog.DoModal();
+    EXPECT_EQ(focus ? focus->GetDlgCtrlID() : 0, c.focused) << c.name;
+  }
+}
+
+// Return with the focus on the list presses OK, which ends the dialog, and not Reset, the first
+// push button: the fields are out of use, so that only the list comes before the buttons.
+TEST_F(DialogFocusAtOpening, ReturnPressesTheDefaultButton) {
+  CChoicesDlg dialog([](CDialog& d) {
+    d.GetDlgItem(kFocusReadOnly)->ShowWindow(SW_HIDE);
+    d.GetDlgItem(kFocusName)->EnableWindow(FALSE);
+    return TRUE;
+  });
+  answers.AddModalDialogScript([](CWnd&) {
+    PumpMessages();
+    SimulateKeyStroke(VK_RETURN);
+    PumpMessages();
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.resets, 0);
+}
+
+// The subclassed list lies where its template put it, between the read-only field and the name
+// field among the dialog's children, and so in the Tab key's order.
+TEST_F(DialogFocusAtOpening, ASubclassedControlKeepsItsPlace) {
+  CChoicesDlg dialog([](CDialog&) { return TRUE; });
+  answers.AddModalDialogScript([](CWnd& shown) {
+    std::vector<int> order;
+    for (const CWnd* child : shown.GetChildren()) order.push_back(child->GetDlgCtrlID());
+    EXPECT_EQ(order, (std::vector<int>{kFocusReadOnly, kFocusList, kFocusName, kFocusReset, IDOK, IDCANCEL}));
+    PumpMessages();
+    shown.GetDlgItem(kFocusList)->SetFocus();
+    std::vector<int> tabbed;
+    for (int stroke = 0; stroke < 4; ++stroke) {
+      SimulateKeyStroke(VK_TAB);
+      PumpMessages();
+      tabbed.push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+    }
+    EXPECT_EQ(tabbed, (std::vector<int>{kFocusName, kFocusReset, IDOK, IDCANCEL}));
+  });
+  dialog.DoModal();
+}
+
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {
   answers.AddModalDialogScript(
       [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
