@@ -13,14 +13,13 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
-from xwd_picture import read_window  # noqa: E402
+from xwd_picture import read_settled_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
 PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -38,14 +37,7 @@ def check(condition, message):
 
 def keep(name, window):
     """The window's picture, kept as NAME.png in the picture folder once it has stopped changing."""
-    picture = read_window(window)
-    for _ in range(10):
-        time.sleep(0.2)
-        again = read_window(window)
-        stable = again.pixels == picture.pixels
-        picture = again
-        if stable:
-            break
+    picture = read_settled_window(window)
     if PICTURES:
         picture.save_png(os.path.join(PICTURES, name + ".png"))
     return picture

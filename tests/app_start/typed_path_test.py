@@ -19,7 +19,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -28,7 +27,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "platform", "ui_xserver"))
 from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
-from xwd_picture import read_window  # noqa: E402
+from xwd_picture import read_settled_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
 PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -52,17 +51,8 @@ def dialogs(title):
 
 def keep(name, window):
     """The window's picture as NAME.png in the picture folder, once it has stopped changing."""
-    if not PICTURES:
-        return
-    picture = read_window(window)
-    for _ in range(10):
-        time.sleep(0.2)
-        again = read_window(window)
-        stable = again.pixels == picture.pixels
-        picture = again
-        if stable:
-            break
-    picture.save_png(os.path.join(PICTURES, name + ".png"))
+    if PICTURES:
+        read_settled_window(window).save_png(os.path.join(PICTURES, name + ".png"))
 
 
 class Program:

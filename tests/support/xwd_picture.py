@@ -3,6 +3,7 @@ a real display shows."""
 
 import struct
 import subprocess
+import time
 import zlib
 
 
@@ -49,3 +50,17 @@ def read_window(window):
     """The window's pixels, read from the X server by the window's id."""
     data = subprocess.run(["xwd", "-id", window, "-silent"], capture_output=True, check=True, timeout=30).stdout
     return XwdPicture(data)
+
+
+def read_settled_window(window):
+    """The window's pixels once two reads a fifth of a second apart agree (or after ten tries), so
+    that a picture kept for a person shows the window painted, not half-way."""
+    picture = read_window(window)
+    for _ in range(10):
+        time.sleep(0.2)
+        again = read_window(window)
+        settled = again.pixels == picture.pixels
+        picture = again
+        if settled:
+            break
+    return picture
