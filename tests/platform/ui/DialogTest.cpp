@@ -403,13 +403,15 @@ TEST_F(DialogFocusAtOpening, TheFirstTabStopOrWhereTheInitialisationPutsIt) {
   };
   for (const SFocusCase& c : cases) {
     CChoicesDlg dialog(c.initialise);
-    const CWnd* focus = nullptr;
+    // The id is read while the dialog is open: its controls are gone once DoModal returns.
+    int focused = 0;
     answers.AddModalDialogScript([&](CWnd&) {
       PumpMessages();
-      focus = CWnd::GetFocus();
+      const CWnd* focus = CWnd::GetFocus();
+      focused = focus ? focus->GetDlgCtrlID() : 0;
     });
     dialog.DoModal();
-    EXPECT_EQ(focus ? focus->GetDlgCtrlID() : 0, c.focused) << c.name;
+    EXPECT_EQ(focused, c.focused) << c.name;
   }
 }
 
