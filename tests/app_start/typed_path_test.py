@@ -91,9 +91,11 @@ class Program:
         """Return, and again while the dialog stays with nothing new over it (the first one may go
         to the completion list). The question that came up over the dialog, or None once the
         dialog has gone."""
+        # A Return is pressed again only after ten seconds without an answer, which a sanitizer
+        # build on a loaded machine can take: one pressed sooner would reach the next window.
         for _ in range(3):
             xdotool("key", "Return")
-            outcome = wait_for(lambda: (dialogs(title) - {dialog}) or dialog not in visible_windows(), 5)
+            outcome = wait_for(lambda: (dialogs(title) - {dialog}) or dialog not in visible_windows(), 10)
             if outcome is True:
                 return None
             if outcome:
