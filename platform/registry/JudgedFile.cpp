@@ -38,18 +38,26 @@ int RemoveHeld(int folderFd, const char* name, int held, const SNameStamp& judge
   return error;
 }
 
+// The stamp of an entry of the status given and, for a link, of the file it names (null where
+// it names nothing).
+SNameStamp NameStampOf(const struct stat& name, const struct stat* named) {
+  SNameStamp stamp;
+  stamp.name = StampOfStatus(name);
+  if (!S_ISLNK(name.st_mode))
+    stamp.file = stamp.name;
+  else if (named)
+    stamp.file = StampOfStatus(*named);
+  return stamp;
+}
+
 }  // namespace
 
 SNameStamp StampOfName(int folderFd, const char* name) {
-  SNameStamp stamp;
-  struct stat info {};
-  if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return stamp;
-  stamp.name = StampOfStatus(info);
-  if (!S_ISLNK(info.st_mode))
-    stamp.file = stamp.name;
-  else if (::fstatat(folderFd, name, &info, 0) == 0)
-    stamp.file = StampOfStatus(info);
-  return stamp;
+  struct stat entry {};
+  if (::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  struct stat named {};
+  const bool found = S_ISLNK(entry.st_mode) && ::fstatat(folderFd, name, &named, 0) == 0;
+  return NameStampOf(entry, found ? &named : nullptr);
 }
 
 CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts) {
@@ -86,11 +94,7 @@ int CJudgedFile::Release() {
 }
 
 void CJudgedFile::SetStamp(const struct stat& name, const struct stat* named) {
-  m_stamp.name = StampOfStatus(name);
-  if (!S_ISLNK(name.st_mode))
-    m_stamp.file = m_stamp.name;
-  else
-    m_stamp.file = named ? StampOfStatus(*named) : SFileStamp{};
+  m_stamp = NameStampOf(name, named);
 }
 
 void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
