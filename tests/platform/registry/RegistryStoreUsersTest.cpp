@@ -522,4 +522,27 @@ TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersFolderUnderTheLocksName
   EXPECT_EQ(kept, std::vector<std::string>{"nobody's"}) << "nobody's folder was not kept aside once";
 }
 
+// A folder of nobody's under the settings file's name, holding a file of nobody's: it is not read,
+// and since it cannot be removed it is kept aside, so that root's next write and every one after
+// it are saved in a file of root's own.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersFolderUnderTheSettingsFilesNameIsKeptAside) {
+  PlantAsNobody([&] {
+    if (::unlink(store.c_str()) != 0 || ::mkdir(store.c_str(), 0755) != 0) return 1;
+    std::ofstream(store + "/theirs") << "nobody's";
+    return 0;
+  });
+  CToldRefusals told;
+  CString text;
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text));
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 1)) << "the first write after it failed";
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 2)) << "a later write failed";
+  ExpectRootsOwnFile();
+  EXPECT_EQ(told.texts, std::vector<CString>{FileText("it is not a regular file")});
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("registry.txt.") && entry.is_directory())
+      kept.push_back(ReadFileText(entry.path().string() + "/theirs"));
+  EXPECT_EQ(kept, std::vector<std::string>{"nobody's"}) << "nobody's folder was not kept aside once";
+}
+
 }  // namespace
