@@ -1,8 +1,9 @@
 // The files that the settings store opens in its folder, judged before they are used: a settings
 // file that is not a regular file of the user's (or root's) with one name that nobody else may
 // write, or a link that is not the user's to such a file, is not read, is named once, and gives
-// way to the user's own file at the next write. The user's own link to a file of the user's own
-// is read and written through. (With a real second account: RegistryStoreUsersTest.cpp.)
+// way to the user's own file at the next write; a refused file of the user's own is kept beside.
+// The user's own link to a file of the user's own is read and written through. The lock file is
+// the store's own. (With a real second account: RegistryStoreUsersTest.cpp.)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
