@@ -1,6 +1,7 @@
 #include "platform/base/FolderEntries.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,16 +45,9 @@ bool NameHolds(int folder, const std::string& name, int fd) {
          IsSameFile(opened, entry);
 }
 
-namespace {
-
-// Random names beside an entry's, to which the entry is moved to be removed.
-constexpr std::string_view kAsideEnding = ".gone";
-
-}  // namespace
-
-std::string MoveAside(int folder, const std::string& name) {
+std::string MoveAside(int folder, const std::string& name, std::string_view ending) {
   for (;;) {
-    const std::string aside = RandomName(name, kAsideEnding);
+    const std::string aside = RandomName(name, ending);
     if (::renameat2(folder, name.c_str(), folder, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return {};
@@ -76,6 +70,24 @@ void PutBack(int folder, const std::string& aside, const std::string& name) {
   struct stat taken {};
   if (::fstatat(folder, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
     ::renameat(folder, aside.c_str(), folder, name.c_str());
+}
+
+SSetAside SetAside(int folder, const std::string& name, int held, std::string_view ending, bool keep) {
+  SSetAside result;
+  const std::string aside = MoveAside(folder, name, ending);
+  if (aside.empty()) {
+    result.error = errno;
+    return result;
+  }
+  if (!NameHolds(folder, aside, held)) {
+    PutBack(folder, aside, name);
+    result.error = EAGAIN;
+    return result;
+  }
+  const bool removed = !keep && (::unlinkat(folder, aside.c_str(), 0) == 0 ||
+                                 (errno == EISDIR && ::unlinkat(folder, aside.c_str(), AT_REMOVEDIR) == 0));
+  if (!removed) result.keptAs = aside;
+  return result;
 }
 
 int LockFile(int fd, short type) {

@@ -33,14 +33,33 @@ bool IsSameFile(const struct stat& a, const struct stat& b);
 // Whether the folder's entry of that name, not followed, is the open file.
 bool NameHolds(int folder, const std::string& name, int fd);
 
-// Moves the folder's entry of that name to a random name beside it, for a removal that must not
-// take what another writer put under the name after the entry was looked at: the moved entry is
-// looked at again under the random name, which nobody else uses, and removed there or put back.
-// The random name, or empty with errno set where the entry could not be moved.
-std::string MoveAside(int folder, const std::string& name);
+// The ending of the random names that entries are moved to for their removal.
+constexpr std::string_view kGoneEnding = ".gone";
+
+// Moves the folder's entry of that name to a random name beside it that ends in `ending`, for a
+// removal that must not take what another writer put under the name after the entry was looked
+// at: the moved entry is looked at again under the random name, which nobody else uses, and
+// removed there or put back. The random name, or empty with errno set where the entry could not
+// be moved.
+std::string MoveAside(int folder, const std::string& name, std::string_view ending = kGoneEnding);
 // Puts an entry moved aside back under its name, where the name is still free; where another
 // entry took it meanwhile, the moved one stays under the random name.
 void PutBack(int folder, const std::string& aside, const std::string& name);
+
+// What became of an entry set out of the way of its name (SetAside).
+struct SSetAside {
+  // 0, or the errno value of the move that failed; EAGAIN where the name held another entry by
+  // then, which stays.
+  int error = 0;
+  // The random name the entry stays under, where it was to be kept or could not be removed
+  // (another user's folder that holds entries); empty where it is gone.
+  std::string keptAs;
+};
+// Frees the folder's name of its entry, held open as `held` (an O_PATH descriptor will do): the
+// entry is moved aside (MoveAside, with `ending`) and, unless `keep`, removed there, a folder
+// only where it is empty. An entry that cannot be removed stays under the random name rather than
+// block the name; an entry put under the name by another writer since the look is put back.
+SSetAside SetAside(int folder, const std::string& name, int held, std::string_view ending, bool keep);
 
 // Locks the file (F_RDLCK or F_WRLCK) or unlocks it (F_UNLCK), without waiting; 0 or an errno
 // value (a request interrupted by a signal is asked again). The lock belongs to the open file,

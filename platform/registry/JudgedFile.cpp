@@ -15,27 +15,23 @@
 
 namespace {
 
-// Removes the entry of that name, held open, where it is what was judged. Another process of the
+// The ending of the name beside it that a refused file of the user's own is kept under.
+constexpr std::string_view kRefusedEnding = ".refused";
+
+// Frees the name of the entry held open, where it is what was judged. Another process of the
 // user's that judged the same entry may have removed it meanwhile and put its own file under the
 // name (its lock file, which it holds as the store's lock): a removal by name after a look would
-// remove that file. So the entry is moved to a random name first and looked at there: removed
-// where it is the held one, otherwise put back.
-int RemoveHeld(int folderFd, const char* name, int held, const SNameStamp& judged) {
+// remove that file, so the entry is set aside (FolderEntries.h), which moves it to a random name
+// and looks at it there.
+SSetAside SetAsideHeld(int folderFd, const char* name, int held, const SNameStamp& judged, bool keptOnly) {
   struct stat seen {};
-  if (::fstat(held, &seen) != 0) return errno;
-  if (StampOfStatus(seen) != judged.name) return EAGAIN;
-  const std::string aside = MoveAside(folderFd, name);
-  if (aside.empty()) return errno == ENOENT ? 0 : errno;
-  if (!NameHolds(folderFd, aside, held)) {
-    PutBack(folderFd, aside, name);
-    return EAGAIN;
-  }
-  if (::unlinkat(folderFd, aside.c_str(), 0) == 0) return 0;
-  // A folder planted under the name goes where it is empty.
-  if (errno == EISDIR && ::unlinkat(folderFd, aside.c_str(), AT_REMOVEDIR) == 0) return 0;
-  const int error = errno;
-  PutBack(folderFd, aside, name);
-  return error;
+  if (::fstat(held, &seen) != 0) return {errno, {}};
+  if (StampOfStatus(seen) != judged.name) return {EAGAIN, {}};
+  const bool usersOwn = S_ISREG(seen.st_mode) && seen.st_uid == ::geteuid() && seen.st_nlink == 1;
+  if (keptOnly && !usersOwn) return {};
+  SSetAside result = SetAside(folderFd, name, held, usersOwn ? kRefusedEnding : kGoneEnding, usersOwn);
+  if (result.error == ENOENT) result.error = 0;
+  return result;
 }
 
 // The stamp of an entry of the status given and, for a link, of the file it names (null where
@@ -107,13 +103,13 @@ void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const
   if (IsRefused()) ::close(Release());
 }
 
-int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged) {
+SSetAside SetAsideJudged(int folderFd, const char* name, const CJudgedFile& judged, bool keptOnly) {
   // Held (for its path alone: a pipe or a device is not opened) so that its inode cannot be given
   // to a file made meanwhile: while it is held, an entry with its device and inode is it. Its
   // stamp could not tell it once moved, as the move sets its status-change time.
   const int held = ::openat(folderFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (held < 0) return errno == ENOENT ? EAGAIN : errno;
-  const int error = RemoveHeld(folderFd, name, held, judged.Stamp());
+  if (held < 0) return {errno == ENOENT ? EAGAIN : errno, {}};
+  SSetAside result = SetAsideHeld(folderFd, name, held, judged.Stamp(), keptOnly);
   ::close(held);
-  return error;
+  return result;
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/base/FolderEntries.h"
 #include "platform/registry/AccountFiles.h"
 #include "platform/registry/FileStamp.h"
 
@@ -58,9 +59,13 @@ class CJudgedFile {
   SNameStamp m_stamp;
 };
 
-// Removes the name from the folder where it still holds what was judged, so that the user's own
-// file can be made there; 0, or the errno of the failed removal (EAGAIN where the name changed
-// meanwhile). The folder is the user's alone: removing a name cannot touch the file a link there
-// names, and nobody else can put a name back in its place. Another process of the user's that
-// judged the same entry may have put its own file there since the look: that file stays.
-int RemoveJudged(int folderFd, const char* name, const CJudgedFile& judged);
+// Frees the name in the folder of what was judged there, where the name still holds it, so that
+// the user's own file can be made there (SetAside, FolderEntries.h). A regular file of the user's
+// own with one name may hold what the user has nowhere else (settings written before its mode
+// changed): it is kept beside, under a random name ending in ".refused". Anything else is
+// removed, or kept under its random name where it cannot be. The folder is the user's alone:
+// removing a name cannot touch the file a link there names, and nobody else can put a name back
+// in its place. Another process of the user's that judged the same entry may have put its own
+// file there since the look: that file stays, and EAGAIN is given. Where `keptOnly`, only what is
+// to be kept is moved, and anything else stays.
+SSetAside SetAsideJudged(int folderFd, const char* name, const CJudgedFile& judged, bool keptOnly = false);

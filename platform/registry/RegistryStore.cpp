@@ -1,7 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
 #include "platform/registry/JudgedFile.h"
+#include "platform/registry/StoreFileLock.h"
 #include "platform/registry/StoreFolder.h"
 
 namespace {
@@ -222,6 +222,34 @@ auto UseStore(F&& use) {
   return result;
 }
 
+// The largest settings file the store writes, and reads: far beyond the settings of the program,
+// and small enough to be read whole at once. A larger file is not the store's, and reading it
+// would take the time and memory of the whole of it.
+constexpr std::size_t kLargestStoreFile = std::size_t(8) << 20;
+constexpr char kTooLarge[] = "it is larger than 8 MiB, the most a settings file may hold";
+constexpr char kTooLargeToSave[] =
+    "the settings would be larger than 8 MiB, the most a settings file may hold";
+
+// Whether the open file is larger than the store's largest.
+bool IsTooLarge(int fd) {
+  struct stat info {};
+  return fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > off_t(kLargestStoreFile);
+}
+
+// Reads the open file whole into `bytes`; false, with at most its first bytes read, where it holds
+// more than the store's largest file.
+bool ReadWhole(int fd, std::string& bytes) {
+  if (IsTooLarge(fd)) return false;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return true;
+    bytes.append(block, std::size_t(got));
+    if (bytes.size() > kLargestStoreFile) return false;
+  }
+}
+
 // A version of the store's file as it was read: its stamp, the store it holds and, where it was
 // not read since it fails the judgement of a file of the folder (JudgedFile.h), what the user is
 // told of it.
@@ -235,15 +263,19 @@ SStoreVersion Load(const CStoreFolder& folder) {
   SStoreVersion version;
   const CJudgedFile file(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
   version.stamp = file.Stamp();
-  if (file.IsRefused()) version.refusal = folder.FileRefusalText(kStoreFile, file.Refusal());
-  if (file.Fd() < 0) return version;
+  std::string refusal = file.Refusal();
   std::string bytes;
-  char block[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.Fd(), block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(block, std::size_t(got));
+  if (file.Fd() >= 0 && !ReadWhole(file.Fd(), bytes)) refusal = kTooLarge;
+  if (!refusal.empty()) {
+    version.refusal = folder.FileRefusalText(kStoreFile, refusal);
+    // A refused file of the user's own may hold settings the user has nowhere else: it is kept
+    // beside now, before a change replaces it, and the user is told where.
+    const SSetAside aside = SetAsideJudged(folder.Fd(), kStoreFile, file, true);
+    if (!aside.keptAs.empty()) {
+      version.refusal = folder.FileKeptText(kStoreFile, refusal, aside.keptAs);
+      version.stamp = {};
+    }
+    return version;
   }
   Store& store = version.store;
   std::istringstream in(bytes);
@@ -281,11 +313,15 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
     }
   }
   const std::string data = text.str();
+  // What the store writes it must be able to read.
+  if (data.size() > kLargestStoreFile) return kTooLargeToSave;
   // What fails the judgement of a file of the folder goes, a link as a link: the user's own file
-  // takes its name, and no planted link leads the save onto a file of somebody else's.
+  // takes its name, and no planted link leads the save onto a file of somebody else's. A file of
+  // the user's own is kept beside (JudgedFile.h).
   const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
-  if (current.IsRefused())
-    if (const int error = RemoveJudged(folder.Fd(), kStoreFile, current)) return std::generic_category().message(error);
+  if (current.IsRefused() || IsTooLarge(current.Fd()))
+    if (const int error = SetAsideJudged(folder.Fd(), kStoreFile, current).error)
+      return std::generic_category().message(error);
   // A replacement keeps the mode of the file it replaces: the first version is made the user's
   // alone before it is written. Empty, it holds the same store as no file.
   const int first =
@@ -302,78 +338,6 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   if (const int error = replacement.Commit()) return ReasonOfFailure(replacement.GetSystemError(), error);
   return {};
 }
-
-// NFS without its lock manager answers ENOLCK; file systems without locks of their own answer
-// EOPNOTSUPP or ENOSYS. The store goes on without its lock there, as every file written does.
-bool FileSystemGrantsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
-
-// Takes the lock of the open lock file, asking again where a signal interrupted the wait; 0, or the
-// errno value of the refusal.
-int Lock(int fd) {
-  while (::flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return errno;
-  return 0;
-}
-
-// Whether the folder's entry of that name, not followed, is the open file.
-bool NameHoldsLock(int folderFd, const char* name, int fd) {
-  struct stat entry {};
-  struct stat opened {};
-  return ::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
-         entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
-}
-
-// Holds the store's lock between processes for one read or change; the caller holds
-// ProcessLock() for the threads of this process. The lock is a file of the user's own that
-// passes the judgement of a file of the folder (JudgedFile.h): one that another user put there
-// while the folder was open to others could be held locked by them for ever, or be a pipe. It is
-// removed, and the user's own made in its place. A process that took the lock of a file that was
-// removed meanwhile holds nothing, so the lock holds only while the name still holds its file.
-// Where no lock file can be had (a file of the user's that cannot be opened or removed), the
-// store goes on without one.
-class CStoreFileLock {
- public:
-  explicit CStoreFileLock(const CStoreFolder& folder) {
-    for (;;) {
-      CJudgedFile judged(folder.Fd(), kLockFile, O_RDWR, SAccountFiles::System());
-      if (judged.IsRefused()) {
-        const int error = RemoveJudged(folder.Fd(), kLockFile, judged);
-        if (error != 0 && error != EAGAIN) return;
-        continue;
-      }
-      int fd = judged.Release();
-      if (fd < 0 && judged.IsThere()) return;
-      if (fd < 0)
-        fd = ::openat(folder.Fd(), kLockFile, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) return;
-      if (const int error = Lock(fd)) {
-        ::close(fd);
-        m_error = FileSystemGrantsNoLocks(error) ? 0 : error;
-        return;
-      }
-      if (NameHoldsLock(folder.Fd(), kLockFile, fd)) {
-        m_fd = fd;
-        return;
-      }
-      ::close(fd);
-    }
-  }
-  ~CStoreFileLock() {
-    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
-  }
-  CStoreFileLock(const CStoreFileLock&) = delete;
-  CStoreFileLock& operator=(const CStoreFileLock&) = delete;
-
-  // The errno value of a lock refused otherwise than by a file system that grants none: a
-  // change would not keep another process's change from being lost, and is not saved. 0 where
-  // the lock is held or none is to be had.
-  int Error() const { return m_error; }
-
- private:
-  int m_fd = -1;
-  int m_error = 0;
-};
 
 // The stamp of the store's file: every change replaces the file, and a name that comes to lead
 // to another file, a link in the place of a file, changes it too.
@@ -441,7 +405,7 @@ auto Read(F&& reader) {
     const CStoreFolder folder(dir, Verdicts());
     if (!CacheHolds(file, StampOf(folder))) {
       if (folder.IsTrusted()) {
-        CStoreFileLock lock(folder);
+        CStoreFileLock lock(folder.Fd(), kLockFile);
         Remember(file, Load(folder));
       } else {
         Remember(file, SStoreVersion{});
@@ -459,9 +423,9 @@ auto Read(F&& reader) {
 template <class F>
 bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& change, CString& failure,
                     std::function<void()>& tellFileRefusal) {
-  CStoreFileLock lock(folder);
-  if (const int error = lock.Error()) {
-    failure = folder.NotSavedText("registry.lock cannot be locked", std::generic_category().message(error));
+  CStoreFileLock lock(folder.Fd(), kLockFile);
+  if (lock.Failed()) {
+    failure = folder.NotSavedText(lock.FailedStep(), lock.Reason());
     return false;
   }
   if (!CacheHolds(file, StampOf(folder))) Remember(file, Load(folder));

@@ -14,9 +14,12 @@
 // written, and the user is told once why (SetRegStoreRefusalNotice). A folder that is not there
 // yet is no fault: reads find no values there, and the first write makes it. The files of the
 // folder are judged too (JudgedFile.h): a settings file that fails is not read, the user is told
-// once, through the same notice, and the next write puts the user's own file in its place; a lock
-// file that fails is replaced by the user's own. A change that cannot be saved in the user's own
-// folder fails, and the user is told once why.
+// once, through the same notice, and the next write puts the user's own file in its place; a
+// refused file of the user's own is not destroyed but kept beside, under a name the notice gives.
+// A settings file larger than any the store writes (8 MiB) is refused so, without being read, and
+// a change that would make one is not saved. The lock file is the store's own (StoreFileLock.h).
+// A change that cannot be saved in the user's own folder, or whose lock cannot be had, fails, and
+// the user is told once why.
 
 #include <functional>
 #include <string>

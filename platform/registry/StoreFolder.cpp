@@ -100,6 +100,16 @@ CString CStoreFolder::FileRefusalText(const char* name, const std::string& reaso
   return text;
 }
 
+CString CStoreFolder::FileKeptText(const char* name, const std::string& reason,
+                                   const std::string& keptAs) const {
+  CString text;
+  text.Format(
+      u"The settings file %s cannot be used (%s), so no settings are read from it; it is kept as %s, and the "
+      u"next setting saved starts a new settings file.",
+      FromSystemPath(m_path + "/" + name), FromSystemPath(reason), FromSystemPath(m_path + "/" + keptAs));
+  return text;
+}
+
 std::string CStoreFolder::PathOf(const char* name) const {
   if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
   return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;

@@ -36,6 +36,8 @@ class CStoreFolder {
   // What the user is told of a file of the folder that is not read (JudgedFile.h): its name and
   // the reason given.
   CString FileRefusalText(const char* name, const std::string& reason) const;
+  // The same, for a file that was moved aside and is kept under the name `keptAs` of the folder.
+  CString FileKeptText(const char* name, const std::string& reason, const std::string& keptAs) const;
   int Fd() const { return m_fd; }
   // The file's path through this very folder, for what takes a path.
   std::string PathOf(const char* name) const;

@@ -5,6 +5,8 @@ ENOMEM or EIO through refuse-calls): every write of the settings fails, and the 
 once, naming the folder, the lock file and the system's reason, instead of a box for every value;
 an export goes on with the choices the user made, and ends without another command's message.
 Where the file system grants no locks at all (ENOLCK) the settings are written without the lock.
+The user's own files that the store cannot take as they are (a link for the lock file, a settings
+file every user may write or of 1 GiB) neither hold up nor lose the user's settings.
 Skips (exit code 77) where this machine does not let a process refuse its own calls."""
 
 import errno
@@ -68,6 +70,63 @@ def no_locks_to_be_had(workdir):
     check(rc == 0 and printed == "A=dword:7\n", f"without locks: get {rc} {printed}{errors}")
 
 
+def own_files_in_the_way(workdir):
+    """The user's own files in the settings folder that the store cannot take as they are: the lock
+    file a link to a file of the user's, as a dotfile manager makes one; the settings file made
+    writable by every user; a sparse settings file of 1 GiB. Each command ends within seconds, and
+    a settings file refused is named, and kept beside with its values under the name told."""
+    config = os.path.join(workdir, "config-own")
+    folder = os.path.join(config, "ZD-Zedo")
+    store = os.path.join(folder, "registry.txt")
+    env = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen")
+
+    def zdtool(where, limit, *args):
+        try:
+            result = subprocess.run([ZDTOOL, *args], env=env, capture_output=True, text=True, timeout=limit)
+        except subprocess.TimeoutExpired:
+            check(False, f"{where}: {' '.join(args[:2])} did not end within {limit} s")
+        check(result.returncode >= 0, f"{where}: {' '.join(args[:2])} ended by signal {-result.returncode}")
+        return result.returncode, result.stdout, result.stderr
+
+    def start(where):
+        rc, printed, errors = zdtool(where, 20, "frame", "--program-folder", workdir, "disconnect")
+        check(rc == 0, f"{where}: the start {rc} {printed}{errors}")
+        return [line.partition("|")[2] for line in printed.splitlines() if line.startswith("box=")]
+
+    where = "the lock file a link to the user's own file"
+    rc, printed, errors = zdtool(where, 20, "settings", "set", KEY, "A", "dword:7")
+    check(rc == 0, f"{where}: the first set {rc} {printed}{errors}")
+    lock = os.path.join(folder, "registry.lock")
+    dotfile = os.path.join(workdir, "dotfiles-registry.lock")
+    os.close(os.open(dotfile, os.O_WRONLY | os.O_CREAT, 0o600))
+    os.unlink(lock)
+    os.symlink(dotfile, lock)
+    check(start(where) == [], f"{where}: the start showed a box")
+    rc, printed, errors = zdtool(where, 20, "settings", "set", KEY, "B", "dword:8")
+    check(rc == 0 and errors == "", f"{where}: set {rc} {printed}{errors}")
+    rc, printed, errors = zdtool(where, 20, "settings", "get", KEY)
+    check(rc == 0 and printed == "A=dword:7\nB=dword:8\n", f"{where}: get {rc} {printed}{errors}")
+
+    where = "the user's own settings file writable by every user"
+    os.chmod(store, 0o666)
+    refused = f"The settings file {store} cannot be used (every user may write in it), so no settings are read from it; "
+    boxes = start(where)
+    check(len(boxes) == 1 and boxes[0].startswith(refused + f"it is kept as {store}."), f"{where}: the start showed {boxes}")
+    kept = boxes[0][len(refused + "it is kept as "):].partition(", ")[0]
+    rc, printed, errors = zdtool(where, 20, "settings", "set", KEY, "C", "dword:9")
+    check(rc == 0, f"{where}: set {rc} {printed}{errors}")
+    with open(kept) as f:
+        text = f.read()
+    check('"A"=dword:00000007' in text and '"B"=dword:00000008' in text, f"{where}: {kept} holds {text!r}")
+
+    where = "a settings file of 1 GiB"
+    os.truncate(store, 1 << 30)
+    rc, printed, errors = zdtool(where, 15, "settings", "get", KEY)
+    told = (f"The settings file {store} cannot be used (it is larger than 8 MiB, the most a settings file may hold), "
+            f"so no settings are read from it; it is kept as {store}.")
+    check(rc == 1 and errors.startswith(told), f"{where}: get {rc} {printed}{errors}")
+
+
 def main():
     with tempfile.TemporaryDirectory() as workdir:
         records = os.path.join(workdir, "two.bin")
@@ -81,6 +140,7 @@ def main():
         for error in (errno.ENOMEM, errno.EIO):
             refused_lock(workdir, error)
         no_locks_to_be_had(workdir)
+        own_files_in_the_way(workdir)
     print("settings failures: all checks passed")
 
 

@@ -265,8 +265,9 @@ def check_settings_folder_the_user_may_not_write(work, nobody):
             os.chown(path, nobody.uid, nobody.gid)
             os.chmod(path, 0o700)
         env = dict(nobody.env, XDG_CONFIG_HOME=config)
-        told = (f"The settings cannot be saved in the folder {folder} (registry.txt cannot be replaced: "
-                "Permission denied).")
+        # A folder that cannot be passed through fails at the lock file already.
+        failed = "registry.txt cannot be replaced" if mode == 0o500 else "registry.lock cannot be opened"
+        told = f"The settings cannot be saved in the folder {folder} ({failed}: Permission denied)."
         # The simulator maps its COM number in the settings while the folder may still be written.
         with Simulator(nobody, "--pty", "--com", str(COM), *IDENTITY, env=env):
             for name in os.listdir(folder):

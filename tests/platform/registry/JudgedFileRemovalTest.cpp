@@ -75,7 +75,7 @@ TEST(JudgedFileRemoval, LeavesTheFileAnotherProcessMadeUnderTheNameSinceItsLook)
           return call.nr == __NR_renameat2 && !refusesToReplace ? EINVAL : 0;
         },
         [&] {
-          const int error = RemoveJudged(folderFd, kLockName, judged);
+          const int error = SetAsideJudged(folderFd, kLockName, judged).error;
           return made ? error : kOtherLockNotMade;
         },
         std::chrono::seconds(10));

@@ -1,8 +1,9 @@
 // The files that the settings store opens in its folder, judged before they are used: a settings
 // file that is not a regular file of the user's (or root's) with one name that nobody else may
 // write, or a link that is not the user's to such a file, is not read, is named once, and gives
-// way to the user's own file at the next write. The user's own link to a file of the user's own
-// is read and written through. (With a real second account: RegistryStoreUsersTest.cpp.)
+// way to the user's own file at the next write; a refused file of the user's own is kept beside.
+// The user's own link to a file of the user's own is read and written through. The lock file is
+// the store's own. (With a real second account: RegistryStoreUsersTest.cpp.)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -78,22 +79,6 @@ TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOw
          return ::link(PlantedElsewhere("second-name", 0600).c_str(), file.c_str()) == 0;
        },
        "it has more than one name", TestPath("second-name")},
-      {"a file every user may write",
-       [](const std::string& file, std::string&) {
-         std::ofstream(file) << kPlantedSettings;
-         return ::chmod(file.c_str(), 0666) == 0;
-       },
-       "every user may write in it", ""},
-      {"a file whose access list lets another user write",
-       [](const std::string& file, std::string& skip) {
-         std::ofstream(file) << kPlantedSettings;
-         const std::vector<BYTE> acl = OwnersAclWith(
-             {{ACL_USER, ACL_READ | ACL_WRITE, kPlanterId}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}});
-         if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0) return true;
-         skip = "the file system keeps no ACLs";
-         return false;
-       },
-       "its access list lets user 4242 write in it", ""},
       {"a file of another user's",
        [](const std::string& file, std::string&) {
          std::ofstream(file) << kPlantedSettings;
@@ -141,6 +126,94 @@ TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOw
       EXPECT_EQ(ReadFileText(c.untouched), kPlantedSettings) << c.what;
     }
   }
+}
+
+// The user's own settings file with one name, refused all the same (a stray write bit, an
+// access list that lets another user write, a size beyond any the store writes): the values it
+// holds are the user's, so it is neither read nor destroyed. The first use that finds it keeps it
+// beside, under a name the notice gives, and the next write starts a new file. The large file is
+// sparse: its size costs nothing, but reading it would.
+TEST(RegistryStoreFiles, ARefusedFileOfTheUsersOwnIsKeptBesideUnderTheNameTold) {
+  const SPlantedFileCase cases[] = {
+      {"a file every user may write",
+       [](const std::string& file, std::string&) {
+         std::ofstream(file) << kPlantedSettings;
+         return ::chmod(file.c_str(), 0666) == 0;
+       },
+       "every user may write in it", ""},
+      {"a file whose access list lets another user write",
+       [](const std::string& file, std::string& skip) {
+         std::ofstream(file) << kPlantedSettings;
+         const std::vector<BYTE> acl = OwnersAclWith(
+             {{ACL_USER, ACL_READ | ACL_WRITE, kPlanterId}, {ACL_GROUP_OBJ, 0}, {ACL_MASK, kRwx}});
+         if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0) return true;
+         skip = "the file system keeps no ACLs";
+         return false;
+       },
+       "its access list lets user 4242 write in it", ""},
+      {"a file of 1 GiB",
+       [](const std::string& file, std::string&) {
+         std::ofstream(file) << kPlantedSettings;
+         return ::truncate(file.c_str(), off_t(1) << 30) == 0;
+       },
+       "it is larger than 8 MiB, the most a settings file may hold", ""},
+  };
+  const std::string folder = RegStoreFilePath().substr(0, RegStoreFilePath().rfind('/'));
+  const std::string before = "The settings file " + RegStoreFilePath() + " cannot be used (";
+  for (const SPlantedFileCase& c : cases) {
+    ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1)) << c.what;
+    const std::string file = RegStoreFilePath();
+    ASSERT_EQ(::unlink(file.c_str()), 0) << c.what;
+    std::string skip;
+    if (!c.plant(file, skip)) {
+      ASSERT_FALSE(skip.empty()) << c.what << " could not be planted";
+      std::printf("%s: skipped, %s\n", c.what, skip.c_str());
+      ::unlink(file.c_str());
+      continue;
+    }
+    CToldRefusals told;
+    DWORD number = 0;
+    EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << c.what << ": the file was read";
+    ASSERT_EQ(told.texts.size(), 1u) << c.what;
+    const std::string text = told.texts[0].ToUtf8();
+    // The text names the kept file between these, beside the settings file.
+    const std::string keptAs = ", so no settings are read from it; it is kept as ";
+    const std::string after = ", and the next setting saved starts a new settings file.";
+    const std::size_t start = text.find(keptAs);
+    ASSERT_NE(start, std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(text.substr(0, start), before + c.reason + ")") << c.what;
+    ASSERT_TRUE(text.ends_with(after)) << c.what << ": " << text;
+    const std::string keptFile =
+        text.substr(start + keptAs.size(), text.size() - after.size() - start - keptAs.size());
+    EXPECT_TRUE(keptFile.starts_with(folder + "/registry.txt.")) << c.what << ": " << keptFile;
+    EXPECT_EQ(RegStoreRefusalText(), told.texts[0]) << c.what;
+    EXPECT_TRUE(RegSetDword(kFilesTestKey, u"B", 2)) << c.what << ": the write failed";
+    ExpectUsersOwnFile(c.what);
+    EXPECT_EQ(RegEnumValueNames(kFilesTestKey), std::vector<CString>{u"B"}) << c.what;
+    std::ifstream keptText(keptFile);
+    std::string firstLines(sizeof kPlantedSettings - 1, '\0');
+    keptText.read(firstLines.data(), std::streamsize(firstLines.size()));
+    EXPECT_EQ(firstLines, kPlantedSettings)
+        << c.what << ": " << keptFile << " does not hold the user's values";
+    EXPECT_EQ(told.texts.size(), 1u) << c.what;
+    ::unlink(keptFile.c_str());
+  }
+}
+
+// A change that would make the settings file larger than the store reads is not saved, and the
+// user is told why; what was stored stays.
+TEST(RegistryStoreFiles, AChangeBeyondTheLargestFileIsNotSaved) {
+  ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1));
+  const std::string stored = ReadFileText(RegStoreFilePath());
+  CToldRefusals told;
+  EXPECT_FALSE(RegSetString(kFilesTestKey, u"Large", CString::FromUtf8(std::string((8 << 20) + 1, 'x'))));
+  const std::string folder = RegStoreFilePath().substr(0, RegStoreFilePath().rfind('/'));
+  EXPECT_EQ(told.texts,
+            std::vector<CString>{CString::FromUtf8(
+                "The settings cannot be saved in the folder " + folder +
+                " (registry.txt cannot be replaced: the settings would be larger than 8 MiB, the most "
+                "a settings file may hold).")});
+  EXPECT_EQ(ReadFileText(RegStoreFilePath()), stored);
 }
 
 // A write that meets a refused file it has not read before names it as well, and keeps only its
@@ -199,9 +272,11 @@ TEST(RegistryStoreFiles, TheStoreReadBeforeIsNotServedForARefusedLinkToTheSameFi
   EXPECT_EQ(told.texts, std::vector<CString>{FileRefusal("it is a link of 4242's")});
 }
 
-// A lock file that is no file of the user's (here a pipe, and a file of another user's that a
-// process of theirs holds locked) neither stops nor holds up the store: the user's own takes its
-// place. The store's use runs in a child that an alarm ends where it waits.
+// A lock file that is no file of the store's own (here a pipe, the user's own link to a file of
+// the user's own, as a dotfile manager makes one for every file of the folder, and a file of
+// another user's that a process of theirs holds locked) neither stops nor holds up the store: the
+// store's own takes its place, and the file the link named stays as it was. The store's use runs
+// in a child that an alarm ends where it waits or spins.
 TEST(RegistryStoreFiles, ALockFileThatIsNotTheUsersOwnGivesWayToIt) {
   ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1));
   const std::string lock = RegStoreFilePath().substr(0, RegStoreFilePath().rfind('/')) + "/registry.lock";
@@ -224,6 +299,13 @@ TEST(RegistryStoreFiles, ALockFileThatIsNotTheUsersOwnGivesWayToIt) {
   ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
   EXPECT_EQ(useStore(), 0) << "with a pipe for the lock";
   expectUsersOwnLock("a pipe");
+
+  const std::string dotfile = PlantedElsewhere("dotfiles-lock", 0600);
+  ASSERT_EQ(::unlink(lock.c_str()), 0);
+  ASSERT_EQ(::symlink(dotfile.c_str(), lock.c_str()), 0);
+  EXPECT_EQ(useStore(), 0) << "with the user's own link to the user's own file for the lock";
+  expectUsersOwnLock("a link");
+  EXPECT_EQ(ReadFileText(dotfile), kPlantedSettings);
 
   ASSERT_EQ(::unlink(lock.c_str()), 0);
   std::ofstream(lock) << "";

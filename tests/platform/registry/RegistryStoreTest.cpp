@@ -344,8 +344,9 @@ CString NotSavedText(const char* what) {
 
 // Where the system refuses the store's lock (the kernel refuses the locks of a child process
 // here), changes fail and the user is told once, naming the folder, the lock file and the
-// system's reason; the values stored stay readable. Where the file system grants no locks at all,
-// changes go on without the lock and nothing is told.
+// system's reason; the values stored stay readable. A file system that answers every request as
+// interrupted by a signal refuses it so too, once the store has asked often enough. Where the file system
+// grants no locks at all, changes go on without the lock and nothing is told.
 TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
   struct SCase {
     int refusedWith;
@@ -353,6 +354,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
   };
   const SCase cases[] = {{ENOMEM, "registry.lock cannot be locked: Cannot allocate memory"},
                          {EIO, "registry.lock cannot be locked: Input/output error"},
+                         {EINTR, "registry.lock cannot be locked: Interrupted system call"},
                          {ENOLCK, nullptr}};
   const CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
   for (const SCase& c : cases) {
@@ -360,6 +362,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     ASSERT_TRUE(RegSetDword(kSettings, u"A", 1));
     const std::string stored = ReadFileText(RegStoreFilePath());
     const int outcome = RunRefusing({.locks = c.refusedWith}, [&] {
+      ::alarm(30);  // a lock asked for again without a bound never ends
       CToldRefusals told;
       const bool saved[] = {
           RegSetDword(kSettings, u"A", 2),
@@ -377,7 +380,8 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     if (outcome == kCallsNotRefused)
       GTEST_SKIP() << "this machine does not let a process refuse its own locks";
     EXPECT_EQ(outcome, 0) << what << ": "
-                          << (outcome == 1   ? "the stored value was not read as it should be"
+                          << (outcome < 0    ? "the store did not end"
+                              : outcome == 1 ? "the stored value was not read as it should be"
                               : outcome == 2 ? "a change failed or something was told"
                               : outcome == 3 ? "a change was saved, or the failure was not told once"
                                              : "the failure is not the last one told");

@@ -40,6 +40,35 @@ std::string ModeText(mode_t mode) {
 
 const CString kSettingsKeyPath = u"Software\\Jovant\\ZD-Zedo\\Settings";
 
+// Four writers of the user's at once, 25 values each, each in a process of its own, as copies of
+// the program and zdtool run side by side: 0 where every value was reported saved and all are
+// there at the end, 1 where a writer reported a value not saved or did not end, 2 where values
+// reported saved were lost.
+int FourWritersAtOnce() {
+  constexpr int kWriters = 4;
+  constexpr int kValues = 25;
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < kWriters; ++writer)
+    writers.push_back(StartChild([writer] {
+      ::alarm(60);
+      int failed = 0;
+      for (int value = 0; value < kValues; ++value) {
+        CString name;
+        name.Format(u"W%dV%d", writer, value);
+        if (!RegSetDword(u"Together", name, DWORD(value))) ++failed;
+      }
+      return failed;
+    }));
+  bool allSaved = true;
+  for (const pid_t writer : writers) allSaved = WaitForChild(writer) == 0 && allSaved;
+  if (!allSaved) return 1;
+  return RegEnumValueNames(u"Together").size() == std::size_t(kWriters * kValues) ? 0 : 2;
+}
+
+const char* FourWritersOutcome(int outcome) {
+  return outcome == 1 ? "a value was not saved, or a writer did not end" : "values reported saved were lost";
+}
+
 // A settings folder that the planter made, with settings of the planter's choosing, and links to
 // a file of the user's under the names of the store's temporary files of the next processes.
 struct SPlantedFolderCase {
@@ -208,7 +237,8 @@ TEST_F(PrivateSettingsFolderOfRoot, IsNamedToTheUserWhoCannotOpenIt) {
 
 // A settings folder of nobody's own that nobody may not write, as "chmod -R go-rwx,u-w" or a
 // restore from a backup leaves it: nobody's changes fail and nobody is told once, naming the
-// folder, the file and the system's reason, however many values fail so. Made writable again, the
+// folder, the file that failed first (the lock file, where the folder cannot even be passed
+// through) and the system's reason, however many values fail so. Made writable again, the
 // folder takes the values, and nothing is told any more. (Root may write in such a folder.)
 class UnwritableSettingsFolderOfTheUser : public SecondUserTest {};
 
@@ -216,16 +246,19 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
   struct SCase {
     mode_t folderMode;
     mode_t fileMode;
+    const char* failed;  // the step that fails first and its reason
   };
-  const SCase cases[] = {{0500, 0400}, {0500, 0600}, {0600, 0600}};
+  const SCase cases[] = {{0500, 0400, "registry.txt cannot be replaced: Permission denied"},
+                         {0500, 0600, "registry.txt cannot be replaced: Permission denied"},
+                         {0600, 0600, "registry.lock cannot be opened: Permission denied"}};
   for (const SCase& c : cases) {
     const std::string what = "folder " + ModeText(c.folderMode) + ", files " + ModeText(c.fileMode);
     const std::string config =
         Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
     const std::string folder = config + "/ZD-Zedo";
     const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
-    const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) +
-                         u" (registry.txt cannot be replaced: Permission denied).";
+    const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) + u" (" +
+                         FromSystemPath(c.failed) + u").";
     // The folder's files and then the folder take the modes.
     const auto setModes = [&](mode_t folderMode, mode_t fileMode) {
       ::chmod(folder.c_str(), 0700);
@@ -297,6 +330,25 @@ TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) 
   EXPECT_TRUE(RegGetDword(kSettingsKeyPath, u"A", number));
   EXPECT_EQ(number, 5u);
   EXPECT_EQ(told.texts.size(), 1u);
+}
+
+// nobody's own lock file made read-only (0400), as a restore of read-only copies leaves it: it
+// cannot be opened for writing, but a lock needs none, and writers at once lose nothing.
+class ReadOnlyLockFileOfTheUser : public SecondUserTest {};
+
+TEST_F(ReadOnlyLockFileOfTheUser, StillKeepsWritersApart) {
+  const std::string config = Folder("config", 0700, nobody.pw_uid);
+  const std::string lock = config + "/ZD-Zedo/registry.lock";
+  const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+  const int outcome = RunAs(nobody, [&] {
+    if (!RegSetDword(kSettingsKeyPath, u"A", 1) || ::chmod(lock.c_str(), 0400) != 0) return 3;
+    return FourWritersAtOnce();
+  });
+  EXPECT_EQ(outcome, 0) << (outcome == 3 ? "the lock file could not be made read-only"
+                                         : FourWritersOutcome(outcome));
+  struct stat info {};
+  ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0400u) << "the lock file was replaced";
 }
 
 // Root's settings folder, which root opened to every user (0777) for a while and closed again
@@ -444,6 +496,53 @@ TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersLockFileHeldForEverDoes
   ::close(release[1]);
   ::close(ready[0]);
   EXPECT_EQ(WaitForChild(holder), 0);
+}
+
+// A folder of nobody's under the lock file's name, holding a file of nobody's: it cannot be removed,
+// so it is kept aside under a random name, and root's own lock file takes its place; root's
+// writers at once lose nothing.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersFolderUnderTheLocksNameIsKeptAside) {
+  const std::string lock = folder + "/registry.lock";
+  PlantAsNobody([&] {
+    ::unlink(lock.c_str());
+    if (::mkdir(lock.c_str(), 0755) != 0) return 1;
+    std::ofstream(lock + "/theirs") << "nobody's";
+    return 0;
+  });
+  const int outcome = RunAs(root, FourWritersAtOnce);
+  EXPECT_EQ(outcome, 0) << FourWritersOutcome(outcome);
+  struct stat info {};
+  ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode)) << "the lock is not root's file";
+  EXPECT_EQ(info.st_uid, 0u);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("registry.lock.") && entry.is_directory())
+      kept.push_back(ReadFileText(entry.path().string() + "/theirs"));
+  EXPECT_EQ(kept, std::vector<std::string>{"nobody's"}) << "nobody's folder was not kept aside once";
+}
+
+// A folder of nobody's under the settings file's name, holding a file of nobody's: it is not read,
+// and since it cannot be removed it is kept aside, so that root's next write and every one after
+// it are saved in a file of root's own.
+TEST_F(FilesPlantedInAFolderOpenedForAWhile, AnotherUsersFolderUnderTheSettingsFilesNameIsKeptAside) {
+  PlantAsNobody([&] {
+    if (::unlink(store.c_str()) != 0 || ::mkdir(store.c_str(), 0755) != 0) return 1;
+    std::ofstream(store + "/theirs") << "nobody's";
+    return 0;
+  });
+  CToldRefusals told;
+  CString text;
+  EXPECT_FALSE(RegGetString(kSettingsKeyPath, u"OpenCommand", text));
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 1)) << "the first write after it failed";
+  EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 2)) << "a later write failed";
+  ExpectRootsOwnFile();
+  EXPECT_EQ(told.texts, std::vector<CString>{FileText("it is not a regular file")});
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("registry.txt.") && entry.is_directory())
+      kept.push_back(ReadFileText(entry.path().string() + "/theirs"));
+  EXPECT_EQ(kept, std::vector<std::string>{"nobody's"}) << "nobody's folder was not kept aside once";
 }
 
 }  // namespace
