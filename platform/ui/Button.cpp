@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -29,11 +30,19 @@ class ButtonWidget : public WndWidgetOf<Base> {
     return true;
   }
   bool SetControlText(const CString& text) override {
-    this->setText(ToQString(text));
+    SetTextWithoutShortcut(ToQString(text));
     return true;
   }
 
  protected:
+  // The dialog presses a button by its access key (DialogAccessKeys.h), at once and only where
+  // the platform would; the toolkit's own shortcut for the text's mnemonic would press it too,
+  // a moment later.
+  void SetTextWithoutShortcut(const QString& text) {
+    this->setText(text);
+    this->setShortcut(QKeySequence());
+  }
+
   // The whole window takes the click, as on the platform, not only the mark and its text.
   bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 
@@ -119,7 +128,8 @@ class MultiLineButtonWidget : public ButtonWidget<Base> {
     option.initFrom(this);
     const int mark = this->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this) +
                      this->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-    this->setText(WrapToWidth(ToQString(m_text), this->fontMetrics(), std::max(1, this->width() - mark)));
+    this->SetTextWithoutShortcut(
+        WrapToWidth(ToQString(m_text), this->fontMetrics(), std::max(1, this->width() - mark)));
   }
   CString m_text;
 };

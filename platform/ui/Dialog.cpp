@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogAccessKeys.h"
+#include "platform/ui/DialogTabStops.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/KeyboardCues.h"
@@ -91,22 +93,6 @@ void GiveDefaultBorder(CWnd* dialog, const CWnd* button) {
       if ((child->GetStyle() & BS_TYPEMASK) != type) child->SendMessage(BM_SETSTYLE, type, TRUE);
     }
   }
-}
-
-// The first control, in the order of the parent's children, that the Tab key stops at and that
-// shows and takes input; a dialog lying in it (a page) takes part with its own controls, at its
-// place in that order.
-CWnd* FirstTabStop(const CWnd& parent, const QWidget* dialog) {
-  for (CWnd* child : parent.GetChildren()) {
-    const QWidget* widget = QtWidgetOf(child);
-    if (!widget || !widget->isVisibleTo(dialog) || !child->IsWindowEnabled()) continue;
-    if (dynamic_cast<const CDialog*>(child)) {
-      if (CWnd* inner = FirstTabStop(*child, dialog)) return inner;
-    } else if (child->GetStyle() & WS_TABSTOP) {
-      return child;
-    }
-  }
-  return nullptr;
 }
 
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
@@ -326,7 +312,7 @@ INT_PTR CDialog::DoModal() {
 void CDialog::Initialize() {
   if (!SendMessage(WM_INITDIALOG) || m_ended || (GetStyle() & WS_CHILD)) return;
   QWidget* dialog = GetWidget()->Widget();
-  CWnd* first = FirstTabStop(*this, dialog);
+  CWnd* first = FirstDlgTabStop(*this, dialog);
   QWidget* target = first ? QtWidgetOf(first) : dialog;
   target->setFocus(Qt::OtherFocusReason);
 }
@@ -404,9 +390,12 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   // within a group: from then on the dialog shows where the focus is.
   if ((msg->message == WM_SYSKEYDOWN && key == VK_MENU) || (msg->message == WM_KEYDOWN && key == VK_TAB))
     ShowKeyboardCues(this);
+  // Alt with a button's access key presses it; the dialog a page lies in looks through the page.
+  if (msg->message == WM_SYSCHAR) return !LiesInDialog() && PressAccessKey(*this, char16_t(msg->wParam));
   if (msg->message != WM_KEYDOWN) return FALSE;
   CWnd* focus = GetFocus();
   if (IsArrowKey(key)) return MoveFocusInGroup(focus, key == VK_LEFT || key == VK_UP);
+  if (key == VK_TAB) return MoveFocusByTab(focus);
   if (key != VK_RETURN && key != VK_ESCAPE) return FALSE;
   // A dialog inside another one (a wizard's or a property sheet's page) has no buttons of its
   // own for these keys: the dialog it lies in presses its default button or cancels.
@@ -426,6 +415,23 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (key == VK_RETURN && button && !button->IsWindowEnabled()) return TRUE;
   SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(button));
   return TRUE;
+}
+
+// Tab and Shift+Tab go from tab stop to tab stop through the dialog and the dialogs lying in
+// it, which leave the key to it. A control that takes Tab itself keeps it, and Ctrl+Tab is the
+// control's (a field of several lines types a tab).
+bool CDialog::MoveFocusByTab(CWnd* focus) {
+  if (LiesInDialog() || GetKeyState(VK_CONTROL) < 0) return false;
+  const bool ours = focus && IsChild(focus);
+  if (ours && (UINT(focus->SendMessage(WM_GETDLGCODE, VK_TAB, 0)) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+    return false;
+  const bool previous = GetKeyState(VK_SHIFT) < 0;
+  CWnd* next = NextDlgTabStop(*this, ours ? focus : nullptr, previous);
+  if (!next) return true;
+  QtWidgetOf(next)->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  // A field that Tab reaches has all its text selected, ready to be typed over.
+  if (UINT(next->SendMessage(WM_GETDLGCODE)) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
+  return true;
 }
 
 bool CDialog::LiesInDialog() const {

@@ -76,6 +76,8 @@ class CDialog : public CWnd {
   void Initialize();
   // Arrow-key movement within the focused button's group; false leaves the key to the control.
   bool MoveFocusInGroup(CWnd* focus, bool previous);
+  // Tab and Shift+Tab; false leaves the key to the control or to the dialog this one lies in.
+  bool MoveFocusByTab(CWnd* focus);
   // Whether the dialog is a child window inside another dialog.
   bool LiesInDialog() const;
   // The focus when it is on a push button of this dialog or of a dialog lying in it, else null.

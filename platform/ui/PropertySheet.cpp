@@ -4,6 +4,8 @@
 
 #include "platform/res/StringTable.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DialogTabStops.h"
+#include "platform/ui/WndWidget.h"
 
 namespace {
 
@@ -149,8 +151,8 @@ std::optional<DialogTemplateFormat::SDialog> CPropertySheet::GetDialogTemplate()
   const int cancel = help - kButtonGap - kButtonWidth;
   const int next = cancel - kButtonGap - kButtonWidth;
   const int back = next - kButtonWidth;
-  sheet.controls.push_back(ButtonTemplate(ID_WIZBACK, back, row, u"< Back"));
-  sheet.controls.push_back(ButtonTemplate(ID_WIZNEXT, next, row, u"Next >", BS_DEFPUSHBUTTON));
+  sheet.controls.push_back(ButtonTemplate(ID_WIZBACK, back, row, u"< &Back"));
+  sheet.controls.push_back(ButtonTemplate(ID_WIZNEXT, next, row, u"&Next >", BS_DEFPUSHBUTTON));
   sheet.controls.push_back(ButtonTemplate(ID_WIZFINISH, next, row, u"Finish"));
   sheet.controls.push_back(ButtonTemplate(IDCANCEL, cancel, row, u"Cancel"));
   sheet.controls.push_back(ButtonTemplate(IDHELP, help, row, u"Help"));
@@ -193,13 +195,30 @@ BOOL CPropertySheet::SetActivePage(int index) {
   next->ShowWindow(SW_SHOW);
   ShowHelpButton();
   next->OnSetActive();
+  FocusPage();
   return TRUE;
+}
+
+// As the wizard's buttons are the sheet's own, the focus needs to be put into the page that
+// comes up, else it stays on the button that changed the page.
+void CPropertySheet::FocusPage() {
+  CPropertyPage* page = GetActivePage();
+  if (m_tabs || !page || !m_hWnd) return;
+  CWnd* target = FirstDlgTabStop(*page, QtWidgetOf(this));
+  if (!target) target = UsableButton(ID_WIZNEXT);
+  if (!target) target = UsableButton(ID_WIZFINISH);
+  // Without either the sheet takes the keys itself: Tab, the access keys and Escape still act,
+  // and Return presses no other button (Cancel) by surprise.
+  if (!target) target = this;
+  target->SetFocus();
 }
 
 bool CPropertySheet::CreatePage(CPropertyPage* page) {
   // Made after the tab control, the page lies above it, which paints all of its area.
   if (!page->Create(page->GetTemplateId(), this)) return false;
   if (GetTabControl()) return true;
+  // The page's controls come before the wizard's buttons in the Tab key's order.
+  if (CWnd* back = GetDlgItem(int(ID_WIZBACK))) page->PlaceBefore(*back);
   CRect area(kMargin, kMargin, kMargin, kMargin);
   MapDialogRect(area);
   page->SetWindowPos(nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -253,12 +272,21 @@ LRESULT CPropertySheet::OnSetWizardButtons(WPARAM, LPARAM lParam) {
     done->EnableWindow((flags & PSWIZB_FINISH) != 0);
   }
   SetDefID(finish ? ID_WIZFINISH : ID_WIZNEXT);
+  // A control with the focus that went out of use left it on the sheet or the page: it goes to
+  // the page's first tab stop or the button that goes on, as the buttons now are.
+  CWnd* focus = GetFocus();
+  if (focus == this || (focus && focus == GetActivePage())) FocusPage();
   return 0;
 }
 
-bool CPropertySheet::PressButton(UINT id) {
+CWnd* CPropertySheet::UsableButton(UINT id) const {
   CWnd* button = GetDlgItem(int(id));
-  if (!button || !button->IsWindowVisible() || !button->IsWindowEnabled()) return false;
+  return button && button->IsWindowVisible() && button->IsWindowEnabled() ? button : nullptr;
+}
+
+bool CPropertySheet::PressButton(UINT id) {
+  CWnd* button = UsableButton(id);
+  if (!button) return false;
   SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), LPARAM(button));
   return true;
 }

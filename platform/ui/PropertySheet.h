@@ -94,6 +94,11 @@ class CPropertySheet : public CDialog {
   // Goes to the page the handler named: 0 the neighbour in `step`'s direction, else the page
   // with that template id.
   void MoveBy(LRESULT answer, int step);
+  // Gives the focus to the active page's first tab stop, else to Next or Finish, else to the
+  // sheet itself; the tabbed form leaves it where it is.
+  void FocusPage();
+  // The button when it shows and is enabled, else null.
+  CWnd* UsableButton(UINT id) const;
   void ShowHelpButton();
 
   CString m_caption;

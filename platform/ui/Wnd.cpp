@@ -218,6 +218,10 @@ void CWnd::TakePlaceOf(const CWnd& old) {
   QWidget::setTabOrder(oldWidget, widget);
 }
 
+void CWnd::PlaceBefore(const CWnd& sibling) {
+  if (&sibling != this && sibling.m_parent == m_parent) WndRegistry::MoveBefore(this, &sibling);
+}
+
 void CWnd::DestroyChildren() {
   // Destroying one child may delete others with their objects (a view deletes itself and what
   // it owns), so a window of the snapshot is looked at only while it is still registered.

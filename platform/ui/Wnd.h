@@ -126,6 +126,9 @@ class CWnd {
   BOOL IsChild(const CWnd* wnd) const;
   // The children in creation order.
   std::vector<CWnd*> GetChildren() const;
+  // Moves the window to just before its sibling in that order, which the Tab key, the groups of
+  // the arrow keys and GetWindow follow; the stacking stays as it is.
+  void PlaceBefore(const CWnd& sibling);
   void SetDlgItemText(int id, LPCTSTR text);
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);

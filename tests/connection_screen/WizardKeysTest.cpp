@@ -1,7 +1,8 @@
 // The connection wizard worked as a user works it on a real X server: the clicks and keys come
 // from the server itself (through xdotool). Enter in the COM-port field presses Next >, the
 // wizard's default button: the search runs at the port typed and finds the simulated ZD-2
-// there; Enter on the search result then presses Finish.
+// there; Enter on the search result then presses Finish. With no instrument at the port, the
+// search result without a device takes Tab, Shift+Tab and Alt+B.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,15 @@
 #include "connection/DevSelectSheet.h"
 #include "device/DeviceTypes.h"
 #include "platform/ui/SimulatedInput.h"
+#include "platform/ui/WindowImage.h"
 #include "resources/ResourceIds.h"
 #include "tests/connection/ConnectionFixture.h"
 
 namespace {
 
 constexpr int kCom = 47;
+// No instrument answers there.
+constexpr int kEmptyCom = 49;
 
 void RunXdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
@@ -86,6 +90,48 @@ TEST_F(WizardKeysOnXServer, EnterInTheComPortFieldGoesToTheNextPage) {
   EXPECT_EQ(found, (std::vector<CString>{u"Serial number: VN02-123-4567    @ COM47"}));
   EXPECT_EQ(sheet.m_comPort, kCom);
   EXPECT_FALSE(sheet.m_scanAll);
+}
+
+int FocusedId() { return CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0; }
+
+// The search at a port where nothing answers ends with the Retry box, which the script answers
+// as Escape does (Cancel): the page is left with Back and a disabled Finish and its list out of
+// use. Tab then goes round Back and Cancel, Shift+Tab the other way, and Alt+B goes back to the
+// port page.
+TEST_F(WizardKeysOnXServer, TabAndAltBActOnASearchResultWithoutADevice) {
+  m_answers.AddMessageBoxAnswer(IDCANCEL);
+  std::vector<int> tabbed;
+  m_answers.AddModalDialogScript([&](CWnd& dialog) {
+    auto& sheet = dynamic_cast<CDevSelectSheet&>(dialog);
+    ASSERT_TRUE(WaitFor([&sheet] { return CWnd::GetActiveWindow() == &sheet; })) << "the wizard never showed";
+    RunXdotool("key Return");
+    CDevFoundPage& foundPage = sheet.GetFoundPage();
+    ASSERT_TRUE(WaitFor([&] { return sheet.GetActivePage() == &foundPage; })) << "Return did not press Next";
+    AwaitSearchEnd(foundPage);
+    CWnd* back = sheet.GetDlgItem(int(ID_WIZBACK));
+    ASSERT_TRUE(WaitFor([back] { return back->IsWindowEnabled() != FALSE; })) << "Back stayed disabled";
+    for (const char* keys : {"Tab", "Tab", "Tab", "shift+Tab"}) {
+      const int before = FocusedId();
+      RunXdotool(std::string("key ") + keys);
+      WaitFor([before] { return FocusedId() != before; });
+      tabbed.push_back(FocusedId());
+      if (tabbed.size() == 1) {
+        if (const char* keep = std::getenv("ZD_SCREENSHOT_DIR"))
+          SaveWindowImage(&sheet, CString::FromUtf8(std::string(keep) + "/wizard-no-device-focus-x.png"));
+      }
+    }
+    RunXdotool("key alt+b");
+    EXPECT_TRUE(WaitFor([&sheet] { return sheet.GetActivePage() != &sheet.GetFoundPage(); }))
+        << "Alt+B did not go back";
+  });
+  CDevSelectSheet sheet(IDS_CONNECT_WIZARD_CAPTION, nullptr, 2, 0);
+  sheet.m_deviceType = Device::eTypeVexalon;
+  sheet.m_portKind = Device::ePortSerial;
+  sheet.m_scanAll = false;
+  sheet.m_comPort = kEmptyCom;
+  sheet.DoModal();
+  EXPECT_EQ(tabbed, (std::vector<int>{int(ID_WIZBACK), IDCANCEL, int(ID_WIZBACK), IDCANCEL}));
+  EXPECT_EQ(m_answers.GetMessageBoxes().size(), 1u) << "the Retry box did not show once";
 }
 
 }  // namespace

@@ -453,6 +453,26 @@ TEST_F(DialogFocusAtOpening, ASubclassedControlKeepsItsPlace) {
   dialog.DoModal();
 }
 
+// Tab and Shift+Tab go round the controls with the tab-stop style only: the read-only field at
+// the top, which has none, is never reached.
+TEST_F(DialogFocusAtOpening, TabPassesOverAReadOnlyFieldWithoutTheTabStopStyle) {
+  CChoicesDlg dialog([](CDialog&) { return TRUE; });
+  std::vector<int> forward, backward;
+  answers.AddModalDialogScript([&](CWnd&) {
+    PumpMessages();
+    for (auto [modifiers, focused] : {std::pair{0u, &forward}, std::pair{UINT(MK_SHIFT), &backward}}) {
+      for (int stroke = 0; stroke < 6; ++stroke) {
+        SimulateKeyStroke(VK_TAB, modifiers);
+        PumpMessages();
+        focused->push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+      }
+    }
+  });
+  dialog.DoModal();
+  EXPECT_EQ(forward, (std::vector<int>{kFocusName, kFocusReset, IDOK, IDCANCEL, kFocusList, kFocusName}));
+  EXPECT_EQ(backward, (std::vector<int>{kFocusList, IDCANCEL, IDOK, kFocusReset, kFocusName, kFocusList}));
+}
+
 TEST_F(DialogTest, ModalDialogFromAWorkerRunsOnTheUserInterfaceThread) {
   answers.AddModalDialogScript(
       [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });

@@ -222,6 +222,71 @@ TEST_F(WizardSheet, EscapeInAPageCancelsTheWizard) {
       << "the key cancelled the wizard once";
 }
 
+// The id of the control with the focus after each of `count` Tab strokes (with Shift in
+// `modifiers`), 0 where the focus is on no control.
+std::vector<int> TabStrokes(UINT modifiers, int count) {
+  std::vector<int> focused;
+  for (int stroke = 0; stroke < count; ++stroke) {
+    SimulateKeyStroke(VK_TAB, modifiers);
+    PumpMessages();
+    focused.push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+  }
+  return focused;
+}
+
+int FocusedId() { return CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0; }
+
+// The wizard opens with the focus in its page, and every page that Next or Back brings up gets
+// it: its first tab stop, else Next or Finish where the page has none or its controls are
+// disabled. Tab goes round the page's tab stops and the sheet's buttons in use (Back, Next or
+// Finish, Cancel, Help), Shift+Tab the other way.
+TEST_F(WizardSheet, TabGoesThroughThePageAndTheSheetsButtonsOnEveryPage) {
+  first.buttons = PSWIZB_BACK | PSWIZB_NEXT;
+  second.buttons = PSWIZB_BACK | PSWIZB_FINISH;
+  Run([this](CPropertySheet& s) {
+    EXPECT_EQ(FocusedId(), kNumber) << "the wizard opened with the focus outside its page";
+    EXPECT_EQ(TabStrokes(0, 6),
+              (std::vector<int>{kAddress, ID_WIZBACK, ID_WIZNEXT, IDCANCEL, IDHELP, kNumber}));
+    EXPECT_EQ(TabStrokes(MK_SHIFT, 3), (std::vector<int>{IDHELP, IDCANCEL, ID_WIZNEXT}));
+
+    s.PressButton(ID_WIZNEXT);
+    PumpMessages();
+    ASSERT_EQ(s.GetActivePage(), &second);
+    EXPECT_EQ(FocusedId(), ID_WIZFINISH) << "a page without tab stops left the focus off Finish";
+    EXPECT_EQ(TabStrokes(0, 4), (std::vector<int>{IDCANCEL, IDHELP, ID_WIZBACK, ID_WIZFINISH}));
+    EXPECT_EQ(TabStrokes(MK_SHIFT, 2), (std::vector<int>{ID_WIZBACK, IDHELP}));
+
+    first.GetDlgItem(kNumber)->EnableWindow(FALSE);
+    first.GetDlgItem(kAddress)->EnableWindow(FALSE);
+    s.PressButton(ID_WIZBACK);
+    PumpMessages();
+    ASSERT_EQ(s.GetActivePage(), &first);
+    EXPECT_EQ(FocusedId(), ID_WIZNEXT) << "a page with its controls disabled left the focus off Next";
+    EXPECT_EQ(TabStrokes(0, 4), (std::vector<int>{IDCANCEL, IDHELP, ID_WIZBACK, ID_WIZNEXT}));
+  });
+}
+
+// Alt with the underlined letter presses the sheet's button, wherever the focus is in the
+// wizard: Alt+N Next, Alt+B Back; a disabled button's letter does nothing.
+TEST_F(WizardSheet, AltNAndAltBPressNextAndBack) {
+  second.buttons = PSWIZB_BACK | PSWIZB_DISABLEDFINISH;
+  Run([this](CPropertySheet& s) {
+    EXPECT_EQ(s.GetDlgItem(int(ID_WIZBACK))->GetWindowTextString(), CString(u"< &Back"));
+    EXPECT_EQ(s.GetDlgItem(int(ID_WIZNEXT))->GetWindowTextString(), CString(u"&Next >"));
+    SimulateKeyStroke('B', SIMULATED_ALT);
+    PumpMessages();
+    EXPECT_EQ(s.GetActivePage(), &first) << "Alt+B went back from the first page";
+    SimulateKeyStroke('N', SIMULATED_ALT);
+    PumpMessages();
+    ASSERT_EQ(s.GetActivePage(), &second) << "Alt+N did not press Next";
+    SimulateKeyStroke('B', SIMULATED_ALT);
+    PumpMessages();
+    EXPECT_EQ(s.GetActivePage(), &first) << "Alt+B did not press Back";
+    s.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "active 132", "active 131", "cancel 131"}));
+}
+
 TEST_F(WizardSheet, FieldsThatWantEnterKeepItInAPage) {
   Run([this](CPropertySheet& s) {
     CAllKeysField editor;

@@ -143,6 +143,42 @@ TEST_F(RadioGroupTest, ArrowKeysMoveTheFocusAndTheCheckWithinTheGroup) {
   EXPECT_EQ(Checked(), (std::vector<int>{kAuto, kSame}));
 }
 
+// Tab goes only to the controls with the tab-stop style, the first button of each group here,
+// and enters a group at its checked button, where the arrow keys have moved the check; the
+// group's other buttons are the arrow keys' alone.
+TEST_F(RadioGroupTest, TabGoesToTheTabStopsAndIntoAGroupAtItsCheckedButton) {
+  Focus(dialog.GetDlgItem(kAuto));
+  struct SStep {
+    UINT key;
+    UINT modifiers;
+    int focus;
+  };
+  const SStep
+      steps[] =
+          {
+              {VK_TAB, 0, kSame},           {VK_TAB, 0, IDOK},
+              {VK_TAB, 0, IDCANCEL},        {VK_TAB, 0, kAuto},
+              {VK_DOWN, 0, kLimit},         {VK_TAB, 0, kSame},
+              {VK_TAB, MK_SHIFT, kLimit},  // the group's checked button, not its tab stop
+              {VK_TAB, MK_SHIFT, IDCANCEL}, {VK_RIGHT, 0, IDOK},  // the push buttons' group
+              {VK_TAB, MK_SHIFT, kSame},    {VK_DOWN, 0, kOwn},
+              {VK_TAB, MK_SHIFT, kLimit},   {VK_TAB, 0, kOwn},
+          };
+  for (const SStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << step.key << " with " << step.modifiers << " to "
+                                    << step.focus);
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    const CString text = step.key == VK_TAB ? CString(u"\t") : CString();
+    SimulateKey(focus, step.key, true, text, step.modifiers);
+    if (CWnd::IsWindowHandle(focus)) SimulateKey(focus, step.key, false, text, step.modifiers);
+    PumpMessages();
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), step.focus);
+  }
+  EXPECT_EQ(Checked(), (std::vector<int>{kLimit, kOwn}));
+}
+
 TEST(PlainRadioButtonTest, AClickLeavesThePlainRadioButtonToItsOwner) {
   CUiApplication application;
   CWnd parent;
