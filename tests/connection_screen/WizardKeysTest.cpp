@@ -2,7 +2,7 @@
 // from the server itself (through xdotool). Enter in the COM-port field presses Next >, the
 // wizard's default button: the search runs at the port typed and finds the simulated ZD-2
 // there; Enter on the search result then presses Finish. With no instrument at the port, the
-// search result without a device takes Tab, Shift+Tab and Alt+B.
+// search result without a device takes Tab and Shift+Tab, and Return on Back goes back.
 
 #include <gtest/gtest.h>
 
@@ -96,9 +96,9 @@ int FocusedId() { return CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0
 
 // The search at a port where nothing answers ends with the Retry box, which the script answers
 // as Escape does (Cancel): the page is left with Back and a disabled Finish and its list out of
-// use. Tab then goes round Back and Cancel, Shift+Tab the other way, and Alt+B goes back to the
-// port page.
-TEST_F(WizardKeysOnXServer, TabAndAltBActOnASearchResultWithoutADevice) {
+// use. Tab then goes round Back and Cancel, Shift+Tab the other way, and Return on Back goes back
+// to the port page. The program's button texts carry no access letters, so Alt+B is not theirs.
+TEST_F(WizardKeysOnXServer, TabAndReturnActOnASearchResultWithoutADevice) {
   m_answers.AddMessageBoxAnswer(IDCANCEL);
   std::vector<int> tabbed;
   m_answers.AddModalDialogScript([&](CWnd& dialog) {
@@ -120,9 +120,11 @@ TEST_F(WizardKeysOnXServer, TabAndAltBActOnASearchResultWithoutADevice) {
           SaveWindowImage(&sheet, CString::FromUtf8(std::string(keep) + "/wizard-no-device-focus-x.png"));
       }
     }
-    RunXdotool("key alt+b");
+    RunXdotool("key shift+Tab");
+    WaitFor([] { return FocusedId() == int(ID_WIZBACK); });
+    RunXdotool("key Return");
     EXPECT_TRUE(WaitFor([&sheet] { return sheet.GetActivePage() != &sheet.GetFoundPage(); }))
-        << "Alt+B did not go back";
+        << "Return on Back did not go back";
   });
   CDevSelectSheet sheet(IDS_CONNECT_WIZARD_CAPTION, nullptr, 2, 0);
   sheet.m_deviceType = Device::eTypeVexalon;
