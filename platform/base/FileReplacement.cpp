@@ -189,7 +189,8 @@ int CFileReplacement::Resolve(const std::string& path) {
 
 int CFileReplacement::TakeEntry() {
   struct stat entry {};
-  if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+  if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? 0 : errno;
   struct stat folder {};
   if (::fstat(m_folder, &folder) != 0) return errno;
   m_bTargetExisted = true;

@@ -57,7 +57,8 @@ std::string JudgeFolderOnTheWay(const std::string& path, const struct stat& fold
                                 const std::vector<BYTE>& aclBytes, const struct stat* entry, uid_t user,
                                 const SAccountFiles& accounts) {
   const std::string through = "it is a link through the folder " + path + ", ";
-  if (!IsUsersOrRoots(folder.st_uid, user)) return through + "which belongs to " + UserName(folder.st_uid, accounts);
+  if (!IsUsersOrRoots(folder.st_uid, user))
+    return through + "which belongs to " + UserName(folder.st_uid, accounts);
   // Only the owner of an entry of a sticky folder, the folder's owner and root may move or remove
   // it, whoever else may write in the folder.
   if ((folder.st_mode & S_ISVTX) && (!entry || IsUsersOrRoots(entry->st_uid, user))) return {};
@@ -72,7 +73,8 @@ std::string JudgeFolderOnTheWay(const std::string& path, const struct stat& fold
 std::string JudgeLinkOnTheWay(const std::string& path, const struct stat& link, uid_t user,
                               const SAccountFiles& accounts) {
   const std::string through = "it is a link through " + path + ", ";
-  if (!IsUsersOrRoots(link.st_uid, user)) return through + "a link of " + UserName(link.st_uid, accounts) + "'s";
+  if (!IsUsersOrRoots(link.st_uid, user))
+    return through + "a link of " + UserName(link.st_uid, accounts) + "'s";
   if (link.st_nlink > 1) return through + "a link with more than one name";
   return {};
 }

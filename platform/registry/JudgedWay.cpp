@@ -27,7 +27,8 @@ void PushWayParts(const std::string& text, std::vector<std::string>& rest) {
   std::size_t start = text[0] == '/' ? 1 : 0;
   for (;;) {
     const std::size_t slash = text.find('/', start);
-    const std::string part = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string part =
+        text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     parts.push_back(part.empty() ? "." : part);
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -120,12 +121,11 @@ bool CJudgedWay::Step(const std::string& part, bool first, const SAccountFiles& 
 void CJudgedWay::JudgeFolder(const struct stat* entry, const SAccountFiles& accounts) {
   if (m_inSettingsFolder) return;
   struct stat folder {};
-  if (::fstat(m_folder, &folder) != 0)
-    return Refuse("it is a link through the folder " + Path() + ", which cannot be looked at: " + SystemText(errno));
   std::vector<BYTE> aclBytes;
-  if (const int error = ReadAccessAclBytes(m_folder, aclBytes); error != 0)
-    return Refuse("it is a link through the folder " + Path() + ", whose access list cannot be read: " +
-                  SystemText(error));
+  const int error = ::fstat(m_folder, &folder) == 0 ? ReadAccessAclBytes(m_folder, aclBytes) : errno;
+  if (error != 0)
+    return Refuse("it is a link through the folder " + Path() +
+                  ", whose access list cannot be read: " + SystemText(error));
   Refuse(JudgeFolderOnTheWay(Path(), folder, aclBytes, entry, m_user, accounts));
 }
 

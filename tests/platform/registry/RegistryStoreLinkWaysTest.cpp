@@ -85,7 +85,8 @@ const SLinkWayCase kWayCases[] = {
      [](const std::string& folder) {
        const std::string mine = WayFolder(WayFolder(folder + "/sticky", 01777) + "/mine", 0700);
        const std::string file = WayFile(mine + "/settings", kKeptSettings, 0600);
-       return SLaidWay{"../../" + folder.substr(folder.rfind('/') + 1) + "/sticky/mine/settings", file, "", ""};
+       return SLaidWay{"../../" + folder.substr(folder.rfind('/') + 1) + "/sticky/mine/settings", file, "",
+                       ""};
      }},
     {"another account's own folder",
      [](const std::string& folder) {
@@ -102,7 +103,8 @@ const SLinkWayCase kWayCases[] = {
        const std::string precious = Precious(folder);
        WayLink(precious, team + "/reg.txt", kOtherAccount);
        return SLaidWay{team + "/reg.txt", precious,
-                       kThroughFolder + team + ", which other users may write: group 4343 is not yours alone", ""};
+                       kThroughFolder + team + ", which other users may write: group 4343 is not yours alone",
+                       ""};
      }},
     {"a folder every user may write, above a folder of the user's own",
      [](const std::string& folder) {
@@ -110,7 +112,8 @@ const SLinkWayCase kWayCases[] = {
        const std::string precious = Precious(folder);
        WayLink(precious, WayFolder(open + "/mine", 0700) + "/reg.txt");
        return SLaidWay{open + "/mine/reg.txt", precious,
-                       kThroughFolder + open + ", which other users may write: every user may write in it", ""};
+                       kThroughFolder + open + ", which other users may write: every user may write in it",
+                       ""};
      }},
     {"another account's link in a folder of the user's own",
      [](const std::string& folder) {
@@ -126,7 +129,8 @@ const SLinkWayCase kWayCases[] = {
        const std::string precious = Precious(folder);
        WayLink(precious, sticky + "/reg.txt", kOtherAccount);
        return SLaidWay{sticky + "/reg.txt", precious,
-                       kThroughFolder + sticky + ", which other users may write: every user may write in it", ""};
+                       kThroughFolder + sticky + ", which other users may write: every user may write in it",
+                       ""};
      }},
     {"a folder whose access list lets another account write",
      [](const std::string& folder) {
@@ -138,14 +142,16 @@ const SLinkWayCase kWayCases[] = {
        const std::string precious = Precious(folder);
        WayLink(precious, shared + "/reg.txt");
        return SLaidWay{shared + "/reg.txt", precious,
-                       kThroughFolder + shared + ", which other users may write: its access list lets user 4242 write in it",
+                       kThroughFolder + shared +
+                           ", which other users may write: its access list lets user 4242 write in it",
                        ""};
      }},
 };
 
 CString WayRefusal(const std::string& reason) {
   return u"The settings file " + CString::FromUtf8(RegStoreFilePath()) + u" cannot be used (" +
-         CString::FromUtf8(reason) + u"), so no settings are read from it; the next setting saved replaces it.";
+         CString::FromUtf8(reason) +
+         u"), so no settings are read from it; the next setting saved replaces it.";
 }
 
 TEST(RegistryStoreLinkWays, AreFollowedOnlyWhereNobodyElseCanTurnThem) {
@@ -179,7 +185,8 @@ TEST(RegistryStoreLinkWays, AreFollowedOnlyWhereNobodyElseCanTurnThem) {
       EXPECT_TRUE(told.texts.empty()) << c.what;
     } else {
       EXPECT_FALSE(read) << c.what << ": read through the way";
-      EXPECT_TRUE(S_ISREG(name.st_mode) && (name.st_mode & 0777) == 0600) << c.what << ": not the user's own file";
+      EXPECT_TRUE(S_ISREG(name.st_mode) && (name.st_mode & 0777) == 0600)
+          << c.what << ": not the user's own file";
       EXPECT_EQ(ReadFileText(way.file), bytes) << c.what << ": the file the way leads to was written";
       EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
       EXPECT_EQ(told.texts, std::vector<CString>{WayRefusal(way.refusal)}) << c.what;
