@@ -2,7 +2,8 @@
 // folders: read and written through where every link on the way is the user's and nobody else may
 // write in any folder on the way; otherwise not read, named once with what is wrong on the way,
 // and replaced by the user's own file at the next write, the file the way led to untouched. Root
-// stands for the user and uid 4242 for another account; the test is skipped without root.
+// stands for the user and uid 4242 for another account, or nobody for the user, whose way goes
+// through folders of root's; the tests are skipped without root.
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/platform/registry/AclBytes.h"
 #include "tests/platform/registry/ToldRefusals.h"
+#include "tests/support/EnvironmentOverride.h"
+#include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
 
@@ -193,6 +196,34 @@ TEST(RegistryStoreLinkWays, AreFollowedOnlyWhereNobodyElseCanTurnThem) {
     }
     EXPECT_TRUE(RegGetDword(kWaysTestKey, u"A", number) && number == 8) << c.what;
   }
+}
+
+// Nobody's settings file, a link to a file of nobody's own kept in a folder of nobody's, by a way
+// through folders of root's, one of them sticky and open to every user (/tmp): read and written
+// through.
+class LinkWayOfAnOrdinaryUser : public SecondUserTest {};
+
+TEST_F(LinkWayOfAnOrdinaryUser, ThroughFoldersOfRootsIsFollowed) {
+  const std::string config = Folder("config", 0700, nobody.pw_uid);
+  const std::string dots = Folder("dots", 0700, nobody.pw_uid);
+  const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+  const int outcome = RunAs(nobody, [&] {
+    if (!RegSetDword(kWaysTestKey, u"A", 1)) return 1;
+    const std::string kept = WayFile(dots + "/settings", kKeptSettings, 0600);
+    if (::unlink(RegStoreFilePath().c_str()) != 0 || ::symlink(kept.c_str(), RegStoreFilePath().c_str()) != 0)
+      return 1;
+    CToldRefusals told;
+    DWORD number = 0;
+    if (!RegGetDword(kWaysTestKey, u"A", number) || number != 7) return 2;
+    if (!RegSetDword(kWaysTestKey, u"A", 8) ||
+        ReadFileText(kept).find("\"A\"=dword:00000008") == std::string::npos)
+      return 3;
+    return told.texts.empty() ? 0 : 4;
+  });
+  EXPECT_EQ(outcome, 0) << (outcome == 1   ? "the way could not be laid out"
+                            : outcome == 2 ? "the file the way leads to was not read"
+                            : outcome == 3 ? "the file the way leads to was not written"
+                                           : "the way was refused");
 }
 
 }  // namespace
