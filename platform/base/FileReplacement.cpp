@@ -141,6 +141,15 @@ CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) 
   m_nTargetError = Failed(error);
 }
 
+CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target)
+    : m_strTarget(target), m_name(name) {
+  // A folder held for its path alone is opened for what a commit does with it (syncing it).
+  m_folder = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int error = m_folder < 0 ? errno : TakeEntry();
+  if (error == 0) error = CreateTemp();
+  m_nTargetError = Failed(error);
+}
+
 CFileReplacement::~CFileReplacement() {
   if (!m_tempName.empty()) RemoveTempName();
   if (m_temp >= 0) ::close(m_temp);
@@ -176,6 +185,16 @@ int CFileReplacement::Resolve(const std::string& path) {
     file = to[0] == '/' ? to : FolderOf(file) + "/" + to;
   }
   return ELOOP;
+}
+
+int CFileReplacement::TakeEntry() {
+  struct stat entry {};
+  if (::fstatat(m_folder, m_name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? 0 : errno;
+  struct stat folder {};
+  if (::fstat(m_folder, &folder) != 0) return errno;
+  m_bTargetExisted = true;
+  return EntryError(m_folder, folder, m_name, entry);
 }
 
 // Creates the temporary file in the target's folder, readable by its owner alone while it is

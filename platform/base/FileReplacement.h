@@ -49,6 +49,10 @@
 class CFileReplacement {
  public:
   explicit CFileReplacement(const CString& target);
+  // Replaces the file of that name in the folder held open as `folderFd`, where a caller that
+  // judged the way there has found it: the name is not followed, and only a regular file (or a
+  // name not there yet) is replaced. `target` is the name to show the user.
+  CFileReplacement(int folderFd, const std::string& name, const CString& target);
   ~CFileReplacement();
   CFileReplacement(const CFileReplacement&) = delete;
   CFileReplacement& operator=(const CFileReplacement&) = delete;
@@ -72,6 +76,8 @@ class CFileReplacement {
 
  private:
   int Resolve(const std::string& path);
+  // Takes the entry of m_name in m_folder, not followed, as the file to replace; an errno value.
+  int TakeEntry();
   int CreateTemp();
   int NameTemp();
   void RemoveTempName();

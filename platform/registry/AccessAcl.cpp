@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "platform/base/ByteOrder.h"
@@ -52,6 +53,15 @@ bool IsWellFormed(const std::vector<SAclEntry>& entries) {
 // ENODATA: the folder has no access ACL; EOPNOTSUPP: its file system keeps none.
 int ErrorOfAclRead(int error) { return error == ENODATA || error == EOPNOTSUPP ? 0 : error; }
 
+// The attribute of the open file into `value` (none: its size), as fgetxattr answers. A
+// descriptor held for the path alone reads no attributes itself: the file is reached through its
+// entry under /proc then.
+ssize_t GetAclAttribute(int fd, void* value, std::size_t size) {
+  const ssize_t got = ::fgetxattr(fd, kAccessAclName, value, size);
+  if (got >= 0 || errno != EBADF) return got;
+  return ::getxattr(("/proc/self/fd/" + std::to_string(fd)).c_str(), kAccessAclName, value, size);
+}
+
 }  // namespace
 
 bool SAccessAcl::IsExtended() const {
@@ -83,10 +93,10 @@ bool ParseAccessAcl(const std::vector<BYTE>& bytes, SAccessAcl& acl) {
 int ReadAccessAclBytes(int folderFd, std::vector<BYTE>& bytes) {
   for (int round = 1;; ++round) {
     bytes.clear();
-    const ssize_t size = ::fgetxattr(folderFd, kAccessAclName, nullptr, 0);
+    const ssize_t size = GetAclAttribute(folderFd, nullptr, 0);
     if (size < 0) return ErrorOfAclRead(errno);
     bytes.resize(std::size_t(size));
-    const ssize_t got = ::fgetxattr(folderFd, kAccessAclName, bytes.data(), bytes.size());
+    const ssize_t got = GetAclAttribute(folderFd, bytes.data(), bytes.size());
     if (got >= 0) {
       bytes.resize(std::size_t(got));
       return 0;

@@ -31,7 +31,7 @@ struct SAccessAcl {
 // the owning group or the others missing or twice, named entries without a mask).
 bool ParseAccessAcl(const std::vector<BYTE>& bytes, SAccessAcl& acl);
 
-// The attribute's bytes of the open folder: 0 and no bytes where the folder has no access ACL or
-// its file system keeps none; else the errno of the failed read, ERANGE where the ACL's size
-// changed under every one of a few reads.
+// The attribute's bytes of the open folder (or file, also one held for its path alone): 0 and no
+// bytes where the folder has no access ACL or its file system keeps none; else the errno of the
+// failed read, ERANGE where the ACL's size changed under every one of a few reads.
 int ReadAccessAclBytes(int folderFd, std::vector<BYTE>& bytes);

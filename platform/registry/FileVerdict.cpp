@@ -52,3 +52,29 @@ std::string JudgeFile(const struct stat& name, const struct stat* named, const s
   if (name.st_nlink > 1) return "it is a link with more than one name";
   return {};
 }
+
+std::string JudgeFolderOnTheWay(const std::string& path, const struct stat& folder,
+                                const std::vector<BYTE>& aclBytes, const struct stat* entry, uid_t user,
+                                const SAccountFiles& accounts) {
+  const std::string through = "it is a link through the folder " + path + ", ";
+  if (!IsUsersOrRoots(folder.st_uid, user))
+    return through + "which belongs to " + UserName(folder.st_uid, accounts);
+  // Only the owner of an entry of a sticky folder, the folder's owner and root may move or remove
+  // it, whoever else may write in the folder.
+  if ((folder.st_mode & S_ISVTX) && (!entry || IsUsersOrRoots(entry->st_uid, user))) return {};
+  SAccessAcl acl;
+  if (!ParseAccessAcl(aclBytes, acl)) return through + "whose access list is malformed";
+  struct stat asUsers = folder;
+  asUsers.st_uid = user;
+  const std::string writers = OtherWritersOf(asUsers, acl, user, accounts);
+  return writers.empty() ? std::string() : through + "which other users may write: " + writers;
+}
+
+std::string JudgeLinkOnTheWay(const std::string& path, const struct stat& link, uid_t user,
+                              const SAccountFiles& accounts) {
+  const std::string through = "it is a link through " + path + ", ";
+  if (!IsUsersOrRoots(link.st_uid, user))
+    return through + "a link of " + UserName(link.st_uid, accounts) + "'s";
+  if (link.st_nlink > 1) return through + "a link with more than one name";
+  return {};
+}

@@ -56,19 +56,21 @@ SNameStamp StampOfName(int folderFd, const char* name) {
   return NameStampOf(entry, found ? &named : nullptr);
 }
 
-CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts) {
-  struct stat entry {};
-  if (::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return;
+CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts)
+    : m_way(folderFd, name, accounts) {
+  if (!m_way.IsThere()) return;
   m_there = true;
+  const struct stat& entry = m_way.NameStatus();
   const bool link = S_ISLNK(entry.st_mode);
-  struct stat named {};
-  const bool found = link && ::fstatat(folderFd, name, &named, 0) == 0;
-  SetStamp(entry, found ? &named : nullptr);
+  const struct stat* named = link ? m_way.FileStatus() : nullptr;
+  SetStamp(entry, named);
   // Judged by its status first, what fails is never opened: a pipe or a device is left alone, and
   // a file of another user's is named even where the user could not open it.
-  m_refusal = JudgeFile(entry, found ? &named : nullptr, {}, ::geteuid(), accounts);
-  if (IsRefused() || (link && !found)) return;
-  m_fd = ::openat(folderFd, name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+  m_refusal = JudgeFile(entry, named, {}, ::geteuid(), accounts);
+  if (!IsRefused()) m_refusal = m_way.Refusal();
+  if (IsRefused() || !m_way.FileStatus()) return;
+  m_fd = ::openat(m_way.FolderFd(), m_way.FileName().c_str(),
+                  access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   struct stat opened {};
   if (m_fd >= 0 && ::fstat(m_fd, &opened) != 0) ::close(Release());
   if (m_fd < 0) return;

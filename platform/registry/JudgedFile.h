@@ -1,12 +1,15 @@
 #pragma once
 // A file of the settings folder, opened only where what is there passes the judgement of
 // FileVerdict.h. What is there is judged by its status first, the name not followed and a link by
-// the file it names, and only what passes is opened (without waiting, should it have become a
-// pipe meanwhile): a pipe or a device planted there is never opened. The file opened is judged
-// again, with its access ACL, so that what passed is what is read.
+// the way it leads (JudgedWay.h) and the file it names, and only what passes is opened (without
+// waiting, should it have become a pipe meanwhile): a pipe or a device planted there is never
+// opened. The file is opened in the folder where the way ended, by its name there, not by a path
+// followed again. The file opened is judged again, with its access ACL, so that what passed is
+// what is read.
 //
 // The folder is the user's alone when a file of it is opened, so its names change only by the
-// user's doing; the file a link of the user's names may lie in a folder that others may change,
+// user's doing; so do the folders and links on the way a link there leads, or the way is refused.
+// The file the way ends in may still be another than the one looked at (the user may replace it),
 // which is why the opened file itself is judged.
 
 #include <string>
@@ -14,6 +17,7 @@
 #include "platform/base/FolderEntries.h"
 #include "platform/registry/AccountFiles.h"
 #include "platform/registry/FileStamp.h"
+#include "platform/registry/JudgedWay.h"
 
 // What tells one version of a name of the folder from another: the stamp of the name itself, not
 // followed, and of the file it leads to (the same where the name is no link; the empty stamp
@@ -47,12 +51,19 @@ class CJudgedFile {
   int Release();
   // The stamp of what was judged.
   const SNameStamp& Stamp() const { return m_stamp; }
+  // The folder where the way of the name ended, held open, and the file's name there (the name
+  // itself in the settings folder where it is no link): where the file that passed is replaced.
+  // -1 where the way ended before such a folder, WayError telling why.
+  int FileFolderFd() const { return m_way.FolderFd(); }
+  const std::string& FileName() const { return m_way.FileName(); }
+  int WayError() const { return m_way.Error(); }
 
  private:
   void SetStamp(const struct stat& name, const struct stat* named);
   // Judges the open file, given as `named` where the name is a link, else as `name`.
   void Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts);
 
+  CJudgedWay m_way;
   int m_fd = -1;
   bool m_there = false;
   std::string m_refusal;

@@ -319,7 +319,8 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   // takes its name, and no planted link leads the save onto a file of somebody else's. A file of
   // the user's own is kept beside (JudgedFile.h).
   const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
-  if (current.IsRefused() || IsTooLarge(current.Fd()))
+  const bool setAside = current.IsRefused() || IsTooLarge(current.Fd());
+  if (setAside)
     if (const int error = SetAsideJudged(folder.Fd(), kStoreFile, current).error)
       return std::generic_category().message(error);
   // A replacement keeps the mode of the file it replaces: the first version is made the user's
@@ -327,7 +328,12 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   const int first =
       ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (first >= 0) ::close(first);
-  CFileReplacement replacement(FromSystemPath(folder.PathOf(kStoreFile)));
+  // The file is replaced where the judgement found it, through the way it judged; an entry set
+  // aside has given way to the user's own file in the folder itself.
+  if (!setAside && current.WayError() != 0) return std::generic_category().message(current.WayError());
+  CFileReplacement replacement(setAside ? folder.Fd() : current.FileFolderFd(),
+                               setAside ? std::string(kStoreFile) : current.FileName(),
+                               FromSystemPath(folder.PathOf(kStoreFile)));
   CFileHandle file;
   if (const int error = replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0))
     return ReasonOfFailure(replacement.GetSystemError(), error);

@@ -110,7 +110,4 @@ CString CStoreFolder::FileKeptText(const char* name, const std::string& reason,
   return text;
 }
 
-std::string CStoreFolder::PathOf(const char* name) const {
-  if (::access("/proc/self/fd", X_OK) != 0) return m_path + "/" + name;
-  return "/proc/self/fd/" + std::to_string(m_fd) + "/" + name;
-}
+std::string CStoreFolder::PathOf(const char* name) const { return m_path + "/" + name; }

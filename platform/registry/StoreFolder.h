@@ -39,7 +39,7 @@ class CStoreFolder {
   // The same, for a file that was moved aside and is kept under the name `keptAs` of the folder.
   CString FileKeptText(const char* name, const std::string& reason, const std::string& keptAs) const;
   int Fd() const { return m_fd; }
-  // The file's path through this very folder, for what takes a path.
+  // The path of the folder's file of that name, to show the user.
   std::string PathOf(const char* name) const;
 
  private:

@@ -7,7 +7,9 @@ program installed by root gets the temporary logs in the user's own data folder;
 folder that another user made is neither read nor written, one that the user cannot open is
 named once, with what is wrong with it, and so is one of the user's own that the user may not
 write; a settings file that another user put in the user's folder while it was open to all is
-not read, is named, and gives way to the user's own. Needs root and the user nobody, and skips
+not read, is named, and gives way to the user's own; a settings file that is the user's link to a
+file in a folder another user may write is neither read nor written through, whatever the other
+user turns that file into. Needs root and the user nobody, and skips
 (exit code 77) otherwise."""
 
 import os
@@ -123,13 +125,14 @@ class Planter:
         os.waitpid(self.pid, 0)
 
 
-def as_user(user, work):
-    """Runs work() as the user in a child process of this one; what it returned."""
+def as_user(user, work, groups=()):
+    """Runs work() as the user, in the groups given besides the user's own, in a child process of
+    this one; what it returned."""
     pid = os.fork()
     if pid == 0:
         code = 1
         try:
-            os.setgroups([])
+            os.setgroups(list(groups))
             os.setgid(user.gid)
             os.setuid(user.uid)
             code = work()
@@ -365,6 +368,65 @@ def check_settings_file_planted_in_an_opened_folder(root, nobody):
         check(f.read() == planted("/tmp/later-opener"), f"{where}: nobody's file was written")
 
 
+def check_settings_link_turned_by_another(work, root, nobody):
+    """Root keeps the settings elsewhere: registry.txt is root's link to reg.txt in nobody's own
+    folder (0755), or in a team folder (2770) of a group given to nobody as well. nobody turns
+    reg.txt into a link to a precious file of root's: the main frame's start, a settings get and a
+    set neither read nor write that file, the way is named once, and root's value is kept in a
+    file of root's own."""
+    team_group = 4343  # a group the account files need not list, given to nobody's process
+    precious = os.path.join(root.home, "private", "precious.txt")
+    with open(precious, "w") as f:
+        f.write("root's precious bytes\n")
+    os.chmod(precious, 0o640)
+    for name, owner, group, mode, why in (
+            ("theirs", nobody.uid, nobody.gid, 0o755, "which belongs to nobody"),
+            ("team", 0, team_group, 0o2770,
+             f"which other users may write: group {team_group} is not yours alone")):
+        shared = os.path.join(work, f"settings-{name}")
+        where = f"root's settings linked into {shared}"
+        os.mkdir(shared)
+        os.chown(shared, owner, group)
+        os.chmod(shared, mode)
+        kept = os.path.join(shared, "reg.txt")
+        with open(kept, "w") as f:
+            f.write(f"[{SETTINGS_KEY}]\n\"VexaPortNum\"=dword:00000005\n")
+        os.chmod(kept, 0o600)
+        config = os.path.join(root.home, f"config-{name}")
+        folder = os.path.join(config, "ZD-Zedo")
+        store = os.path.join(folder, "registry.txt")
+        os.makedirs(folder, mode=0o700)
+        os.symlink(kept, store)
+
+        def turn():
+            os.symlink(precious, kept + ".new")
+            os.rename(kept + ".new", kept)
+            return 0
+
+        check(as_user(nobody, turn, groups=[team_group]) == 0, f"{where}: nobody could not turn reg.txt")
+        env = dict(root.env, XDG_CONFIG_HOME=config)
+        refusal = (f"The settings file {store} cannot be used (it is a link through the folder {shared}, {why}), so "
+                   "no settings are read from it; the next setting saved replaces it.")
+        rc, printed, errors = run(root, ["frame", "--program-folder", root.home, "disconnect"], env=env)
+        told = printed + errors
+        boxes = [line for line in printed.splitlines() if line.startswith("box=")]
+        check(rc == 0 and boxes == ["box=error|" + refusal], f"{where}: the frame's start showed {boxes}: {errors}")
+        rc, printed, errors = run(root, ["settings", "get", SETTINGS_KEY], env=env)
+        told += printed + errors
+        check(rc == 0 and "VexaPortNum" not in printed, f"{where}: get {rc} {printed}{errors}")
+        rc, printed, errors = run(root, ["settings", "set", SETTINGS_KEY, "VexaPortNum", "dword:3"], env=env)
+        told += printed + errors
+        check(rc == 0, f"{where}: set {rc} {printed}{errors}")
+        check(told.count(refusal) == 1, f"{where}: the way was named {told.count(refusal)} times")
+        with open(precious) as f:
+            check(f.read() == "root's precious bytes\n", f"{where}: the precious file was written")
+        check(stat.S_IMODE(os.stat(precious).st_mode) == 0o640, f"{where}: the precious file's mode changed")
+        info = os.lstat(store)
+        check(stat.S_ISREG(info.st_mode) and info.st_uid == 0, f"{where}: registry.txt is not root's own file")
+        rc, printed, errors = run(root, ["settings", "get", SETTINGS_KEY], env=env)
+        check("VexaPortNum=dword:3\n" in printed, f"{where}: the value set was not kept: {printed}{errors}")
+
+
 def main():
     try:
         pwd.getpwnam("nobody")
@@ -382,6 +444,7 @@ def main():
         check_settings_folder_the_user_cannot_open(work, root, nobody)
         check_settings_folder_the_user_may_not_write(work, nobody)
         check_settings_file_planted_in_an_opened_folder(root, nobody)
+        check_settings_link_turned_by_another(work, root, nobody)
         for runner, planter in ((root, nobody), (nobody, root)):
             check_settings_folder_of_another_user(work, runner, planter)
             for mode in (0o1777, 0o777):

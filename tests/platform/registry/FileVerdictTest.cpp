@@ -1,6 +1,7 @@
 // What the settings store makes of a name in its folder, by the status of the name and of the file
-// a link there names, and by that file's access ACL, as account files of the test's own list the
-// users. Ann (1000) is the user; bob (1001) another user; group staff (50) lists both.
+// a link there names, and by that file's access ACL, and of the folders and links on the way a
+// link leads, as account files of the test's own list the users. Ann (1000) is the user; bob
+// (1001) another user; group staff (50) lists both.
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,20 @@ struct stat StatusOf(const SStatusLine& line) {
   return status;
 }
 
-class FileVerdicts : public ::testing::TestWithParam<SFileCase> {};
-
-TEST_P(FileVerdicts, NameWhatKeepsAFileFromBeingRead) {
-  const SFileCase& c = GetParam();
+SAccountFiles AnnAndBob() {
   const SAccountFiles files{TestPath("passwd"), TestPath("group")};
   std::ofstream(files.users) << "root:x:0:0:root:/root:/bin/sh\n"
                                 "ann:x:1000:1000:Ann:/home/ann:/bin/sh\n"
                                 "bob:x:1001:1001:Bob:/home/bob:/bin/sh\n";
   std::ofstream(files.groups) << "root:x:0:\nann:x:1000:\nbob:x:1001:\nstaff:x:50:ann,bob\n";
+  return files;
+}
+
+class FileVerdicts : public ::testing::TestWithParam<SFileCase> {};
+
+TEST_P(FileVerdicts, NameWhatKeepsAFileFromBeingRead) {
+  const SFileCase& c = GetParam();
+  const SAccountFiles files = AnnAndBob();
   const struct stat entry = StatusOf(c.entry);
   const std::optional<struct stat> named = c.named ? std::optional(StatusOf(*c.named)) : std::nullopt;
   EXPECT_EQ(JudgeFile(entry, named ? &*named : nullptr, c.acl, kAnnUid, files), c.refusal);
@@ -139,6 +145,109 @@ INSTANTIATE_TEST_SUITE_P(
                   SStatusLine{kFile | 0600, kAnnUid},
                   kNoAcl,
                   "it is a link with more than one name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder on the way a link leads, with the entry the way takes in it (none where it is not
+// there), or a link on the way beyond the name itself.
+struct SWayCase {
+  const char* name;
+  SStatusLine status;                // the folder's or the link's
+  std::optional<SStatusLine> entry;  // the folder's entry on the way
+  std::vector<BYTE> acl;             // the folder's access ACL
+  std::string refusal;
+};
+
+void PrintTo(const SWayCase& c, std::ostream* out) { *out << c.name; }
+
+class WayVerdicts : public ::testing::TestWithParam<SWayCase> {};
+
+TEST_P(WayVerdicts, NameWhatKeepsAWayFromBeingTaken) {
+  const SWayCase& c = GetParam();
+  const SAccountFiles files = AnnAndBob();
+  const struct stat status = StatusOf(c.status);
+  if (S_ISLNK(c.status.mode)) {
+    EXPECT_EQ(JudgeLinkOnTheWay("/srv/team/reg.txt", status, kAnnUid, files), c.refusal);
+    return;
+  }
+  const std::optional<struct stat> entry = c.entry ? std::optional(StatusOf(*c.entry)) : std::nullopt;
+  EXPECT_EQ(JudgeFolderOnTheWay("/srv/team", status, c.acl, entry ? &*entry : nullptr, kAnnUid, files),
+            c.refusal);
+}
+
+constexpr mode_t kFolder = S_IFDIR;
+const std::vector<BYTE> kFolderAclForBob =
+    OwnersAclWith({{ACL_USER, kRwx, kBobUid}, {ACL_GROUP_OBJ, kRx}, {ACL_MASK, kRwx}});
+const std::string kThrough = "it is a link through the folder /srv/team, ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WayVerdicts,
+    ::testing::Values(
+        SWayCase{"UsersOwnFolder", {kFolder | 0700, kAnnUid}, SStatusLine{kFile | 0600, kAnnUid}, kNoAcl, ""},
+        SWayCase{"UsersFolderOfTheUsersOwnGroup", {kFolder | 0770, kAnnUid}, {}, kNoAcl, ""},
+        SWayCase{"RootsFolder", {kFolder | 0755, 0, 1, 0}, SStatusLine{kFolder | 0755, kAnnUid}, kNoAcl, ""},
+        SWayCase{"RootsStickyFolderWithTheUsersEntry",
+                 {kFolder | 01777, 0, 1, 0},
+                 SStatusLine{kFolder | 0700, kAnnUid},
+                 kNoAcl,
+                 ""},
+        SWayCase{"RootsStickyFolderWithRootsEntry",
+                 {kFolder | 01777, 0, 1, 0},
+                 SStatusLine{kFolder | 0711, 0},
+                 kNoAcl,
+                 ""},
+        SWayCase{"RootsStickyFolderWithoutTheEntry", {kFolder | 01777, 0, 1, 0}, {}, kNoAcl, ""},
+        SWayCase{"RootsStickyFolderWithAnotherUsersEntry",
+                 {kFolder | 01777, 0, 1, 0},
+                 SStatusLine{kLink, kBobUid},
+                 kNoAcl,
+                 kThrough + "which other users may write: every user may write in it"},
+        SWayCase{"AnotherUsersFolder",
+                 {kFolder | 0755, kBobUid},
+                 SStatusLine{kLink, kBobUid},
+                 kNoAcl,
+                 kThrough + "which belongs to bob"},
+        SWayCase{"AnotherUsersStickyFolder",
+                 {kFolder | 01777, kBobUid},
+                 SStatusLine{kFile | 0600, kAnnUid},
+                 kNoAcl,
+                 kThrough + "which belongs to bob"},
+        SWayCase{"TeamFolderOfASharedGroup",
+                 {kFolder | 02770, kAnnUid, 1, 50},
+                 SStatusLine{kFile | 0600, kAnnUid},
+                 kNoAcl,
+                 kThrough + "which other users may write: group staff has other members"},
+        SWayCase{"RootsTeamFolder",
+                 {kFolder | 02770, 0, 1, 50},
+                 SStatusLine{kFile | 0600, kAnnUid},
+                 kNoAcl,
+                 kThrough + "which other users may write: group staff has other members"},
+        SWayCase{"FolderEveryUserMayWrite",
+                 {kFolder | 0777, kAnnUid},
+                 {},
+                 kNoAcl,
+                 kThrough + "which other users may write: every user may write in it"},
+        SWayCase{"FolderWhoseAclLetsAnotherWrite",
+                 {kFolder | 0770, kAnnUid},
+                 SStatusLine{kFile | 0600, kAnnUid},
+                 kFolderAclForBob,
+                 kThrough + "which other users may write: its access list lets user bob write in it"},
+        SWayCase{"FolderWithAMalformedAcl",
+                 {kFolder | 0700, kAnnUid},
+                 SStatusLine{kFile | 0600, kAnnUid},
+                 {1, 2, 3},
+                 kThrough + "whose access list is malformed"},
+        SWayCase{"UsersLink", {kLink, kAnnUid}, {}, kNoAcl, ""},
+        SWayCase{"RootsLink", {kLink, 0}, {}, kNoAcl, ""},
+        SWayCase{"AnotherUsersLink",
+                 {kLink, kBobUid},
+                 {},
+                 kNoAcl,
+                 "it is a link through /srv/team/reg.txt, a link of bob's"},
+        SWayCase{"LinkWithASecondName",
+                 {kLink, kAnnUid, 2},
+                 {},
+                 kNoAcl,
+                 "it is a link through /srv/team/reg.txt, a link with more than one name"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
