@@ -18,6 +18,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertyPage.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/UiApplication.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
 
@@ -25,8 +27,8 @@ void RegisterFocusReturnResources(HMODULE module);
 
 namespace {
 
-constexpr UINT kNameDialog = 140;
-constexpr int kNameField = 1401;
+constexpr UINT kNameDialog = 140, kCommentPage = 141;
+constexpr int kNameField = 1401, kCommentField = 1411;
 
 void RunXdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
@@ -82,25 +84,27 @@ class CKeyAtServer : public CWnd {
   bool m_tookTheFocus = false;
 };
 
-// The name dialog, which runs the given work once it is up.
-class CNameDialog : public CDialog {
+// A dialog or a property page that does the given work once it is up.
+template <class Base>
+class CWorkWhenUp : public Base {
  public:
-  CNameDialog(CWnd* owner, std::function<void(CNameDialog&)> whileUp)
-      : CDialog(kNameDialog, owner), m_whileUp(std::move(whileUp)) {}
+  template <class... Arguments>
+  explicit CWorkWhenUp(std::function<void(Base&)> work, Arguments... arguments)
+      : Base(arguments...), m_work(std::move(work)) {}
   BOOL OnInitDialog() override {
-    CDialog::OnInitDialog();
-    SetTimer(1, 50);
+    Base::OnInitDialog();
+    Base::SetTimer(1, 50);
     return TRUE;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_TIMER || wParam != 1) return CDialog::WindowProc(message, wParam, lParam);
-    KillTimer(1);
-    m_whileUp(*this);
+    if (message != WM_TIMER || wParam != 1) return Base::WindowProc(message, wParam, lParam);
+    Base::KillTimer(1);
+    m_work(*this);
     return 0;
   }
 
  private:
-  std::function<void(CNameDialog&)> m_whileUp;
+  std::function<void(Base&)> m_work;
 };
 
 class KeyboardBackOnXServer : public ::testing::Test {
@@ -170,20 +174,40 @@ TEST_F(KeyboardBackOnXServer, AMessageBoxAnsweredByTheKeyboardGivesItBack) {
 TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
   for (const bool endsWithTheBox : {false, true}) {
     const std::string what = endsWithTheBox ? "dialog ended by its box's answer" : "dialog left with Escape";
-    CNameDialog dialog(&frame, [&](CNameDialog& up) {
-      CWnd& field = *up.GetDlgItem(kNameField);
-      ExpectKeysReach(up, field, what + ", as it came up");
-      AnswerBoxWithReturn(&up, "Box over the dialog", what + ", its box");
-      if (endsWithTheBox) {
-        up.EndDialog(IDOK);
-        return;
-      }
-      ExpectKeysReach(up, field, what + ", after its box");
-      RunXdotool("key Escape");
-    });
+    CWorkWhenUp<CDialog> dialog(
+        [&](CDialog& up) {
+          CWnd& field = *up.GetDlgItem(kNameField);
+          ExpectKeysReach(up, field, what + ", as it came up");
+          AnswerBoxWithReturn(&up, "Box over the dialog", what + ", its box");
+          if (endsWithTheBox) {
+            up.EndDialog(IDOK);
+            return;
+          }
+          ExpectKeysReach(up, field, what + ", after its box");
+          RunXdotool("key Escape");
+        },
+        kNameDialog, &frame);
     EXPECT_EQ(dialog.DoModal(), endsWithTheBox ? IDOK : IDCANCEL) << what;
     ExpectKeysReachTheEdit(what);
   }
+}
+
+// The same over a property sheet, whose field lies on its page.
+TEST_F(KeyboardBackOnXServer, ABoxOverAPropertySheetAndTheSheetGiveItBack) {
+  CPropertySheet sheet(u"Sheet of the test", &frame);
+  CWorkWhenUp<CPropertyPage> page(
+      [&](CPropertyPage& up) {
+        CWnd& field = *up.GetDlgItem(kCommentField);
+        field.SetFocus();
+        ExpectKeysReach(sheet, field, "the sheet as it came up");
+        AnswerBoxWithReturn(&up, "Box over the sheet", "box over the sheet");
+        ExpectKeysReach(sheet, field, "box over the sheet");
+        RunXdotool("key Escape");
+      },
+      kCommentPage);
+  sheet.AddPage(&page);
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  ExpectKeysReachTheEdit("property sheet");
 }
 
 // As after Open of a file that is not a project: the box comes up as the file dialog goes,
