@@ -168,18 +168,26 @@ TEST_F(KeyboardBackOnXServer, AMessageBoxAnsweredByTheKeyboardGivesItBack) {
 }
 
 // A box over a modal dialog gives the keyboard back to the dialog's field, and the dialog left
-// with Escape to the main window's field; so does a dialog that ends as soon as the box is
-// answered, as a wizard whose question is answered with Cancel, while the dialog's activation is
-// still on its way back.
+// with Escape to the main window's field; so does a box that the main window, disabled under the
+// dialog, owns, and a dialog that ends as soon as its box is answered, as a wizard whose
+// question is answered with Cancel, while the dialog's activation is still on its way back.
 TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
-  for (const bool endsWithTheBox : {false, true}) {
-    const std::string what = endsWithTheBox ? "dialog ended by its box's answer" : "dialog left with Escape";
+  struct SCase {
+    const char* what;
+    bool ownedByTheMainWindow;
+    bool endsWithTheBox;
+  };
+  for (const SCase& test : {SCase{"dialog left with Escape", false, false},
+                            SCase{"box of the main window under the dialog", true, false},
+                            SCase{"dialog ended by its box's answer", false, true}}) {
+    const std::string what = test.what;
     CWorkWhenUp<CDialog> dialog(
         [&](CDialog& up) {
           CWnd& field = *up.GetDlgItem(kNameField);
           ExpectKeysReach(up, field, what + ", as it came up");
-          AnswerBoxWithReturn(&up, "Box over the dialog", what + ", its box");
-          if (endsWithTheBox) {
+          AnswerBoxWithReturn(test.ownedByTheMainWindow ? &frame : &up, "Box over the dialog",
+                              what + ", its box");
+          if (test.endsWithTheBox) {
             up.EndDialog(IDOK);
             return;
           }
@@ -187,7 +195,7 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
           RunXdotool("key Escape");
         },
         kNameDialog, &frame);
-    EXPECT_EQ(dialog.DoModal(), endsWithTheBox ? IDOK : IDCANCEL) << what;
+    EXPECT_EQ(dialog.DoModal(), test.endsWithTheBox ? IDOK : IDCANCEL) << what;
     ExpectKeysReachTheEdit(what);
   }
 }
