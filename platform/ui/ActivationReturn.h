@@ -7,22 +7,38 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
+
+class CWnd;
 
 // For the toolkit's own modal dialogs (message boxes, file and print dialogs): made before the
-// dialog runs, it notes the active window and its focus; when it goes, after the dialog has
-// ended, that window, when it is still shown and enabled, is activated again and the focus put
-// back.
+// dialog runs, it notes the window the dialog goes over (the owner's top-level window, else the
+// active one, else the one whose activation is on its way), that window's focus, and the windows
+// that come after it (its owner's, theirs, the main window). When it goes, after the dialog has
+// ended, the first of them still shown and enabled is activated again and, where that is the
+// window it went over, the focus put back.
 class CActivationReturn {
  public:
-  CActivationReturn();
+  // The owner may be a window already destroyed, or none.
+  explicit CActivationReturn(const CWnd* owner = nullptr);
   ~CActivationReturn();
   CActivationReturn(const CActivationReturn&) = delete;
   CActivationReturn& operator=(const CActivationReturn&) = delete;
 
+  // The top-level window the dialog goes over, or none.
+  QWidget* Window() const { return m_windows.empty() ? nullptr : m_windows.front().data(); }
+
  private:
-  QPointer<QWidget> m_window;
+  std::vector<QPointer<QWidget>> m_windows;
   QPointer<QWidget> m_focus;
 };
 
 // Whether the top-level widget may take the activation from the one that goes.
 bool CanTakeActivation(const QWidget* topLevel, const QWidget* leaving);
+
+// The program asks the window system to activate the top-level window.
+void NoteActivationAsked(QWidget* topLevel);
+// The window last asked to take the activation, while no window of the program has it: the
+// window system has not yet given it. None when a window has it, or when the asked one can no
+// longer take it.
+QWidget* ActivationOnItsWay();

@@ -118,7 +118,7 @@ INT_PTR CFileDialog::DoModal() {
     settings.filter = ToQString(FileDialogFilterText(request.filter));
     settings.defaultExt = request.defaultExt;
     settings.askBeforeReplacing = (request.flags & OFN_OVERWRITEPROMPT) != 0;
-    const CActivationReturn activationReturn;
+    const CActivationReturn activationReturn(m_pParent);
     CTypedPathFileDialog dialog(WidgetOf(m_pParent), settings);
     if (dialog.exec() != QDialog::Accepted) return false;
     path = dialog.ChosenPath();

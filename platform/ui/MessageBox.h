@@ -53,7 +53,10 @@ constexpr int IDTRYAGAIN = 10;
 constexpr int IDCONTINUE = 11;
 
 // Shows the box and returns the pressed button's identifier, 0 when the box could not be
-// shown. `owner` is the window the box belongs to, or none.
+// shown. `owner` is the window the box belongs to, or none. The box goes over the owner's
+// window (else over the active one) and, when it ends, that window takes the activation and
+// its focused control the keyboard back; a box whose window is destroyed while it is up goes
+// with it and answers as Escape would.
 int MessageBox(void* owner, const CString& text, const CString& caption, UINT type);
 
 // The buttons of a style, left to right.

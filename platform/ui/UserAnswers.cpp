@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WindowTitle.h"
+#include "platform/ui/Wnd.h"
 
 namespace {
 
@@ -62,25 +64,31 @@ class CInteractiveAnswers : public CUserAnswerSink {
     CString text = request.text;
     text.Replace(u"\r\n", u"\n");
     // Made before the box, it outlives it: the activation goes back once the box is gone.
-    const CActivationReturn activationReturn;
-    QMessageBox box(IconOf(request.type), ToWindowTitle(request.caption), ToQString(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
+    const CActivationReturn activationReturn(static_cast<const CWnd*>(request.owner));
+    // The box belongs to the window it goes over, and goes with it when that window is
+    // destroyed while the box is up, as an owned window does; the pointer then sees it gone.
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconOf(request.type), ToWindowTitle(request.caption), ToQString(text),
+                        QMessageBox::NoButton, activationReturn.Window());
+    box->setTextFormat(Qt::PlainText);
     std::map<QAbstractButton*, int> answers;
     const int defaultAnswer = DefaultMessageBoxAnswer(request.type);
     const int escapeAnswer = EscapeMessageBoxAnswer(request.type);
     for (int id : MessageBoxButtons(request.type)) {
       for (const auto& look : kButtons) {
         if (look.id != id) continue;
-        QPushButton* button = box.addButton(QString::fromUtf8(look.text), look.role);
+        QPushButton* button = box->addButton(QString::fromUtf8(look.text), look.role);
         answers[button] = id;
-        if (id == defaultAnswer) box.setDefaultButton(button);
-        if (id == escapeAnswer) box.setEscapeButton(button);
+        if (id == defaultAnswer) box->setDefaultButton(button);
+        if (id == escapeAnswer) box->setEscapeButton(button);
       }
     }
-    box.exec();
-    auto it = answers.find(box.clickedButton());
-    return it != answers.end() ? it->second : escapeAnswer;
+    box->exec();
+    if (!box) return escapeAnswer;
+    auto it = answers.find(box->clickedButton());
+    const int answer = it != answers.end() ? it->second : escapeAnswer;
+    delete box;
+    return answer;
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WndWidget.h"
@@ -20,6 +21,7 @@ void AllowActivation(QWidget* topLevel, bool allow) {
 // itself.
 void ActivateTopLevel(QWidget* topLevel) {
   AllowActivation(topLevel, true);
+  NoteActivationAsked(topLevel);
   topLevel->activateWindow();
 }
 
@@ -132,7 +134,10 @@ void ShowTopLevel(WndWidget& wndWidget, QWidget* owner, int command) {
   AllowActivation(widget, activate);
   if (!widget->isVisible() && HasFrame(widget)) KeepFrameOnWorkArea(widget);
   ApplyShowState(widget, command);
-  if (activate && !widget->isMinimized()) widget->activateWindow();
+  if (activate && !widget->isMinimized()) {
+    NoteActivationAsked(widget);
+    widget->activateWindow();
+  }
 }
 
 }  // namespace

@@ -9,10 +9,13 @@ written in the folder or in "/". Open project: a typed full path and Return open
 relative paths go where they name from the dialog's folder: "sub/NAME" with the Save button's
 shortcut, "../NAME" without an extension (the default one added), and a folder typed with Return
 shows that folder, where the next name is saved. The main window's title names each saved or
-opened file. Exits 77 (skipped) when Xvfb, xdotool, xwd or twm is missing.
+opened file. Last, Open project of a file that is not a project: the box saying so, answered with
+Return where the pointer rests, gives the keyboard back to the main window, whose menu keys then
+open the Open dialog again. Exits 77 (skipped) when Xvfb, xdotool, xwd or twm is missing.
 
 typed_path_test.py PROGRAM ZDTOOL [PICTURE_FOLDER]: with a folder, the dialog as typed in, its
-completion list and the replace question are kept there as PNG pictures for a person to look at."""
+completion list, the replace question, the box over a file that is not a project and the main
+window after it are kept there as PNG pictures for a person to look at."""
 
 import os
 import shutil
@@ -35,6 +38,7 @@ PICTURES = sys.argv[3] if len(sys.argv) > 3 else None
 # Names of this run alone, so that a project saved in "/" by mistake is known as this run's.
 OLD_NAME = "older-%d.jvd" % os.getpid()
 OTHER_NAME = "other-%d.jvd" % os.getpid()
+NOT_A_PROJECT_NAME = "not-a-project-%d.jvd" % os.getpid()
 OLD_CONTENT = b"an older project\n"
 failures = []
 
@@ -172,6 +176,31 @@ def save_in_typed_folder(program, folder):
         check(os.path.isfile(expected), what + ": nothing was saved at " + expected)
 
 
+def keys_after_not_a_project(program, folder):
+    what = "Open project of a file that is not a project"
+    dialog = program.open_dialog(["alt+f", "o"], "Open", what)
+    if not dialog:
+        return
+    program.type_into(os.path.join(folder, NOT_A_PROJECT_NAME))
+    check(program.press_return(dialog, "Open", what) is None, what + ": a question came up over the dialog")
+    box = wait_for(lambda: next(iter(dialogs("ZD-Zedo")), None), 30)
+    if not check(box is not None, what + ": no box said that the file is not a project"):
+        return
+    # Typed without moving the pointer: the box takes the keys as it comes up, and then the main
+    # window as it goes.
+    check(wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == box, 10),
+          what + ": the box did not take the keyboard")
+    keep("not-a-project-box", box)
+    xdotool("key", "Return")
+    if not check(wait_for(lambda: box not in visible_windows(), 10), what + ": the box stayed after Return"):
+        return
+    keep("not-a-project-main-window-after-box", program.frame)
+    xdotool("key", "--delay", "200", "alt+f", "o")
+    again = wait_for(lambda: next(iter(dialogs("Open")), None), 10)
+    if check(again is not None, what + ": Alt+F and O typed after the box opened no Open dialog"):
+        xdotool("key", "Escape")
+
+
 def main():
     skip_without("Xvfb", "xdotool", "xwd", "twm")
     with tempfile.TemporaryDirectory() as folder:
@@ -185,6 +214,8 @@ def main():
         shutil.copyfile(project, os.path.join(projects, OTHER_NAME))
         with open(os.path.join(projects, OLD_NAME), "wb") as out:
             out.write(OLD_CONTENT)
+        with open(os.path.join(projects, NOT_A_PROJECT_NAME), "wb") as out:
+            out.write(b"no project at all\n")
         os.environ["QT_QPA_PLATFORM"] = "xcb"
         server, display = start_x_server(folder, 1280, 900)
         os.environ["DISPLAY"] = display
@@ -204,6 +235,7 @@ def main():
                 save_relative(driven, ["Return"], "../up", os.path.join(projects, "up.jvd"),
                               "Save project as '../up' with Return")
                 save_in_typed_folder(driven, projects)
+                keys_after_not_a_project(driven, projects)
         finally:
             if manager:
                 manager.terminate()
