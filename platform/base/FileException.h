@@ -10,7 +10,9 @@ class CFileException : public std::exception {
  public:
   CFileException(int osError, CString fileName) : m_lOsError(osError), m_strFileName(std::move(fileName)) {}
   const char* what() const noexcept override { return "file exception"; }
-  // The text the framework shows for the exception, naming the file and the error number.
+  // The text the framework shows for the exception, naming the file and the error number; it
+  // says that the file is none where access was denied to a name that holds a folder, a FIFO or
+  // a device.
   CString GetErrorMessage() const;
 
   int m_lOsError;

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/base/ErrorCodes.h"
+#include "platform/base/NamedFile.h"
 #include "platform/base/SystemPath.h"
 
 namespace {
 
-// One open handle of a regular file, as the share check sees it.
+// One open handle, as the share check sees it.
 struct SOpenFile {
   const CFileHandle* owner;
   std::uint64_t device;
@@ -42,7 +43,7 @@ bool SharesAllow(const SOpenFile& other, DWORD access, DWORD share) {
 }
 
 int OpenFlags(DWORD access, CFileHandle::NCreation creation) {
-  int flags = O_CLOEXEC | O_NOCTTY;
+  int flags = 0;
   const bool write = (access & CFileHandle::ACCESS_WRITE) || creation == CFileHandle::NCreation::CreateAlways;
   if (write && (access & CFileHandle::ACCESS_READ)) {
     flags |= O_RDWR;
@@ -73,12 +74,11 @@ int CFileHandle::Open(const CString& path, DWORD access, DWORD share, NCreation 
   if (IsValid()) return ERROR_INVALID_HANDLE;
   const std::string name = ToSystemPath(path);
   if (name.empty() && !path.IsEmpty()) return ERROR_INVALID_NAME;
-  // Truncation waits until the share check has passed, so a refused open leaves the data.
-  int fd;
-  do {
-    fd = ::open(name.c_str(), OpenFlags(access, creation), 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno == EISDIR ? ERROR_ACCESS_DENIED : LastOsError();
+  // Truncation waits until the share check has passed, so a refused open leaves the data. What
+  // is not a regular file (a folder, a FIFO, a device) is refused as the platform refuses a
+  // folder, without waiting on it.
+  const int fd = OpenNamedFile(name.c_str(), OpenFlags(access, creation));
+  if (fd < 0) return LastOsError();
   return Take(fd, access, share, creation == NCreation::CreateAlways);
 }
 
@@ -97,41 +97,35 @@ int CFileHandle::Take(int fd, DWORD access, DWORD share, bool truncate) {
     ::close(fd);
     return error;
   }
-  if (S_ISDIR(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
     ::close(fd);
     return ERROR_ACCESS_DENIED;
   }
 
   std::lock_guard lock(OpenFilesLock());
-  const bool regular = S_ISREG(info.st_mode);
-  if (regular) {
-    for (const SOpenFile& other : OpenFiles()) {
-      if (other.device == info.st_dev && other.inode == info.st_ino && !SharesAllow(other, access, share)) {
-        ::close(fd);
-        return ERROR_SHARING_VIOLATION;
-      }
-    }
-    if (truncate && ::ftruncate(fd, 0) != 0) {
-      const int error = LastOsError();
+  for (const SOpenFile& other : OpenFiles()) {
+    if (other.device == info.st_dev && other.inode == info.st_ino && !SharesAllow(other, access, share)) {
       ::close(fd);
-      return error;
+      return ERROR_SHARING_VIOLATION;
     }
-    OpenFiles().push_back({this, info.st_dev, info.st_ino, access, share});
   }
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    const int error = LastOsError();
+    ::close(fd);
+    return error;
+  }
+  OpenFiles().push_back({this, info.st_dev, info.st_ino, access, share});
   m_fd = fd;
   m_device = info.st_dev;
   m_inode = info.st_ino;
-  m_registered = regular;
   return 0;
 }
 
 int CFileHandle::Close() {
   if (!IsValid()) return ERROR_INVALID_HANDLE;
-  if (m_registered) {
+  {
     std::lock_guard lock(OpenFilesLock());
-    auto& files = OpenFiles();
-    std::erase_if(files, [this](const SOpenFile& file) { return file.owner == this; });
-    m_registered = false;
+    std::erase_if(OpenFiles(), [this](const SOpenFile& file) { return file.owner == this; });
   }
   // The descriptor is gone whatever close reports, so it is never closed twice.
   const int result = ::close(m_fd);
@@ -203,6 +197,6 @@ int CFileHandle::Truncate(std::int64_t length) {
 int CFileHandle::Sync() {
   if (!IsValid()) return ERROR_INVALID_HANDLE;
   if (::fsync(m_fd) == 0) return 0;
-  // Terminals and pipes have nothing to push to a disk.
+  // A file system with nothing to push to a disk says so with one of these.
   return errno == EINVAL || errno == EROFS ? 0 : LastOsError();
 }

@@ -3,7 +3,9 @@
 // creation modes as the platform's file service takes them, and every failure reported as a
 // Windows error number. Share modes hold between the handles of this process: a second open
 // of the same file that the first one's share mode (or its own) does not allow fails with
-// ERROR_SHARING_VIOLATION, as the platform refused it.
+// ERROR_SHARING_VIOLATION, as the platform refused it. A handle holds a regular file only: a
+// folder, a FIFO or a device under the name is refused with ERROR_ACCESS_DENIED, and nothing
+// under it is waited on (see OpenNamedFile).
 
 #include <cstdint>
 
@@ -48,5 +50,4 @@ class CFileHandle {
   int m_fd = -1;
   std::uint64_t m_device = 0;
   std::uint64_t m_inode = 0;
-  bool m_registered = false;
 };

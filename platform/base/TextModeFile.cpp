@@ -12,6 +12,7 @@
 
 #include "platform/base/FolderEntries.h"
 #include "platform/base/FreshFile.h"
+#include "platform/base/NamedFile.h"
 
 namespace {
 
@@ -89,6 +90,19 @@ std::FILE* OpenFreshForWriting(const char* path, const std::string& mode) {
   return file;
 }
 
+// Opens an existing file ("r", "r+") or one written at its end ("a", "a+") as fopen does, but
+// without waiting on what stands under the name (see OpenNamedFile).
+std::FILE* OpenNamedForStream(const char* path, const std::string& mode) {
+  const bool update = mode.find('+') != std::string::npos;
+  int flags = update ? O_RDWR : O_RDONLY;
+  if (mode[0] == 'a') flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+  const int fd = OpenNamedFile(path, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode.c_str());
+  if (!file) ::close(fd);
+  return file;
+}
+
 // The length of the file up to the end of its last whole line: 0 when it has none, -1 when it
 // cannot be read.
 off_t LastLineEnd(int fd, off_t size) {
@@ -113,7 +127,7 @@ std::FILE* OpenTextModeFile(const char* path, const char* mode) {
   const bool utf8 = suffix != std::string::npos;
   if (utf8) base.erase(suffix);
   const bool writing = !base.empty() && base[0] == 'w';
-  std::FILE* file = writing ? OpenFreshForWriting(path, base) : std::fopen(path, base.c_str());
+  std::FILE* file = writing ? OpenFreshForWriting(path, base) : OpenNamedForStream(path, base);
   if (!file) return nullptr;
   if (utf8 && writing) std::fputs(kUtf8ByteOrderMark, file);
   if (base.find('b') != std::string::npos) return file;

@@ -21,7 +21,9 @@
 #include <cstdio>
 
 // Opens the file for writing in text mode; "b" in the mode keeps the bytes as written. Null
-// when the file cannot be opened (errno tells why).
+// when the file cannot be opened (errno tells why). Modes "r" and "a" open what is under the
+// name as fopen does, but only a regular file, and without waiting on a FIFO or a device there
+// (EACCES).
 std::FILE* OpenTextModeFile(const char* path, const char* mode);
 
 // Closes a file opened for writing and keeps it only when all that was written reached it:

@@ -2,11 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 
+#include "platform/base/NamedFile.h"
 #include "platform/base/SystemPath.h"
 
 namespace {
@@ -31,13 +30,6 @@ struct SHeaderListDeleter {
 size_t AppendResponse(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
 }
 
 }  // namespace
@@ -81,8 +73,8 @@ bool CHttpsRequest::Send(const CString& body) {
     char* systemBundle = nullptr;
     curl_easy_getinfo(handle, CURLINFO_CAINFO, &systemBundle);
     std::string extra;
-    if (!ReadWholeFile(ToSystemPath(m_extraCertificates), extra)) return false;
-    if (systemBundle) ReadWholeFile(systemBundle, bundle);
+    if (!ReadNamedFile(ToSystemPath(m_extraCertificates).c_str(), extra)) return false;
+    if (systemBundle) ReadNamedFile(systemBundle, bundle);
     bundle += "\n" + extra;
     curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);

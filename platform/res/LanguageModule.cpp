@@ -1,7 +1,6 @@
 #include "platform/res/LanguageModule.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NamedFile.h"
 #include "platform/base/SystemPath.h"
 #include "platform/res/ResourceLookup.h"
 #include "platform/res/ResourceScript.h"
@@ -36,15 +36,6 @@ std::mutex g_modulesLock;
 std::vector<std::unique_ptr<SLanguageModule>>& Modules() {
   static std::vector<std::unique_ptr<SLanguageModule>> modules;
   return modules;
-}
-
-bool ReadFileText(const CString& path, std::string& text) {
-  std::ifstream file(ToSystemPath(path), std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return true;
 }
 
 // Lines before the first header belong to no section and are dropped.
@@ -120,7 +111,7 @@ HMODULE LoadLibrary(const CString& path) {
   for (const auto& module : Modules())
     if (module->path == path) return module.get();
   std::string text;
-  if (!ReadFileText(path, text)) return nullptr;
+  if (!ReadNamedFile(ToSystemPath(path).c_str(), text)) return nullptr;
   const std::vector<SSection> sections = SplitSections(text);
   auto module = std::make_unique<SLanguageModule>();
   for (const SSection& section : sections)

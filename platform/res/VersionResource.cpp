@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/base/NamedFile.h"
 #include "platform/base/SystemPath.h"
 #include "platform/res/ProgramVersionData.h"
 #include "platform/res/ResourceModule.h"
@@ -13,7 +13,7 @@
 namespace {
 
 // A resource file is a small text; anything larger is not one of ours.
-constexpr std::uintmax_t kMaxResourceFileSize = 16 * 1024 * 1024;
+constexpr std::size_t kMaxResourceFileSize = 16 * 1024 * 1024;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -150,15 +150,10 @@ bool ReadVersionResource(const CString& path, SVersionResource& out) {
     out = ProgramVersionResource();
     return true;
   }
-  std::error_code error;
-  auto size = fs::file_size(file, error);
-  if (error || size > kMaxResourceFileSize) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!ReadNamedFile(file.c_str(), text, kMaxResourceFileSize)) return false;
   std::string reason;
-  return ParseVersionResource(text.str(), out, reason);
+  return ParseVersionResource(text, out, reason);
 }
 
 const SVersionResource& ProgramVersionResource() {

@@ -1,7 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -55,6 +59,46 @@ std::vector<SMenuEntry> LeafEntries(HMENU bar) {
   }
   return entries;
 }
+
+// Opens both ends of a FIFO each time a generous bound passes until it is let go, so that an open
+// that waits on the FIFO ends, late, instead of hanging the test; it tells whether it had to.
+class CFifoWatchdog {
+ public:
+  explicit CFifoWatchdog(std::string path) : m_path(std::move(path)), m_thread([this] { Watch(); }) {}
+  ~CFifoWatchdog() { LetGo(); }
+  CFifoWatchdog(const CFifoWatchdog&) = delete;
+  CFifoWatchdog& operator=(const CFifoWatchdog&) = delete;
+
+  // Ends the watch; true when an open had to be ended by it.
+  bool LetGo() {
+    {
+      const std::lock_guard lock(m_lock);
+      m_done = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    return m_fired;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(m_lock);
+    while (!m_wake.wait_for(lock, std::chrono::seconds(20), [this] { return m_done; })) {
+      m_fired = true;
+      // A reader waiting for a writer and a writer waiting for a reader both go on; the reader
+      // then finds the end of the data, as the writer is gone.
+      const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+
+  const std::string m_path;
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_done = false;
+  bool m_fired = false;
+  std::thread m_thread;
+};
 
 bool IsGrayed(HMENU bar, UINT id) { return (GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
 
@@ -162,6 +206,21 @@ TEST_F(ShellTest, ADroppedProjectFileOpensAndOtherFilesAreIgnored) {
   PumpMessages();
   EXPECT_EQ(Frame().GetDocument().GetCount(), 2);
   EXPECT_EQ(Frame().GetWindowTextString(), u"Jovant ZD-Zedo - " + CString::FromUtf8(project));
+}
+
+// A FIFO that nobody writes, named on the command line or dropped, is no project: each open says
+// so at once and the empty project stays, instead of waiting for a writer for ever.
+TEST_F(ShellTest, AFifoNamedOrDroppedIsNoProjectAndIsNotWaitedOn) {
+  const std::string fifo = TestPath("pipe.jvd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  CFifoWatchdog watchdog(fifo);
+  Start({CString::FromUtf8(fifo)});
+  SimulateDropFiles(&Frame(), {CString::FromUtf8(fifo)});
+  PumpMessages();
+  EXPECT_FALSE(watchdog.LetGo()) << "an open waited on the FIFO";
+  EXPECT_EQ(Frame().GetDocument().GetCount(), 0);
+  const CString notAProject = u"This is not a ZD-Zedo project file or there was an error while reading.";
+  EXPECT_EQ(answers.GetMessageBoxTexts(), (std::vector<CString>{notAProject, notAProject}));
 }
 
 // A file name is the system's bytes, UTF-8 or not: the dropped project opens, and saving it

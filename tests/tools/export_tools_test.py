@@ -111,16 +111,19 @@ def main():
         check(block.startswith("ZD-Zedo Report Format Version\t2.0\r\n") and "Slot ID\t5\r\n" in block and
               "-" * 44 not in block, "the second file holds the third test's block alone")
 
-        # Neither export replaces a file that nobody may write, nor writes through a loop of links:
-        # the box says the file could not be made, and the file and the links stay as they were.
+        # Neither export replaces a file that nobody may write, nor writes through a loop of links,
+        # nor opens or waits on a FIFO that nobody reads: the box says the file could not be made,
+        # and the file, the links and the FIFO stay as they were.
         for kind, ending in (("picture-export", ".png"), ("text-export", ".csv")):
             locked, loop, back = path("Locked" + ending), path("loop-a" + ending), path("loop-b" + ending)
+            pipe = path("Pipe" + ending)
             with open(locked, "wb") as f:
                 f.write(b"kept")
             os.chmod(locked, 0o444)
             os.symlink(back, loop)
             os.symlink(loop, back)
-            for target in (locked, loop):
+            os.mkfifo(pipe)
+            for target in (locked, loop, pipe):
                 facts, errors = export(env, kind, path("three.jvd"), target, rc=1)
                 check("message=File could not be created or opened! Is it already open?" in errors and
                       "file" not in facts, "%s to %s: %r %s" % (kind, target, facts, errors))
@@ -128,6 +131,7 @@ def main():
                 check(f.read() == b"kept", "%s keeps its bytes" % locked)
             check(stat.S_IMODE(os.stat(locked).st_mode) == 0o444, "%s keeps its mode" % locked)
             check(os.readlink(loop) == back and os.readlink(back) == loop, "the loop stays a loop of links")
+            check(stat.S_ISFIFO(os.lstat(pipe).st_mode), "%s stays a FIFO" % pipe)
         check(not any(name.endswith(".saving") for name in os.listdir(folder)), "no temporary file is left")
 
         # A name that is not UTF-8 is the system's bytes: each export writes that very name (and

@@ -87,6 +87,15 @@ def run_bytes(*args):
     return subprocess.run([ZDTOOL, *args], capture_output=True)
 
 
+def run_bounded(*args):
+    """Runs zdtool, ending the test where it does not end by itself within half a minute, as a
+    run that waits on what it was given to open would not."""
+    try:
+        return subprocess.run([ZDTOOL, *args], capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"FAILED: zdtool {' '.join(args)} waited on what it was given")
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         os.environ["XDG_CONFIG_HOME"] = folder
@@ -161,6 +170,19 @@ def main():
         refused = run("project-merge", path("a.jvd"), path("small.jvd"), path("r.jvd"))
         check(refused.returncode == 1 and refused.stderr == OTHER_LIMIT, "merge of another load limit")
         check(not os.path.exists(path("r.jvd")), "a refused merge wrote a project")
+
+        # A FIFO that nobody writes is not read as a project, nor is a project saved into it: both
+        # end at once, the open saying that it is no project and the save that it is no file.
+        os.mkfifo(path("pipe.jvd"))
+        piped = run_bounded("project-dump", path("pipe.jvd"))
+        check(piped.returncode == 1 and piped.stderr == NOT_A_PROJECT,
+              "dump of a FIFO: %d %s" % (piped.returncode, piped.stderr))
+        into = run_bounded("project-resave", path("a.jvd"), path("pipe.jvd"))
+        check(into.returncode == 1 and
+              into.stderr == "A file error occurred while accessing %s: it is not a file (error 5).\n" % path("pipe.jvd"),
+              "saving into a FIFO: %d %s" % (into.returncode, into.stderr))
+        check(stat.S_ISFIFO(os.lstat(path("pipe.jvd")).st_mode), "the FIFO stays a FIFO")
+        os.remove(path("pipe.jvd"))
 
         with open(path("bad.jvd"), "wb") as out:
             out.write(b"\xfe\x03\x00a\x00b\x00c\x00")

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <vector>
 
 #include "platform/res/LanguageModule.h"
 #include "platform/res/ResourceLookup.h"
+#include "platform/res/VersionResource.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -48,6 +52,19 @@ TEST(LanguageModuleFile, MenuAndDialogSectionsBecomeTheModulesTemplates) {
   EXPECT_EQ(text, u"x") << "the string section ends at the next header";
   EXPECT_FALSE(LoadModuleString(module, 5, text));
   EXPECT_TRUE(ResourceBytes(nullptr, 4, 7).empty()) << "the program module is left alone";
+}
+
+// A module file named in the settings that is a FIFO nobody writes is no module: it is refused
+// at once and not waited on. The child's bound ends a wait and fails the test.
+TEST(LanguageModuleFile, AFifoIsNoModuleAndIsNotWaitedOn) {
+  const std::string fifo = TestPath("ZD-Zedo_Pipe.zdl");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const CString path = CString::FromUtf8(fifo);
+  const pid_t child = StartChild([&] {
+    SVersionResource version;
+    return LoadLibrary(path) == nullptr && !ReadVersionResource(path, version) ? 0 : 1;
+  });
+  EXPECT_EQ(WaitForChild(child, std::chrono::seconds(10)), 0);
 }
 
 }  // namespace
