@@ -208,10 +208,14 @@ def save_in_typed_folder(program, folder):
         check(os.path.isfile(expected), what + ": nothing was saved at " + expected)
 
 
+def files_under(folder):
+    return sorted(os.path.join(place, name) for place, folders, files in os.walk(folder) for name in folders + files)
+
+
 def save_into_missing_folder(program, folder):
     what = "Save project as into a folder that does not exist"
     missing = os.path.join(folder, "missing")
-    before = sorted(os.listdir(folder))
+    before = files_under(folder)
     title = program.title()
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
@@ -234,7 +238,7 @@ def save_into_missing_folder(program, folder):
     xdotool("key", "Escape")
     check(wait_for(lambda: dialog not in visible_windows(), 30), what + ": the dialog stayed after Escape")
     check(not os.path.exists(missing), what + ": " + missing + " was made")
-    check(sorted(os.listdir(folder)) == before, what + ": the folder's files changed to %s" % os.listdir(folder))
+    check(files_under(folder) == before, what + ": the files changed to %s" % files_under(folder))
     check(program.title() == title, what + ": the main window's title changed to '%s'" % program.title())
 
 
