@@ -33,7 +33,7 @@ EEntryKind EntryKindAt(const CString& path) {
 
 bool IsFolderPath(const CString& path) { return EntryKindAt(path) == EEntryKind::Folder; }
 
-// Whether a path that is missing or is no folder stands where a folder must be.
+// Whether no folder is at the path: nothing is there, or an entry that is not a folder.
 bool IsNoFolder(const CString& path) {
   const EEntryKind kind = EntryKindAt(path);
   return kind == EEntryKind::Missing || kind == EEntryKind::File || kind == EEntryKind::NotAFile;
