@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <cerrno>
 #include <functional>
 
 #include "platform/base/SystemPath.h"
@@ -18,14 +19,38 @@
 
 namespace {
 
-bool IsFolderPath(const CString& path) {
+// What the system holds at a path. Only an entry known to be absent is missing: one that cannot
+// be looked at (a folder on the way that this user may not search) is left to the file's open.
+enum class EEntryKind { Missing, Unknown, Folder, File, NotAFile };
+
+EEntryKind EntryKindAt(const CString& path) {
   struct stat status {};
-  return ::stat(ToSystemPath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (::stat(ToSystemPath(path).c_str(), &status) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? EEntryKind::Missing : EEntryKind::Unknown;
+  if (S_ISDIR(status.st_mode)) return EEntryKind::Folder;
+  return S_ISREG(status.st_mode) ? EEntryKind::File : EEntryKind::NotAFile;
 }
 
-bool PathExists(const CString& path) {
-  struct stat status {};
-  return ::stat(ToSystemPath(path).c_str(), &status) == 0;
+bool IsFolderPath(const CString& path) { return EntryKindAt(path) == EEntryKind::Folder; }
+
+// Whether no folder is at the path: nothing is there, or an entry that is not a folder.
+bool IsNoFolder(const CString& path) {
+  const EEntryKind kind = EntryKindAt(path);
+  return kind == EEntryKind::Missing || kind == EEntryKind::File || kind == EEntryKind::NotAFile;
+}
+
+// The first folder on the way to the path (the path itself too where it names a folder) that
+// is not there; empty when every one is, or cannot be looked at.
+CString FirstMissingFolder(const CString& path, bool namesFolder) {
+  for (int slash = path.Find(u'/', 1); slash > 0; slash = path.Find(u'/', slash + 1))
+    if (IsNoFolder(path.Left(slash))) return path.Left(slash);
+  return namesFolder && IsNoFolder(path) ? path : CString();
+}
+
+// Whether the typed text names a folder whatever is there: it ends with '/', or with "." or "..".
+bool TypedFolderName(const QString& typed) {
+  const QString last = typed.section(QChar('/'), -1);
+  return last.isEmpty() || last == QStringLiteral(".") || last == QStringLiteral("..");
 }
 
 CString WithDefaultExtension(const CString& path, const CString& extension) {
@@ -115,6 +140,14 @@ void CTypedPathFileDialog::accept() {
       FileDialogChosenPath(FromQString(QDir::cleanPath(directory().absoluteFilePath(typed))));
   // A name that stands for several entries of its folder chooses none of them.
   if (path.IsEmpty()) return;
+  // A path into a folder that is not there is refused here, with the path left in the field to
+  // be mended: the save or open would only fail after the dialog, and a folder's name typed with
+  // its '/' would otherwise become a file of that name with the default extension.
+  const CString missingFolder = FirstMissingFolder(path, TypedFolderName(typed));
+  if (!missingFolder.IsEmpty()) {
+    Warn(u"The folder \"" + missingFolder + u"\" does not exist.\nCheck the path and try again.");
+    return;
+  }
   const CString target = IsFolderPath(path) ? path : WithDefaultExtension(path, m_defaultExt);
   if (IsFolderPath(target)) {
     ShowFolder(target);
@@ -131,15 +164,24 @@ void CTypedPathFileDialog::ShowFolder(const CString& folder) {
   m_nameEdit->clear();
 }
 
+void CTypedPathFileDialog::Warn(const CString& text) {
+  MessageBox(nullptr, text, FromQString(windowTitle()), MB_OK | MB_ICONWARNING);
+}
+
 bool CTypedPathFileDialog::Confirmed(const CString& path) {
-  const CString caption = FromQString(windowTitle());
-  if (m_open) {
-    if (PathExists(path)) return true;
-    MessageBox(nullptr, path + u"\nFile not found.\nCheck the file name and try again.", caption,
-               MB_OK | MB_ICONWARNING);
+  const EEntryKind kind = EntryKindAt(path);
+  // A pipe, a device or a socket is neither opened nor replaced: opening, reading or writing one
+  // may wait for ever.
+  if (kind == EEntryKind::NotAFile) {
+    Warn(path + u" is not a file.\nCheck the file name and try again.");
     return false;
   }
-  if (!m_askBeforeReplacing || !PathExists(path)) return true;
-  return MessageBox(nullptr, path + u" already exists.\nDo you want to replace it?", caption,
-                    MB_YESNO | MB_ICONWARNING) == IDYES;
+  if (m_open) {
+    if (kind == EEntryKind::File) return true;
+    Warn(path + u"\nFile not found.\nCheck the file name and try again.");
+    return false;
+  }
+  if (!m_askBeforeReplacing || kind != EEntryKind::File) return true;
+  return MessageBox(nullptr, path + u" already exists.\nDo you want to replace it?",
+                    FromQString(windowTitle()), MB_YESNO | MB_ICONWARNING) == IDYES;
 }

@@ -3,7 +3,9 @@
 // saves or opens where the name or path typed into its file-name field points, full or relative
 // to the folder it shows, with Return as with its button: a folder is shown in the dialog, a name
 // without an extension gets the default one, an existing file is replaced only after a question,
-// and an open dialog takes only a file that is there.
+// and an open dialog takes only a file that is there. A path into a folder that is not there, and
+// a path to what is not a file (a pipe, a device, a socket), are refused with a message and leave
+// the dialog open with the path typed.
 //
 // The toolkit's dialog reads a typed path back by itself only while its field has the keyboard
 // focus as the toolkit sees it, and a window manager whose focus follows the pointer leaves the
@@ -43,8 +45,10 @@ class CTypedPathFileDialog : public QFileDialog {
 
  private:
   void ShowFolder(const CString& folder);
+  // A warning over the dialog, which stays as it is.
+  void Warn(const CString& text);
   // Whether the user wants the file at the path: for a save dialog one that is not there or may
-  // be replaced, for an open dialog one that is there.
+  // be replaced, for an open dialog one that is there; never what is there but is not a file.
   bool Confirmed(const CString& path);
   // The accept button takes whatever is typed, as Return does: the toolkit's dialog disables it
   // for some paths it cannot read back (a full path to a file that exists).

@@ -9,13 +9,17 @@ written in the folder or in "/". Open project: a typed full path and Return open
 relative paths go where they name from the dialog's folder: "sub/NAME" with the Save button's
 shortcut, "../NAME" without an extension (the default one added), and a folder typed with Return
 shows that folder, where the next name is saved. The main window's title names each saved or
-opened file. Last, Open project of a file that is not a project: the box saying so, answered with
-Return where the pointer rests, gives the keyboard back to the main window, whose menu keys then
-open the Open dialog again. Exits 77 (skipped) when Xvfb, xdotool, xwd or twm is missing.
+opened file. The full path of a name in a folder that does not exist, with Return, brings a
+message over the dialog; answered with Return, it leaves the dialog open with the path still typed
+(Return brings the message again), and nothing is made. Last, Open project of a file that is not a
+project: the box saying so, answered with Return where the pointer rests, gives the keyboard back
+to the main window, whose menu keys then open the Open dialog again. Exits 77 (skipped) when Xvfb,
+xdotool, xwd or twm is missing.
 
 typed_path_test.py PROGRAM ZDTOOL [PICTURE_FOLDER]: with a folder, the dialog as typed in, its
-completion list, the replace question, the box over a file that is not a project and the main
-window after it are kept there as PNG pictures for a person to look at."""
+completion list, the replace question, the dialog with the message about the missing folder over
+it, the box over a file that is not a project and the main window after it are kept there as PNG
+pictures for a person to look at."""
 
 import os
 import shutil
@@ -30,7 +34,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "platform", "ui_xserver"))
 from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
 from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
-from xwd_picture import read_settled_window  # noqa: E402
+from xwd_picture import XwdPicture, read_settled_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
 PROGRAM, ZDTOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -57,6 +61,38 @@ def keep(name, window):
     """The window's picture as NAME.png in the picture folder, once it has stopped changing."""
     if PICTURES:
         read_settled_window(window).save_png(os.path.join(PICTURES, name + ".png"))
+
+
+class WindowOverWindow:
+    """The picture of a window with another window's picture over it where the screen shows it."""
+
+    def __init__(self, under, over):
+        self.under, self.over = read_settled_window(under), read_settled_window(over)
+        (ux, uy), (ox, oy) = window_position(under), window_position(over)
+        self.width, self.height = self.under.width, self.under.height
+        self.offset = (ox - ux, oy - uy)
+
+    def pixel(self, x, y):
+        at = (x - self.offset[0], y - self.offset[1])
+        if 0 <= at[0] < self.over.width and 0 <= at[1] < self.over.height:
+            return self.over.pixel(*at)
+        return self.under.pixel(x, y)
+
+    save_png = XwdPicture.save_png
+
+
+def window_position(window):
+    """The window's place on the screen."""
+    place = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).stdout.split())
+    return int(place["X"]), int(place["Y"])
+
+
+def keep_over(name, under, over):
+    """The window under with the window over it as NAME.png in the picture folder, once they have
+    stopped changing. (The screen's own picture, read at the root window, leaves a message box of
+    the toolkit black.)"""
+    if PICTURES:
+        WindowOverWindow(under, over).save_png(os.path.join(PICTURES, name + ".png"))
 
 
 class Program:
@@ -176,6 +212,40 @@ def save_in_typed_folder(program, folder):
         check(os.path.isfile(expected), what + ": nothing was saved at " + expected)
 
 
+def files_under(folder):
+    return sorted(os.path.join(place, name) for place, folders, files in os.walk(folder) for name in folders + files)
+
+
+def save_into_missing_folder(program, folder):
+    what = "Save project as into a folder that does not exist"
+    missing = os.path.join(folder, "missing")
+    before = files_under(folder)
+    title = program.title()
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    program.type_into(os.path.join(missing, "x"))
+    # The second Return finds the path still typed and brings the message again.
+    for press in ("first", "second"):
+        message = program.press_return(dialog, "Save As", what)
+        if not check(message is not None, "%s: the %s Return brought no message over the dialog" % (what, press)):
+            return
+        if press == "first":
+            keep_over("typed-path-missing-folder", dialog, message)
+        xdotool("mousemove", "--window", message, "20", "20")
+        xdotool("key", "Return")
+        check(wait_for(lambda: message not in visible_windows(), 30), what + ": the message stayed after Return")
+        if not check(dialog in visible_windows(), "%s: the dialog closed after the %s message" % (what, press)):
+            return
+        xdotool("mousemove", "--window", dialog, "300", "150")
+        wait_for(lambda: xdotool("getwindowfocus").stdout.strip() != dialog, 10)
+    xdotool("key", "Escape")
+    check(wait_for(lambda: dialog not in visible_windows(), 30), what + ": the dialog stayed after Escape")
+    check(not os.path.exists(missing), what + ": " + missing + " was made")
+    check(files_under(folder) == before, what + ": the files changed to %s" % files_under(folder))
+    check(program.title() == title, what + ": the main window's title changed to '%s'" % program.title())
+
+
 def keys_after_not_a_project(program, folder):
     what = "Open project of a file that is not a project"
     dialog = program.open_dialog(["alt+f", "o"], "Open", what)
@@ -235,6 +305,7 @@ def main():
                 save_relative(driven, ["Return"], "../up", os.path.join(projects, "up.jvd"),
                               "Save project as '../up' with Return")
                 save_in_typed_folder(driven, projects)
+                save_into_missing_folder(driven, projects)
                 keys_after_not_a_project(driven, projects)
         finally:
             if manager:

@@ -1,10 +1,12 @@
 // The file dialog goes where the typed name or path points, full or relative to the folder it
 // shows, with Return as with its button: a folder is shown, a name without an extension gets the
 // default one, an existing file is replaced only after the question, and an open dialog takes
-// only a file that is there.
+// only a file that is there. A path into a folder that is not there, or to what is not a file, is
+// refused with a message and the dialog stays with the path typed.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,6 +46,7 @@ struct STypedCase {
 void PrintTo(const STypedCase& c, std::ostream* out) { *out << c.what; }
 
 constexpr const char* kReplace = "@/x.jvd already exists.\nDo you want to replace it?";
+constexpr const char* kNotAFile = "@/pipe.jvd is not a file.\nCheck the file name and try again.";
 
 const STypedCase kCases[] = {
     {"full path of a file there, replaced", false, "three", "@/x.jvd", EPress::Return, true, IDYES, kReplace,
@@ -61,6 +64,22 @@ const STypedCase kCases[] = {
     {"open by a name without its extension", true, "", "x", EPress::Button, true, 0, "", "x.jvd", ""},
     {"open a file not there", true, "", "missing.jvd", EPress::Return, true, IDOK,
      "@/missing.jvd\nFile not found.\nCheck the file name and try again.", "", ""},
+    {"into a subfolder not there", false, "three", "sub2/x", EPress::Return, true, IDOK,
+     "The folder \"@/sub2\" does not exist.\nCheck the path and try again.", "", ""},
+    {"a full path into a folder not there", false, "three", "@/gone/x", EPress::Button, true, IDOK,
+     "The folder \"@/gone\" does not exist.\nCheck the path and try again.", "", ""},
+    {"a folder not there typed with its slash", false, "three", "newdir/", EPress::Return, true, IDOK,
+     "The folder \"@/newdir\" does not exist.\nCheck the path and try again.", "", ""},
+    {"two folders not there", false, "three", "sub/new1/new2/x.jvd", EPress::Return, true, IDOK,
+     "The folder \"@/sub/new1\" does not exist.\nCheck the path and try again.", "", ""},
+    {"through a file as a folder", false, "three", "x.jvd/y", EPress::Return, true, IDOK,
+     "The folder \"@/x.jvd\" does not exist.\nCheck the path and try again.", "", ""},
+    {"open in a folder not there", true, "", "@/gone/x.jvd", EPress::Return, true, IDOK,
+     "The folder \"@/gone\" does not exist.\nCheck the path and try again.", "", ""},
+    {"open a pipe", true, "", "pipe.jvd", EPress::Return, true, IDOK, kNotAFile, "", ""},
+    {"save over a pipe", false, "three", "@/pipe.jvd", EPress::Return, true, IDOK, kNotAFile, "", ""},
+    {"save over a device without the question", false, "three", "device.jvd", EPress::Button, false, IDOK,
+     "@/device.jvd is not a file.\nCheck the file name and try again.", "", ""},
 };
 
 class TypedPathFileDialog : public ::testing::TestWithParam<STypedCase> {
@@ -73,6 +92,8 @@ class TypedPathFileDialog : public ::testing::TestWithParam<STypedCase> {
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0700), 0);
     std::ofstream(folder + "/x.jvd") << "an older project";
+    ASSERT_EQ(::mkfifo((folder + "/pipe.jvd").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/null", (folder + "/device.jvd").c_str()), 0);
   }
   QString InFolderText(const char* text) const {
     return QString::fromUtf8(text).replace(QChar('@'), QString::fromStdString(folder));
@@ -133,6 +154,10 @@ TEST_P(TypedPathFileDialog, GoesWhereTheTypedTextPoints) {
     EXPECT_TRUE(dialog.isVisible()) << c.what;
     EXPECT_TRUE(dialog.ChosenPath().IsEmpty()) << c.what;
     EXPECT_EQ(dialog.directory().absolutePath(), InFolder(c.shownAfter)) << c.what;
+    // After a box the path is still typed, to be mended.
+    if (c.answer) {
+      EXPECT_EQ(field->text(), typed) << c.what;
+    }
   }
 }
 
