@@ -65,6 +65,28 @@ std::string PlantedElsewhere(const std::string& name, mode_t mode) {
   return path;
 }
 
+// Puts the case's entry in the place of a settings file that holds A = 1; false where it could
+// not be planted (a failure) or the case is skipped on this file system.
+bool PlantInPlaceOfSettings(const SPlantedFileCase& c) {
+  if (!RegSetDword(kFilesTestKey, u"A", 1)) {
+    ADD_FAILURE() << c.what << ": the settings could not be written before the planting";
+    return false;
+  }
+  const std::string file = RegStoreFilePath();
+  if (::unlink(file.c_str()) != 0) {
+    ADD_FAILURE() << c.what << ": the settings file could not be removed for the planting";
+    return false;
+  }
+  std::string skip;
+  if (c.plant(file, skip)) return true;
+  if (skip.empty())
+    ADD_FAILURE() << c.what << " could not be planted";
+  else
+    std::printf("%s: skipped, %s\n", c.what, skip.c_str());
+  ::unlink(file.c_str());
+  return false;
+}
+
 // However each is planted, the file is not read, it is named once, and the next write puts a
 // file of the user's own in its place without touching what the planted name led to.
 TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOwn) {
@@ -99,16 +121,7 @@ TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOw
        TestPath("open-to-all")},
   };
   for (const SPlantedFileCase& c : cases) {
-    ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1)) << c.what;
-    const std::string file = RegStoreFilePath();
-    ASSERT_EQ(::unlink(file.c_str()), 0) << c.what;
-    std::string skip;
-    if (!c.plant(file, skip)) {
-      ASSERT_FALSE(skip.empty()) << c.what << " could not be planted";
-      std::printf("%s: skipped, %s\n", c.what, skip.c_str());
-      ::unlink(file.c_str());
-      continue;
-    }
+    if (!PlantInPlaceOfSettings(c)) continue;
     CToldRefusals told;
     DWORD number = 0;
     EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << c.what << ": the file was read";
@@ -161,16 +174,7 @@ TEST(RegistryStoreFiles, ARefusedFileOfTheUsersOwnIsKeptBesideUnderTheNameTold) 
   const std::string folder = RegStoreFilePath().substr(0, RegStoreFilePath().rfind('/'));
   const std::string before = "The settings file " + RegStoreFilePath() + " cannot be used (";
   for (const SPlantedFileCase& c : cases) {
-    ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1)) << c.what;
-    const std::string file = RegStoreFilePath();
-    ASSERT_EQ(::unlink(file.c_str()), 0) << c.what;
-    std::string skip;
-    if (!c.plant(file, skip)) {
-      ASSERT_FALSE(skip.empty()) << c.what << " could not be planted";
-      std::printf("%s: skipped, %s\n", c.what, skip.c_str());
-      ::unlink(file.c_str());
-      continue;
-    }
+    if (!PlantInPlaceOfSettings(c)) continue;
     CToldRefusals told;
     DWORD number = 0;
     EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << c.what << ": the file was read";
