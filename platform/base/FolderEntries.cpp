@@ -72,6 +72,11 @@ void PutBack(int folder, const std::string& aside, const std::string& name) {
     ::renameat(folder, aside.c_str(), folder, name.c_str());
 }
 
+bool RemoveMovedAside(int folder, const std::string& aside) {
+  return ::unlinkat(folder, aside.c_str(), 0) == 0 ||
+         (errno == EISDIR && ::unlinkat(folder, aside.c_str(), AT_REMOVEDIR) == 0);
+}
+
 SSetAside SetAside(int folder, const std::string& name, int held, std::string_view ending, bool keep) {
   SSetAside result;
   const std::string aside = MoveAside(folder, name, ending);
@@ -84,9 +89,7 @@ SSetAside SetAside(int folder, const std::string& name, int held, std::string_vi
     result.error = EAGAIN;
     return result;
   }
-  const bool removed = !keep && (::unlinkat(folder, aside.c_str(), 0) == 0 ||
-                                 (errno == EISDIR && ::unlinkat(folder, aside.c_str(), AT_REMOVEDIR) == 0));
-  if (!removed) result.keptAs = aside;
+  if (keep || !RemoveMovedAside(folder, aside)) result.keptAs = aside;
   return result;
 }
 

@@ -46,6 +46,10 @@ std::string MoveAside(int folder, const std::string& name, std::string_view endi
 // entry took it meanwhile, the moved one stays under the random name.
 void PutBack(int folder, const std::string& aside, const std::string& name);
 
+// Removes the entry under the random name it was moved aside to, a folder only where it is
+// empty; false where it stays there.
+bool RemoveMovedAside(int folder, const std::string& aside);
+
 // What became of an entry set out of the way of its name (SetAside).
 struct SSetAside {
   // 0, or the errno value of the move that failed; EAGAIN where the name held another entry by

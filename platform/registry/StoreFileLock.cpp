@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 #include <system_error>
 
 #include "platform/base/FolderEntries.h"
@@ -49,16 +51,76 @@ bool NameHoldsLock(int folderFd, const char* name, int fd) {
          entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
 }
 
-// Moves the entry under the name, held by its path alone (a pipe is not opened, a link not
-// followed), aside where it may not serve as the lock file, so that what is moved is what was
-// looked at; 0 where it may serve or was moved, or where the name changed meanwhile, else the
-// errno value of the failure. `setAside` tells whether it was to be moved.
-int SetAsideUnlessLockFile(int folderFd, const char* name, int held, bool& setAside) {
+// Waits until no process holds the lock of the store's lock file that left the lock's name for
+// the random name `aside`: a process that took its lock while the file held the name goes on as
+// the holder of the store's lock. 0, or the errno value of the failure.
+int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
-  setAside = ::fstat(held, &entry) != 0 || !IsStoresLockFile(entry);
-  if (!setAside) return 0;
+  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry)) return 0;
+  const int fd = ::openat(folderFd, aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = Lock(fd);
+  ::close(fd);
+  return FileSystemGrantsNoLocks(error) ? 0 : error;
+}
+
+// What became of the entry under the lock's name that is not the store's lock file.
+struct SCleared {
+  bool changed = false;  // the name holds another entry now, or none
+  int lockFd = -1;       // the store's own lock file under the name, locked already; or -1
+  int error = 0;         // the errno value of the failure, else 0
+};
+
+// Puts a lock file of the store's own, locked already, under the name in the place of the entry
+// there, the two exchanged, and removes what the exchange took off the name. The name is never
+// free on the way: were the entry moved off it first, another process could make its own lock
+// file there and lock it meanwhile, while what was moved off is the lock file that yet another
+// process holds (the entry that was looked at may have gone since, and that process's lock file
+// taken its place). Such a lock file goes only once its holder let go. `cleared.error` is EINVAL
+// or ENOSYS where the file system or the kernel cannot exchange two entries.
+SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
+  SCleared cleared;
+  std::string aside;
+  int fd = -1;
+  while (fd < 0) {
+    aside = RandomName(name, kGoneEnding);
+    fd = ::openat(folderFd, aside.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) {
+      cleared.error = errno;
+      return cleared;
+    }
+  }
+  // Nobody else knows the new file yet: its lock is had at once, unless the file system has none.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !FileSystemGrantsNoLocks(errno)) cleared.error = errno;
+  if (cleared.error == 0 &&
+      ::renameat2(folderFd, aside.c_str(), folderFd, name, RENAME_EXCHANGE) != 0) {
+    // ENOENT: another process removed the entry meanwhile.
+    cleared.error = errno == ENOENT ? 0 : errno;
+    cleared.changed = cleared.error == 0;
+  }
+  if (cleared.error != 0 || cleared.changed) {
+    ::unlinkat(folderFd, aside.c_str(), 0);
+    ::close(fd);
+    return cleared;
+  }
+  cleared.lockFd = fd;
+  cleared.error = WaitOutHolder(folderFd, aside);
+  // What cannot be removed (a folder that holds entries) stays under the random name rather than
+  // block the lock's name.
+  RemoveMovedAside(folderFd, aside);
+  return cleared;
+}
+
+// Clears the name of the entry held by its path alone (a pipe is not opened, a link not followed)
+// where it may not serve as the lock file, as ExchangeForOwnLockFile does. Where the file system
+// cannot exchange two entries it is moved aside, where it is looked at again and removed.
+SCleared ClearUnlessLockFile(int folderFd, const char* name, int held) {
+  struct stat entry {};
+  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry)) return {};
+  SCleared cleared = ExchangeForOwnLockFile(folderFd, name);
+  if (cleared.error != EINVAL && cleared.error != ENOSYS) return cleared;
   const int error = SetAside(folderFd, name, held, kGoneEnding, false).error;
-  return error == EAGAIN || error == ENOENT ? 0 : error;
+  return {true, -1, error == EAGAIN || error == ENOENT ? 0 : error};
 }
 
 }  // namespace
@@ -70,18 +132,20 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
       Fail(name, "cannot be opened", ReasonOf(errno));
       return;
     }
+    int fd = -1;
     if (held >= 0) {
-      bool setAside = false;
-      const int error = SetAsideUnlessLockFile(folderFd, name, held, setAside);
+      const SCleared cleared = ClearUnlessLockFile(folderFd, name, held);
       ::close(held);
-      if (error != 0) {
-        Fail(name, "cannot be moved aside", ReasonOf(error));
+      if (cleared.error != 0) {
+        if (cleared.lockFd >= 0) ::close(cleared.lockFd);
+        Fail(name, "cannot be moved aside", ReasonOf(cleared.error));
         return;
       }
-      if (setAside) continue;
+      if (cleared.changed) continue;
+      fd = cleared.lockFd;
     }
-    const int fd =
-        ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+      fd = ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
       continue;  // it changed since the look
     if (fd < 0) {

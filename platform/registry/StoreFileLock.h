@@ -4,10 +4,14 @@
 // own in its folder that holds nothing: a regular file of the user's with one name, opened without
 // following a link and only for reading, which is all a lock needs (a file restored read-only
 // serves). Whatever else is under its name (a link, even one of the user's dotfile manager, a
-// folder, a pipe, another user's file that a process of theirs may hold locked for ever) is moved
-// aside and removed, or left under its random name where it cannot be removed, and the store's
-// own file is made in its place. A process that took the lock of a file that left the name
-// meanwhile holds nothing, so the lock holds only while the name still holds the locked file.
+// folder, a pipe, another user's file that a process of theirs may hold locked for ever) is
+// exchanged for a file of the store's own, locked already, and removed, or left under its random
+// name where it cannot be removed. The name is never free meanwhile: another process may have
+// cleared the same entry first and hold the lock of its own file there, which is then what the
+// exchange takes off the name, and which goes only once that process let go (a file system that
+// cannot exchange two entries has the entry moved aside first). A process that took the lock of
+// a file that left the name meanwhile holds nothing, so the lock holds only while the name still
+// holds the locked file.
 // Every retry is bounded: a lock that cannot be had fails the change that needs it, with the
 // reason, except where the file system grants no locks at all (NFS without its lock manager),
 // where the store goes on without one, as every file written does.
