@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The keyboard stays with the program through a download, on a real X server under a window
 manager whose focus follows the pointer (twm on Xvfb at 1280 x 900), with the pointer resting in
-the main window and never moved: Device > Download all from the keyboard, the connection wizard
-gone through with Return, the download's progress window shown and hidden, and then Alt+F opens
-the File menu with no click. Then once more, already connected: the question whether to save
-the downloaded project answered No with Alt+N, the progress window again, and Alt+F again.
+the main window and never moved. First a search at a COM port where nothing answers: the
+wizard's Retry question answered with Escape, Tab on the search result goes to Back and Return
+goes back to the port page, whose Return searches again; Escape then closes the wizard and Alt+F
+opens the File menu. Then Device > Download all from the keyboard, the connection wizard set to
+scan all ports again and gone through with Return, the download's progress window shown and
+hidden, and then Alt+F opens the File menu with no click. Then once more, already connected:
+the question whether to save the downloaded project answered No with Alt+N, the progress window
+again, and Alt+F again.
 Exits 77 (skipped) when Xvfb, xdotool or twm is missing.
 
 download_keys_test.py PROGRAM ZD2SIM"""
@@ -26,6 +30,8 @@ from zdtest_util import Simulator, measurement_record  # noqa: E402
 
 PROGRAM, ZD2SIM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 COM = 46
+# A COM number the settings store maps to nothing: a search there finds no instrument.
+EMPTY_COM = 47
 WIZARD = "Select and connect the device"
 # Inside the main window, clear of the windows that open over it.
 POINTER = (60, 700)
@@ -72,6 +78,36 @@ def alt_f_opens_the_file_menu(what):
         wait_for(lambda: menu not in visible_windows(), 10)
 
 
+def retry_box_answered_with_escape(wizard, what):
+    """The search's Retry question, titled like the wizard, answered Cancel with Escape."""
+    box = wait_for(lambda: next((w for w in xdotool("search", "--onlyvisible", "--name", "^" + WIZARD + "$")
+                                 .stdout.split() if w != wizard), None), 30)
+    if not check(box is not None, what + ": no Retry question"):
+        return False
+    xdotool("key", "Escape")
+    return check(wait_for(lambda: box not in visible_windows(), 10), what + ": Escape left the Retry question")
+
+
+def back_from_an_empty_search():
+    """A search at a COM port where nothing answers: its Retry question answered with Escape,
+    then Tab takes the focus from the result page to Back (its list is disabled, Finish too)
+    and Return goes back to the port page, where Return searches again."""
+    xdotool("key", "--delay", "200", "alt+d", "Return")
+    wizard = wait_for(lambda: find_window(WIZARD), 30)
+    if not check(wizard is not None, "no connection wizard for the empty port"):
+        return False
+    # The port page opens at the kind's list: Tab, Space clear the scan of all ports, and Tab
+    # passes the disabled stop-at-first box on to the COM number.
+    xdotool("key", "--delay", "100", "Tab", "space", "Tab", "ctrl+a", *str(EMPTY_COM), "Return")
+    if not retry_box_answered_with_escape(wizard, "the search at the empty port"):
+        return False
+    xdotool("key", "--delay", "200", "Tab", "Return", "Return")
+    if not retry_box_answered_with_escape(wizard, "Tab and Return on the search result, then Return"):
+        return False
+    xdotool("key", "Escape")
+    return check(wait_for(lambda: find_window(WIZARD) is None, 10), "Escape left the wizard")
+
+
 def download_twice():
     frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
     if not check(frame is not None, "the main window did not appear"):
@@ -79,9 +115,14 @@ def download_twice():
     xdotool("mousemove", *map(str, POINTER))
     check(wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == frame, 10),
           "the window manager did not give the main window the keyboard")
+    if not back_from_an_empty_search():
+        return
+    alt_f_opens_the_file_menu("after the wizard closed at an empty port")
     xdotool("key", "--delay", "200", "alt+d", "Return")
     if not check(wait_for(lambda: find_window(WIZARD), 30) is not None, "no connection wizard"):
         return
+    # The wizard remembers the port typed before: Tab, Space scan all ports again.
+    xdotool("key", "--delay", "100", "Tab", "space")
     check(go_through_wizard(), "the wizard did not end with Return")
     await_progress_shown_and_hidden("through the wizard")
     alt_f_opens_the_file_menu("after the download through the wizard")
