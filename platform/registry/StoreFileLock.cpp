@@ -43,14 +43,6 @@ int Lock(int fd) {
   }
 }
 
-// Whether the folder's entry of that name, not followed, is the open file.
-bool NameHoldsLock(int folderFd, const char* name, int fd) {
-  struct stat entry {};
-  struct stat opened {};
-  return ::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
-         entry.st_dev == opened.st_dev && entry.st_ino == opened.st_ino;
-}
-
 // Waits until no process holds the lock of the store's lock file that left the lock's name for
 // the random name `aside`: a process that took its lock while the file held the name goes on as
 // the holder of the store's lock. 0, or the errno value of the failure.
@@ -162,7 +154,8 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
       if (!FileSystemGrantsNoLocks(error)) Fail(name, "cannot be locked", ReasonOf(error));
       return;
     }
-    if (NameHoldsLock(folderFd, name, fd)) {
+    // A lock taken of a file that left the name meanwhile keeps nobody out.
+    if (NameHolds(folderFd, name, fd)) {
       m_fd = fd;
       return;
     }
