@@ -105,14 +105,28 @@ def folder_problems(path):
     return problems + [f"folder {path}: {writer}" for writer in acl_writers(path)]
 
 
-def file_problems(path, info):
-    """What keeps the file from being one the store may read or write."""
+def names_the_store_clears(settings, info):
+    """How many names of the file stand in the settings folder beside registry.txt: under the
+    lock's or a temporary's name the store clears away what is not its own, so these names may be
+    gone by the time the file is read."""
+    count = 0
+    for entry in os.listdir(settings):
+        if entry == "registry.txt":
+            continue
+        seen = os.lstat(os.path.join(settings, entry))
+        count += (seen.st_dev, seen.st_ino) == (info.st_dev, info.st_ino)
+    return count
+
+
+def file_problems(path, info, cleared=0):
+    """What keeps the file from being one the store may read or write; `cleared` of its names may
+    be gone before the store looks (names_the_store_clears)."""
     if not stat.S_ISREG(info.st_mode):
         return [f"{path} is not a regular file"]
     problems = []
     if info.st_uid != 0:
         problems.append(f"{path} belongs to uid {info.st_uid}")
-    if info.st_nlink > 1:
+    if info.st_nlink - cleared > 1:
         problems.append(f"{path} has {info.st_nlink} names")
     if info.st_mode & stat.S_IWOTH:
         problems.append(f"every user may write {path}")
@@ -152,7 +166,7 @@ def follow(folder, name):
             todo = target.split("/") + todo
             continue
         if not todo:
-            return problems + file_problems(path, info), path
+            return problems + file_problems(path, info, names_the_store_clears(folder, info)), path
         if not stat.S_ISDIR(info.st_mode):
             return problems, None
         current = path
