@@ -72,7 +72,7 @@ CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdict
   // A folder the user may not search holds nothing the store could open, its settings file
   // included.
   if (m_verdict.IsTrusted() && ::faccessat(m_fd, ".", X_OK, AT_EACCESS) != 0)
-    m_verdict.unusable = SystemErrorText(errno);
+    m_verdict.unusable = "nothing in it can be opened: " + SystemErrorText(errno);
 }
 
 CStoreFolder::~CStoreFolder() {

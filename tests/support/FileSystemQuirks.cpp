@@ -5,9 +5,9 @@
 //                         with, as FAT or CIFS with fixed file modes show them, and that no chmod
 //                         changes (it succeeds, as with FAT's "quiet" option);
 //   ZD_QUIRKS_FAILING_FILE and ZD_QUIRKS_FAILED_READ
-//                         the name of files there, and which read of such a file in the process
-//                         (1 the first) fails with EIO, as on a failing disk or a network file
-//                         system; the reads before and after it succeed.
+//                         the name of files there, and the first read of such a file in the
+//                         process (1 the first of all) that fails with EIO, as every read after
+//                         it does, as on a failing disk; the reads before it succeed.
 // The calls a program makes of the C library are answered so: the stat family, the chmod family
 // and read. The folder itself, its subfolders and what lies outside it are left alone.
 
@@ -150,7 +150,7 @@ ssize_t read(int fd, void* buffer, size_t size) {
     PathOfFd(fd, path, sizeof path);
     const char* name = std::strrchr(path, '/');
     if (InFolder(path) && name && std::strcmp(name + 1, failing) == 0 &&
-        ++readsOfFailingFile == std::atol(failed)) {
+        ++readsOfFailingFile >= std::atol(failed)) {
       errno = EIO;
       return -1;
     }

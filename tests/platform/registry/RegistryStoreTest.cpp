@@ -346,7 +346,7 @@ CString NotSavedText(const char* what) {
 // here), changes fail and the user is told once, naming the folder, the lock file and the
 // system's reason; the values stored stay readable. A file system that answers every request as
 // interrupted by a signal refuses it so too, once the store has asked often enough. Where the file system
-// grants no locks at all, changes go on without the lock and nothing is told.
+// grants no locks at all, changes go on without the lock, and the user is told so once.
 TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
   struct SCase {
     int refusedWith;
@@ -372,7 +372,13 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
       const bool allSaved = std::find(std::begin(saved), std::end(saved), false) == std::end(saved);
       DWORD number = 0;
       if (RegGetDword(kSettings, u"A", number) != bool(c.told) || (c.told && number != 1)) return 1;
-      if (!c.told) return allSaved && told.texts.empty() && !RegStoreRefusalWasTold() ? 0 : 2;
+      if (!c.told) {
+        const CString unlocked =
+            u"The settings are saved in the folder " + CString::FromUtf8(TestPath("config")) +
+            u"/ZD-Zedo without a lock, since its file system grants none (registry.lock cannot be locked: No locks "
+            u"available): a setting that another running copy of the program changes at the same time may be lost.";
+        return allSaved && told.texts == std::vector<CString>{unlocked} && !RegStoreRefusalWasTold() ? 0 : 2;
+      }
       const CString text = NotSavedText(c.told);
       if (anySaved || told.texts != std::vector<CString>{text}) return 3;
       return RegStoreRefusalWasTold() && RegStoreRefusalText() == text ? 0 : 4;
@@ -382,7 +388,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     EXPECT_EQ(outcome, 0) << what << ": "
                           << (outcome < 0    ? "the store did not end"
                               : outcome == 1 ? "the stored value was not read as it should be"
-                              : outcome == 2 ? "a change failed or something was told"
+                              : outcome == 2 ? "a change failed, or the save without the lock was not told once"
                               : outcome == 3 ? "a change was saved, or the failure was not told once"
                                              : "the failure is not the last one told");
     if (c.told) {
