@@ -64,9 +64,11 @@ struct stat WithoutOthersBits(const struct stat& status) {
 
 std::string WhyNewFilesWouldBeRefused(int folderFd, const SAccountFiles& accounts) {
   struct stat shown {};
-  if (!ShownStatusOfNewFile(folderFd, shown) || (shown.st_mode & (S_IRWXG | S_IRWXO)) == 0) return {};
+  if (FolderLetsNobodyElseIn(folderFd) || !ShownStatusOfNewFile(folderFd, shown) ||
+      (shown.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+    return {};
   const std::string refusal = JudgeFile(shown, nullptr, {}, ::geteuid(), accounts);
-  if (refusal.empty() || FolderLetsNobodyElseIn(folderFd)) return {};
+  if (refusal.empty()) return {};
   return "its file system keeps no modes and shows every new file so (" + refusal +
          "), and other users may enter the folder";
 }

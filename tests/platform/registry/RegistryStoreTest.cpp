@@ -342,6 +342,15 @@ CString NotSavedText(const char* what) {
          u"/ZD-Zedo (" + CString::FromUtf8(what) + u").";
 }
 
+// The text that tells that changes are saved without a lock in the settings folder of the test.
+CString SavedWithoutLockText() {
+  return u"The settings are saved in the folder " + CString::FromUtf8(TestPath("config")) +
+         u"/ZD-Zedo without a lock, since its file system grants none (registry.lock cannot be locked: No "
+         u"locks "
+         u"available): a setting that another running copy of the program changes at the same time may be "
+         u"lost.";
+}
+
 // Where the system refuses the store's lock (the kernel refuses the locks of a child process
 // here), changes fail and the user is told once, naming the folder, the lock file and the
 // system's reason; the values stored stay readable. A file system that answers every request as
@@ -373,11 +382,8 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
       DWORD number = 0;
       if (RegGetDword(kSettings, u"A", number) != bool(c.told) || (c.told && number != 1)) return 1;
       if (!c.told) {
-        const CString unlocked =
-            u"The settings are saved in the folder " + CString::FromUtf8(TestPath("config")) +
-            u"/ZD-Zedo without a lock, since its file system grants none (registry.lock cannot be locked: No locks "
-            u"available): a setting that another running copy of the program changes at the same time may be lost.";
-        return allSaved && told.texts == std::vector<CString>{unlocked} && !RegStoreRefusalWasTold() ? 0 : 2;
+        const std::vector<CString> unlocked = {SavedWithoutLockText()};
+        return allSaved && told.texts == unlocked && !RegStoreRefusalWasTold() ? 0 : 2;
       }
       const CString text = NotSavedText(c.told);
       if (anySaved || told.texts != std::vector<CString>{text}) return 3;
@@ -388,7 +394,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     EXPECT_EQ(outcome, 0) << what << ": "
                           << (outcome < 0    ? "the store did not end"
                               : outcome == 1 ? "the stored value was not read as it should be"
-                              : outcome == 2 ? "a change failed, or the save without the lock was not told once"
+                              : outcome == 2 ? "a change failed or the missing lock was not told"
                               : outcome == 3 ? "a change was saved, or the failure was not told once"
                                              : "the failure is not the last one told");
     if (c.told) {
