@@ -346,9 +346,8 @@ CString NotSavedText(const char* what) {
 CString SavedWithoutLockText() {
   return u"The settings are saved in the folder " + CString::FromUtf8(TestPath("config")) +
          u"/ZD-Zedo without a lock, since its file system grants none (registry.lock cannot be locked: No "
-         u"locks "
-         u"available): a setting that another running copy of the program changes at the same time may be "
-         u"lost.";
+         u"locks available): a setting that another running copy of the program changes at the same time "
+         u"may be lost.";
 }
 
 // Where the system refuses the store's lock (the kernel refuses the locks of a child process
