@@ -385,4 +385,6 @@ void CTabGrid::OnGridEndEdit(int row, int col) {
   }
   m_pDoc->SetId(index, id);
   FillGrid(index);
+  // The other views show the ID too (the summary sorts by it): they refill from the document.
+  m_pDoc->UpdateAllViews(this, index);
 }
