@@ -336,10 +336,10 @@ void CTabGrid::SelectBothRowsOf(int row, int col) {
   MoveFocusToHeaderRow(row, col);
 }
 
-void CTabGrid::MoveFocusToHeaderRow(int row, int col) {
+void CTabGrid::MoveFocusToHeaderRow(int detailRow, int col) {
   for (int c = 0; c < kColumnCount; ++c) {
-    if (m_Grid.GetCellState(row, c) & GCS_FOCUSED) {
-      m_Grid.SetFocusCell(row - 1, col);
+    if (m_Grid.GetCellState(detailRow, c) & GCS_FOCUSED) {
+      m_Grid.SetFocusCell(detailRow - 1, col);
       break;
     }
   }

@@ -18,6 +18,7 @@
 #include "tests/app/ShellFixture.h"
 #include "tests/document/MeasFixtures.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
+#include "tests/views/SelectedTests.h"
 #include "views/TabGrid.h"
 
 namespace {
@@ -66,28 +67,14 @@ class CtrlClickOnTheGrid : public ShellTest {
                (ctrl ? " keydown ctrl click 1 keyup ctrl" : " click 1"));
   }
 
-  // The tests whose two rows are selected in every column; a test selected in part is
-  // reported with a minus sign.
-  std::vector<int> Highlighted() {
-    std::vector<int> tests;
-    for (int test = 0; test < kTests; ++test) {
-      int selected = 0;
-      for (int row : {2 * test + 1, 2 * test + 2})
-        for (int col = 0; col < CTabGrid::kColumnCount; ++col) selected += Grid().IsCellSelected(row, col) ? 1 : 0;
-      if (selected == 2 * CTabGrid::kColumnCount) tests.push_back(test);
-      if (selected > 0 && selected < 2 * CTabGrid::kColumnCount) tests.push_back(-test);
-    }
-    return tests;
-  }
-
   std::string Status() { return Frame().GetStatusBar()->GetPaneText(0).ToUtf8(); }
 
   // Waits for the click to show the tests, then checks the status bar and what Ctrl+C, typed
   // at the server, copies: pasted into an empty project, those tests by their IDs.
   void ExpectChosen(const std::vector<int>& tests) {
-    WaitFor([&] { return Highlighted() == tests; });
+    WaitFor([&] { return SelectedTests(Grid()) == tests; });
     PumpMessages(100);
-    EXPECT_EQ(Highlighted(), tests);
+    EXPECT_EQ(SelectedTests(Grid()), tests);
     EXPECT_EQ(Status(), "Selected measurements: " + std::to_string(tests.size()) +
                             "      Total measurements: 5        ");
     ASSERT_TRUE(OpenClipboard(nullptr));

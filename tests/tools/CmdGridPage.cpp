@@ -10,7 +10,7 @@
 // --expand picks the rows menu's "Expand all" or "Collapse all". Once no row animates any more it
 // prints what the page's grid reports: rows, column widths, row heights, the sort column and
 // direction, the last status-bar text, the measurements whose two rows are selected in every
-// column (selected_tests=N,...) and the header-row cells whose text is wider than their
+// column (selected_tests=N,..., one selected in part as -N) and the header-row cells whose text is wider than their
 // column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
 // text (UTF-8, with the header row, after Select all); --print prints on a 794 x 1123 memory
 // printer at 96 dpi, writes PREFIX-1.png ... and prints "pages=K" and the record the page
@@ -45,6 +45,7 @@
 #include "tests/tools/PagePictureWriter.h"
 #include "tests/tools/PrinterPage.h"
 #include "tests/tools/ZdTool.h"
+#include "tests/views/SelectedTests.h"
 #include "views/TabGrid.h"
 #include "views/PageMessages.h"
 #include "views/TabSheet.h"
@@ -148,14 +149,7 @@ void PrintFacts(CCellGrid& grid, CMainFrame& frame) {
   std::printf("sort_column=%d\n", grid.GetSortColumn());
   std::printf("sort_ascending=%d\n", grid.GetSortAscending() ? 1 : 0);
   std::printf("status=%s\n", frame.GetStatusBar()->GetPaneText(0).ToUtf8().c_str());
-  std::vector<int> chosen;
-  for (int row = 1; row + 1 < grid.GetRowCount(); row += 2) {
-    bool whole = true;
-    for (int r : {row, row + 1})
-      for (int col = 0; col < grid.GetColumnCount(); ++col) whole = whole && grid.IsCellSelected(r, col);
-    if (whole) chosen.push_back(row / 2);
-  }
-  std::printf("selected_tests=%s\n", JoinInts(chosen).c_str());
+  std::printf("selected_tests=%s\n", JoinInts(SelectedTests(grid)).c_str());
   std::string cut;
   CClientDC dc(&grid);
   for (int row = 1; row < grid.GetRowCount(); row += 2) {

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "tests/views/GridPageFixture.h"
+#include "tests/views/SelectedTests.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ class GridPageSelectionTest : public GridPageTest {
                   MK_LBUTTON | click.modifiers);
     SimulateMouse(&Grid(), SimulatedMouseAction::Release, VK_LBUTTON, at, click.modifiers, 0);
     PumpMessages();
-  }
-
-  // The tests whose header and detail rows are selected in every column; a test selected in
-  // part is reported with a minus sign.
-  std::vector<int> Highlighted() {
-    std::vector<int> tests;
-    for (int test = 0; test < doc.GetCount(); ++test) {
-      int selected = 0;
-      for (int row : {2 * test + 1, 2 * test + 2})
-        for (int col = 0; col < CTabGrid::kColumnCount; ++col) selected += Grid().IsCellSelected(row, col) ? 1 : 0;
-      if (selected == 2 * CTabGrid::kColumnCount) tests.push_back(test);
-      if (selected > 0 && selected < 2 * CTabGrid::kColumnCount) tests.push_back(-test);
-    }
-    return tests;
   }
 
   // The tests that Copy puts on the clipboard, by their IDs (test i has ID i + 1).
@@ -83,7 +70,7 @@ TEST_F(GridPageSelectionTest, HighlightedCountedAndCopiedTestsAgree) {
   for (const SSelectionCase& c : cases) {
     Grid().ClearSelection();
     for (const SClick& click : c.clicks) Click(click);
-    EXPECT_EQ(Highlighted(), c.highlighted) << c.name;
+    EXPECT_EQ(SelectedTests(Grid()), c.highlighted) << c.name;
     const std::string count = std::to_string(c.highlighted.size());
     EXPECT_EQ(LastStatus().ToUtf8(), "Selected measurements: " + count + "      Total measurements: 4        ")
         << c.name;
