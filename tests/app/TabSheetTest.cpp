@@ -151,8 +151,8 @@ TEST_P(IdEditedInTheGrid, ReachesTheSummary) {
   std::ifstream file(path, std::ios::binary);
   const std::string exported((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   // UTF-16LE with its mark, as this machine keeps UTF-16 units.
-  const std::string expected =
-      "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.GetString()), std::size_t(text.GetLength()) * 2);
+  const std::string expected = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.GetString()),
+                                                        std::size_t(text.GetLength()) * 2);
   EXPECT_EQ(exported, expected) << "the export is the text shown";
 }
 

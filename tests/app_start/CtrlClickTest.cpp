@@ -33,7 +33,8 @@ std::string WriteProject() {
   CZedoDoc doc;
   std::vector<BYTE> raw;
   for (int i = 0; i < kTests; ++i) {
-    const std::vector<BYTE> record = CRawRecord().Slot(unsigned(i + 1)).Id(unsigned(1001 + i)).Peak(5000).Bytes();
+    const std::vector<BYTE> record =
+        CRawRecord().Slot(unsigned(i + 1)).Id(unsigned(1001 + i)).Peak(5000).Bytes();
     raw.insert(raw.end(), record.begin(), record.end());
   }
   const SMeasDeviceInfo device = DeviceBlock(16000);

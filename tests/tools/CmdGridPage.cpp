@@ -10,8 +10,8 @@
 // --expand picks the rows menu's "Expand all" or "Collapse all". Once no row animates any more it
 // prints what the page's grid reports: rows, column widths, row heights, the sort column and
 // direction, the last status-bar text, the measurements whose two rows are selected in every
-// column (selected_tests=N,..., one selected in part as -N) and the header-row cells whose text is wider than their
-// column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
+// column (selected_tests=N,..., one selected in part as -N), the header-row cells whose text is
+// wider than their column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
 // text (UTF-8, with the header row, after Select all); --print prints on a 794 x 1123 memory
 // printer at 96 dpi, writes PREFIX-1.png ... and prints "pages=K" and the record the page
 // handed to the grid;
@@ -46,8 +46,8 @@
 #include "tests/tools/PrinterPage.h"
 #include "tests/tools/ZdTool.h"
 #include "tests/views/SelectedTests.h"
-#include "views/TabGrid.h"
 #include "views/PageMessages.h"
+#include "views/TabGrid.h"
 #include "views/TabSheet.h"
 #include "views/TabSummary.h"
 

@@ -72,7 +72,8 @@ TEST_F(GridPageSelectionTest, HighlightedCountedAndCopiedTestsAgree) {
     for (const SClick& click : c.clicks) Click(click);
     EXPECT_EQ(SelectedTests(Grid()), c.highlighted) << c.name;
     const std::string count = std::to_string(c.highlighted.size());
-    EXPECT_EQ(LastStatus().ToUtf8(), "Selected measurements: " + count + "      Total measurements: 4        ")
+    EXPECT_EQ(LastStatus().ToUtf8(),
+              "Selected measurements: " + count + "      Total measurements: 4        ")
         << c.name;
     std::vector<DWORD> ids;
     for (int test : c.highlighted) ids.push_back(DWORD(test + 1));

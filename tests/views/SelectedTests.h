@@ -14,7 +14,8 @@ inline std::vector<int> SelectedTests(const CCellGrid& grid) {
   for (int header = 1; header + 1 < grid.GetRowCount(); header += 2) {
     int selected = 0;
     for (int row : {header, header + 1})
-      for (int col = 0; col < CTabGrid::kColumnCount; ++col) selected += grid.IsCellSelected(row, col) ? 1 : 0;
+      for (int col = 0; col < CTabGrid::kColumnCount; ++col)
+        selected += grid.IsCellSelected(row, col) ? 1 : 0;
     if (selected == kCellsOfATest) tests.push_back(header / 2);
     if (selected > 0 && selected < kCellsOfATest) tests.push_back(-(header / 2));
   }
