@@ -368,11 +368,11 @@ class Case:
         write."""
         if users_own:
             owner = self.trusted_owner()
-            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400])
+            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o200])
             group = None
         else:
             owner = self.owner()
-            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o000, 0o640, 0o660, 0o666, 0o606])
+            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o000, 0o200, 0o640, 0o660, 0o666, 0o606])
             group = self.other_group_now_and_then(owner)
         token = self.token()
         with open(path, "w") as f:
