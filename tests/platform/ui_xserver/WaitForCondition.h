@@ -2,13 +2,17 @@
 // Waiting on a real X server, whose answers (a mapped window, a window manager's frame, a
 // grab) arrive in their own time.
 
+#include <chrono>
 #include <functional>
 
 #include "platform/ui/SimulatedInput.h"
 
-// Handles events until the condition holds; false when it never does.
+// Handles events until the condition holds; false when it never does within five seconds of
+// real time, measured on the clock: a busy machine stretches every round of events, and a wait
+// that counted its rounds would keep a failing case going for many times as long.
 inline bool WaitFor(const std::function<bool()>& condition) {
-  for (int round = 0; round < 500; ++round) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
     PumpMessages(10);
   }
