@@ -7,11 +7,12 @@
 
 #include "platform/ui/SimulatedInput.h"
 
-// Handles events until the condition holds; false when it never does within five seconds of
+// Handles events until the condition holds; false when it never does within ten seconds of
 // real time, measured on the clock: a busy machine stretches every round of events, and a wait
-// that counted its rounds would keep a failing case going for many times as long.
+// that counted its rounds would keep a failing case going for many times as long. Ten seconds
+// leave the sanitizer builds, whose rounds take several times as long, room on a busy machine.
 inline bool WaitFor(const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
     PumpMessages(10);
