@@ -15,6 +15,7 @@
 #include "platform/base/SystemPath.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FileIconsByName.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -105,6 +106,8 @@ CTypedPathFileDialog::CTypedPathFileDialog(QWidget* parent, const SSettings& set
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // Before any folder's entries reach the list, which would ask the toolkit's own provider.
+  setIconProvider(new CFileIconsByName(this));
   const QFileInfo start(settings.start);
   if (!settings.start.isEmpty() && !start.isDir()) {
     setDirectory(start.absolutePath());
