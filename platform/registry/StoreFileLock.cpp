@@ -48,7 +48,8 @@ int Lock(int fd) {
 // the holder of the store's lock. 0, or the errno value of the failure.
 int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
-  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry)) return 0;
+  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry))
+    return 0;
   const int fd = ::openat(folderFd, aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = Lock(fd);
@@ -84,8 +85,7 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
   }
   // Nobody else knows the new file yet: its lock is had at once, unless the file system has none.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !FileSystemGrantsNoLocks(errno)) cleared.error = errno;
-  if (cleared.error == 0 &&
-      ::renameat2(folderFd, aside.c_str(), folderFd, name, RENAME_EXCHANGE) != 0) {
+  if (cleared.error == 0 && ::renameat2(folderFd, aside.c_str(), folderFd, name, RENAME_EXCHANGE) != 0) {
     // ENOENT: another process removed the entry meanwhile.
     cleared.error = errno == ENOENT ? 0 : errno;
     cleared.changed = cleared.error == 0;
@@ -137,7 +137,8 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
       fd = cleared.lockFd;
     }
     if (fd < 0)
-      fd = ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+      fd =
+          ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
       continue;  // it changed since the look
     if (fd < 0) {
@@ -151,7 +152,10 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
     }
     if (const int error = Lock(fd)) {
       ::close(fd);
-      if (!FileSystemGrantsNoLocks(error)) Fail(name, "cannot be locked", ReasonOf(error));
+      if (FileSystemGrantsNoLocks(error))
+        m_noLockReason = ReasonOf(error);
+      else
+        Fail(name, "cannot be locked", ReasonOf(error));
       return;
     }
     // A lock taken of a file that left the name meanwhile keeps nobody out.

@@ -14,7 +14,8 @@
 // holds the locked file.
 // Every retry is bounded: a lock that cannot be had fails the change that needs it, with the
 // reason, except where the file system grants no locks at all (NFS without its lock manager),
-// where the store goes on without one, as every file written does.
+// where the store goes on without one, as every file written does, and tells the user so
+// (NoLockReason): a lock refused since another holds it is waited for instead.
 
 #include <string>
 
@@ -33,6 +34,9 @@ class CStoreFileLock {
   // the user; empty where the lock is held or none is to be had.
   const std::string& FailedStep() const { return m_step; }
   const std::string& Reason() const { return m_reason; }
+  // The system's reason where the file system grants no locks at all and the store goes on
+  // without one, for the user; else empty.
+  const std::string& NoLockReason() const { return m_noLockReason; }
 
  private:
   void Fail(const char* name, const char* step, const std::string& reason);
@@ -40,4 +44,5 @@ class CStoreFileLock {
   int m_fd = -1;
   std::string m_step;
   std::string m_reason;
+  std::string m_noLockReason;
 };

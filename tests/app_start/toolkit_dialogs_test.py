@@ -2,8 +2,8 @@
 """The file dialogs and the Print dialog worked from the keyboard on a real X server (Xvfb at
 1280 x 900), on the bare server or under a window manager whose focus follows the pointer (twm),
 the keys coming from the X server through xdotool as in the typed-path test, whose helpers drive
-the program here too. The program runs with a library preloaded that makes every read of one file
-("kmsg" in the folder "held") wait for ever, as a read of /proc/kmsg does.
+the program here too. The program runs with the file-system-quirks library preloaded, which makes
+every read of the file "kmsg" in the folder "held" wait for ever, as a read of /proc/kmsg does.
 
 Save project as into the folder "held", typed with Return: the dialog lists it and saves the name
 typed next there. Open project of "/proc", typed with Return: the dialog lists it and opens the
@@ -17,7 +17,7 @@ gives the keyboard back to Print, which Escape then closes. On the bare server t
 in the main window beside the dialog meanwhile. Exits 77 (skipped) when Xvfb, xdotool, xwd or
 twm is missing.
 
-toolkit_dialogs_test.py PROGRAM ZDTOOL HELD_READ_LIBRARY [--window-manager] [PICTURE_FOLDER]: with
+toolkit_dialogs_test.py PROGRAM ZDTOOL QUIRKS_LIBRARY [--window-manager] [PICTURE_FOLDER]: with
 a folder, the dialogs listing "held" and "/proc", the side bar with its place shown and the
 Print dialog's box are kept there as PNG pictures for a person to look at."""
 
@@ -157,8 +157,8 @@ def main():
             # A preloaded library does not come before the address sanitizer's, which then lets
             # it be.
             sanitizer = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
-            environment = dict(os.environ, HOME=home, LD_PRELOAD=LIBRARY, ZD_HELD_READ_FILE=kmsg,
-                               ASAN_OPTIONS=sanitizer)
+            environment = dict(os.environ, HOME=home, LD_PRELOAD=LIBRARY, ZD_QUIRKS_FOLDER=held,
+                               ZD_QUIRKS_HELD_FILE="kmsg", ASAN_OPTIONS=sanitizer)
             program = subprocess.Popen([typed.PROGRAM, project], cwd=folder, stdout=log, stderr=log,
                                        stdin=subprocess.DEVNULL, env=environment)
             frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
