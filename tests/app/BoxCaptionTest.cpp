@@ -4,41 +4,23 @@
 
 #include <string>
 
-#include "platform/base/FileException.h"
-#include "platform/ui/MessageMap.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/EnvironmentOverride.h"
-
-namespace {
-
-class CWindowLettingAFileErrorGo : public CWnd {
-  DECLARE_MESSAGE_MAP()
-
- public:
-  LRESULT OnSave(WPARAM, LPARAM) { ThrowFileException(13, u"/read-only/summary.csv"); }
-};
-
-// clang-format off
-BEGIN_MESSAGE_MAP(CWindowLettingAFileErrorGo, CWnd)
-  .OnMessage(WM_USER + 5, &CWindowLettingAFileErrorGo::OnSave)
-END_MESSAGE_MAP()
-// clang-format on
-
-}  // namespace
+#include "tests/support/ui/FileErrorWindow.h"
 
 TEST_F(ShellTest, BoxesWithoutACaptionOfTheirOwnBearTheProgramsName) {
   const std::string blocker = TestPath("blocker");
   WriteText(blocker, "x");
   CEnvironmentOverride config("XDG_CONFIG_HOME", blocker);
   Start();
-  CWindowLettingAFileErrorGo window;
+  CFileErrorWindow window;
   ASSERT_TRUE(window.CreateEx(0, nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), &Frame(), 0));
-  window.SendMessage(WM_USER + 5);
+  window.SendMessage(CFileErrorWindow::kLetFileErrorGo);
   window.DestroyWindow();
 
   const auto boxes = answers.GetMessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].text.Find(u"settings folder"), -1);
-  EXPECT_NE(boxes[1].text.Find(u"/read-only/summary.csv"), -1);
+  EXPECT_NE(boxes[1].text.Find(CFileErrorWindow::kFileErrorPath), -1);
   for (const auto& box : boxes) EXPECT_EQ(box.caption.ToUtf8(), "ZD-Zedo") << box.text.ToUtf8();
 }
