@@ -8,6 +8,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "appbase/BoxCaption.h"
 #include "appbase/DiagnosticMode.h"
 #include "appbase/ProgramFolder.h"
 #include "appbase/Registry.h"
@@ -67,6 +68,7 @@ CVexaZedoApp::CVexaZedoApp() : CVexaZedoApp(GetModuleFileName(nullptr)) {}
 
 CVexaZedoApp::CVexaZedoApp(const CString& programPath) : m_strProgramPath(programPath) {
   g_app = this;
+  SetDefaultBoxCaption(kBoxCaption);
   m_programVersion.CreateFromModule(nullptr);
   m_languageVersion.CreateFromModule(m_hLanguageModule);
 }
@@ -79,6 +81,7 @@ CVexaZedoApp::~CVexaZedoApp() {
     SetRegStoreRefusalNotice({});
     SetProgramFolder(CString());
     SetDiagnosticMode(false);
+    SetDefaultBoxCaption(CString());
   }
 }
 

@@ -8,6 +8,10 @@
 //                         the name of files there, and the first read of such a file in the
 //                         process (1 the first of all) that fails with EIO, as every read after
 //                         it does, as on a failing disk; the reads before it succeed.
+//   ZD_QUIRKS_HELD_FILE   the name of files there whose reads never return, as a read of
+//                         /proc/kmsg with nothing logged, or of a file on a mount whose server
+//                         has gone, waits for ever; opening such a file and looking at its name,
+//                         kind and size go on.
 // The calls a program makes of the C library are answered so: the stat family, the chmod family
 // and read. The folder itself, its subfolders and what lies outside it are left alone.
 
@@ -145,11 +149,15 @@ int fchmod(int fd, mode_t mode) __THROW {
 ssize_t read(int fd, void* buffer, size_t size) {
   const char* failing = std::getenv("ZD_QUIRKS_FAILING_FILE");
   const char* failed = std::getenv("ZD_QUIRKS_FAILED_READ");
-  if (failing && failed) {
+  const char* held = std::getenv("ZD_QUIRKS_HELD_FILE");
+  if ((failing && failed) || held) {
     char path[PATH_MAX];
     PathOfFd(fd, path, sizeof path);
     const char* name = std::strrchr(path, '/');
-    if (InFolder(path) && name && std::strcmp(name + 1, failing) == 0 &&
+    const bool quirky = InFolder(path) && name;
+    if (quirky && held && std::strcmp(name + 1, held) == 0)
+      for (;;) ::pause();
+    if (quirky && failing && failed && std::strcmp(name + 1, failing) == 0 &&
         ++readsOfFailingFile >= std::atol(failed)) {
       errno = EIO;
       return -1;

@@ -30,6 +30,7 @@ SERIAL = "VN01-123-4567"
 IDENTITY = ["--identity", f"ZD-2;B2;{SERIAL};0C000102;1.6.3"]
 ADDRESS = "127.0.0.48"
 SETTINGS_KEY = "Software\\Jovant\\ZD-Zedo\\Settings"
+TIME_SCALE = 50
 
 
 class User:
@@ -51,7 +52,7 @@ class User:
         os.chown(self.victim, self.uid, self.gid)
         os.chmod(self.victim, 0o600)
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"), ZD_TIME_SCALE="50",
+                        XDG_DATA_HOME=os.path.join(self.home, "data"), ZD_TIME_SCALE=str(TIME_SCALE),
                         QT_QPA_PLATFORM="offscreen")
         self.env.pop("XDG_RUNTIME_DIR", None)
 
@@ -176,10 +177,12 @@ def check_planted_live(work, runner, planter, mode):
     where = f"live by {runner.name} in a folder of mode {mode:o}"
     folder = shared_folder(work, f"live-{runner.name}-{mode:o}", mode)
     names = stamps("VexalonLog_%Y%m%d_%H%M%S.csv", 120)
+    # The test's ramp lasts six seconds of real time, so that a reader that a busy machine starts
+    # late still sees it; the run ends as soon as it does, or at the box that refuses its log.
     with Planter(planter, folder, names, runner.victim), \
-            Simulator(runner, "--tcp", f"{ADDRESS}:0", *IDENTITY, "--live-test", "500:3000:1000") as sim:
-        rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--timeout", "4000"],
-                                  cwd=folder)
+            Simulator(runner, "--tcp", f"{ADDRESS}:0", *IDENTITY, "--live-test", "500:3000:10") as sim:
+        rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--tests", "1", "--timeout",
+                                           str(60000 * TIME_SCALE)], cwd=folder)
     runner.check_victim(where)
     logs = facts(printed, "log")
     refused = [text for text in facts(printed, "message") if text == "Failed to open the file for writing."]
