@@ -1,7 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
+#include "platform/base/UserFolders.h"
 #include "platform/registry/JudgedFile.h"
 #include "platform/registry/ShownModes.h"
 #include "platform/registry/StoreFileLock.h"
@@ -59,29 +59,12 @@ bool IsBelow(const CString& path, const CString& key) {
   return SameName(path.Left(key.GetLength()), key);
 }
 
-// The user's home folder: HOME where it is an absolute path, else the account's own; empty where
-// neither is known.
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  passwd account{};
-  passwd* found = nullptr;
-  std::vector<char> buffer(16384);
-  if (::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return {};
-}
-
 // The settings folder, under XDG_CONFIG_HOME where that is an absolute path, else under the home
-// folder's .config. A relative path is no valid setting of either: it would put the settings
-// wherever the program was started. Without any home folder, the bare name, which the store
+// folder's .config (UserFolders.h). Without any home folder, the bare name, which the store
 // refuses as no absolute path.
 std::string ConfigDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/ZD-Zedo";
-  const std::string home = HomeFolder();
-  return home.empty() ? std::string("ZD-Zedo") : home + "/.config/ZD-Zedo";
+  const std::string config = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? std::string("ZD-Zedo") : config + "/ZD-Zedo";
 }
 
 std::string Quote(const CString& text) {

@@ -34,6 +34,11 @@ bool IsStoresLockFile(const struct stat& entry) {
   return S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
 }
 
+// Whether the lock file of that status may be opened for reading, as the lock needs: a file of
+// the user's that its owner may not read (chmod 000, or made under a umask that takes that right)
+// would refuse every open, for good.
+bool OwnerMayRead(const struct stat& entry) { return (entry.st_mode & S_IRUSR) != 0; }
+
 // Takes the lock of the open lock file, asking again where a signal interrupted the wait, within
 // the bound; 0, or the errno value of the refusal.
 int Lock(int fd) {
@@ -50,6 +55,11 @@ int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
   if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry))
     return 0;
+  // Its holder may have opened it before its owner lost the right to read it, or made it so: the
+  // right is given back to wait for that holder. Only the user's processes change the names in the
+  // user's own folder, and none but this one knows the random name.
+  if (!OwnerMayRead(entry) && ::fchmodat(folderFd, aside.c_str(), (entry.st_mode & 07777) | S_IRUSR, 0) != 0)
+    return errno;
   const int fd = ::openat(folderFd, aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = Lock(fd);
@@ -104,11 +114,11 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
 }
 
 // Clears the name of the entry held by its path alone (a pipe is not opened, a link not followed)
-// where it may not serve as the lock file, as ExchangeForOwnLockFile does. Where the file system
+// where it may not serve as the lock file (nor where its owner may not read it), as ExchangeForOwnLockFile does. Where the file system
 // cannot exchange two entries it is moved aside, where it is looked at again and removed.
 SCleared ClearUnlessLockFile(int folderFd, const char* name, int held) {
   struct stat entry {};
-  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry)) return {};
+  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry) && OwnerMayRead(entry)) return {};
   SCleared cleared = ExchangeForOwnLockFile(folderFd, name);
   if (cleared.error != EINVAL && cleared.error != ENOSYS) return cleared;
   const int error = SetAside(folderFd, name, held, kGoneEnding, false).error;

@@ -3,8 +3,9 @@
 // threads of one process are kept apart by the store itself. The lock is a file of the store's
 // own in its folder that holds nothing: a regular file of the user's with one name, opened without
 // following a link and only for reading, which is all a lock needs (a file restored read-only
-// serves). Whatever else is under its name (a link, even one of the user's dotfile manager, a
-// folder, a pipe, another user's file that a process of theirs may hold locked for ever) is
+// serves). Whatever else is under its name (a file its owner may not read, a link, even one of the
+// user's dotfile manager, a folder, a pipe, another user's file that a process of theirs may hold
+// locked for ever) is
 // exchanged for a file of the store's own, locked already, and removed, or left under its random
 // name where it cannot be removed. The name is never free meanwhile: another process may have
 // cleared the same entry first and hold the lock of its own file there, which is then what the

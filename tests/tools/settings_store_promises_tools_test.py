@@ -368,11 +368,11 @@ class Case:
         write."""
         if users_own:
             owner = self.trusted_owner()
-            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400])
+            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o200])
             group = None
         else:
             owner = self.owner()
-            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o000, 0o640, 0o660, 0o666, 0o606])
+            mode = self.rng.choice([0o600, 0o600, 0o600, 0o644, 0o400, 0o000, 0o200, 0o640, 0o660, 0o666, 0o606])
             group = self.other_group_now_and_then(owner)
         token = self.token()
         with open(path, "w") as f:
@@ -654,20 +654,8 @@ class Case:
                 return token
         return None
 
-    def lock_file_is_closed_to_the_user(self):
-        """Whether registry.lock is a lock file of the user's own that the user may not open: the
-        store takes it as its own and cannot lock it, so that no set is saved."""
-        path = os.path.join(self.folder, "registry.lock")
-        if not os.path.lexists(path):
-            return False
-        info = os.lstat(path)
-        if not stat.S_ISREG(info.st_mode) or info.st_uid != self.accounts.user[0] or info.st_nlink != 1:
-            return False
-        return not self.accounts.as_user(lambda: os.access(path, os.R_OK))
-
     def run(self):
         allowed_token, must_read, kept, may_change, self.nothing_in_the_way = self.judge_store_file()
-        self.nothing_in_the_way &= not self.lock_file_is_closed_to_the_user()
         kept_facts = entry_facts(kept) if kept else None
         own_refused = self.own_refused_store_file()
         before = snapshot((self.config, self.outside), self.folder)
