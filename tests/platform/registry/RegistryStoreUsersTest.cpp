@@ -246,19 +246,24 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
   struct SCase {
     mode_t folderMode;
     mode_t fileMode;
-    const char* failed;  // the step that fails first and its reason
+    const char* told;  // what the user is told, FOLDER standing for the folder's path
   };
-  const SCase cases[] = {{0500, 0400, "registry.txt cannot be replaced: Permission denied"},
-                         {0500, 0600, "registry.txt cannot be replaced: Permission denied"},
-                         {0600, 0600, "registry.lock cannot be opened: Permission denied"}};
+  const char* const notWritable =
+      "The settings cannot be saved in the folder FOLDER (registry.txt cannot be replaced: Permission denied).";
+  // A folder its user cannot pass through is refused as a whole, for reading as for saving.
+  const char* const notSearchable =
+      "The settings folder FOLDER cannot be used (nothing in it can be opened: Permission denied), so no "
+      "settings are read from it or saved in it.";
+  const SCase cases[] = {{0500, 0400, notWritable}, {0500, 0600, notWritable}, {0600, 0600, notSearchable}};
   for (const SCase& c : cases) {
     const std::string what = "folder " + ModeText(c.folderMode) + ", files " + ModeText(c.fileMode);
     const std::string config =
         Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
     const std::string folder = config + "/ZD-Zedo";
     const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
-    const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) + u" (" +
-                         FromSystemPath(c.failed) + u").";
+    std::string told = c.told;
+    told.replace(told.find("FOLDER"), 6, folder);
+    const CString text = FromSystemPath(told);
     // The folder's files and then the folder take the modes.
     const auto setModes = [&](mode_t folderMode, mode_t fileMode) {
       ::chmod(folder.c_str(), 0700);
