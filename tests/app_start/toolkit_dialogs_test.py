@@ -136,6 +136,8 @@ def escape_after_print_box(program, folder):
 
 def main():
     skip_without("Xvfb", "xdotool", "xwd", *(["twm"] if FRAMED else []))
+    if typed.PICTURES:
+        os.makedirs(typed.PICTURES, exist_ok=True)
     with tempfile.TemporaryDirectory() as folder:
         use_folders_in(folder)
         projects, home = os.path.join(folder, "projects"), os.path.join(folder, "home")
