@@ -396,6 +396,51 @@ TEST_F(TabbedSheet, EachPageHasATabAndATabClickShowsItsPage) {
   EXPECT_EQ(log, (std::vector<std::string>{"active 131", "active 132"}));
 }
 
+// The keys show another page as a click on its tab does: Left and Right on the tabs, Ctrl+Tab and
+// Ctrl+Shift+Tab anywhere in the sheet, going round. The tabs are the first tab stop, Tab goes on
+// into the page, and the tabs take the keyboard back from a page that goes. The page shown is
+// always the one whose tab is selected.
+TEST_F(TabbedSheet, TheKeysShowThePageOfTheTabTheySelect) {
+  CTabCtrl* tabs = sheet.GetTabControl();
+  auto shows = [&](int index, const std::string& after) {
+    CPropertyPage* page = sheet.GetPage(index);
+    EXPECT_EQ(sheet.GetActivePage(), page) << after;
+    EXPECT_EQ(tabs->GetCurSel(), index) << after << ": another tab is selected";
+    EXPECT_TRUE(page->IsWindowVisible()) << after;
+    EXPECT_FALSE(sheet.GetPage(1 - index)->IsWindow() && sheet.GetPage(1 - index)->IsWindowVisible()) << after;
+  };
+  struct SStep {
+    const char* what;
+    UINT key;
+    UINT modifiers;
+    int page;
+  };
+  const SStep steps[] = {{"Right", VK_RIGHT, 0, 1},
+                         {"Right on the last tab", VK_RIGHT, 0, 1},
+                         {"Left", VK_LEFT, 0, 0},
+                         {"Ctrl+Tab", VK_TAB, MK_CONTROL, 1},
+                         {"Ctrl+Tab on the last page", VK_TAB, MK_CONTROL, 0},
+                         {"Ctrl+Shift+Tab on the first page", VK_TAB, MK_CONTROL | MK_SHIFT, 1},
+                         {"Ctrl+Shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT, 0}};
+  tabs->SetFocus();
+  PumpMessages();
+  for (const SStep& step : steps) {
+    SimulateKeyStroke(step.key, step.modifiers);
+    PumpMessages();
+    shows(step.page, step.what);
+    EXPECT_EQ(CWnd::GetFocus(), tabs) << step.what << " took the keyboard off the tabs";
+  }
+  EXPECT_EQ(TabStrokes(0, 2), (std::vector<int>{kNumber, kAddress})) << "Tab did not go into the page";
+  EXPECT_EQ(TabStrokes(0, 1), (std::vector<int>{int(tabs->GetDlgCtrlID())})) << "Tab did not go round";
+  first.GetDlgItem(kNumber)->SetFocus();
+  SimulateKeyStroke(VK_TAB, MK_CONTROL);
+  PumpMessages();
+  shows(1, "Ctrl+Tab in the page");
+  EXPECT_EQ(CWnd::GetFocus(), tabs) << "the keyboard stayed on the hidden page";
+  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "active 132", "active 131", "active 132", "active 131",
+                                           "active 132", "active 131", "active 132"}));
+}
+
 TEST_F(TabbedSheet, TabTextsChangeByMessageAndPagesCanBeRemoved) {
   CTabCtrl* tabs = sheet.GetTabControl();
   CString text = u"Renamed";
