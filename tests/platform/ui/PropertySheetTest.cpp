@@ -266,6 +266,63 @@ TEST_F(WizardSheet, TabGoesThroughThePageAndTheSheetsButtonsOnEveryPage) {
   });
 }
 
+// Every page that Next or Back brings up with the focus on the button that brought it gets the
+// focus on its first tab stop: the number of the first page, Back taken from a page without tab
+// stops, and of a page like it that Next brings up.
+TEST_F(WizardSheet, NextAndBackPutTheFocusOnThePagesFirstTabStop) {
+  CNumberPage third(kFirstPage, log);
+  sheet.AddPage(&third);
+  first.buttons = second.buttons = third.buttons = PSWIZB_BACK | PSWIZB_NEXT;
+  Run([this, &third](CPropertySheet& s) {
+    auto enterOn = [&s](UINT id) {
+      s.GetDlgItem(int(id))->SetFocus();
+      PumpMessages();
+      SimulateKeyStroke(VK_RETURN);
+      PumpMessages();
+    };
+    enterOn(ID_WIZNEXT);
+    ASSERT_EQ(s.GetActivePage(), &second);
+    enterOn(ID_WIZNEXT);
+    ASSERT_EQ(s.GetActivePage(), &third);
+    EXPECT_EQ(CWnd::GetFocus(), third.GetDlgItem(kNumber)) << "Next left the focus off the page";
+    enterOn(ID_WIZBACK);
+    ASSERT_EQ(s.GetActivePage(), &second);
+    enterOn(ID_WIZBACK);
+    ASSERT_EQ(s.GetActivePage(), &first);
+    EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(kNumber)) << "Back left the focus off the page";
+    s.PressButton(IDCANCEL);
+  });
+}
+
+// A control that asks for Tab, as a grid does to go from cell to cell, gets Tab and Shift+Tab
+// and keeps the focus; the dialog moves the focus from the controls that do not.
+class CTabTaker : public CWnd {
+ public:
+  int tabKeys = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_GETDLGCODE) return DLGC_WANTTAB | DLGC_WANTARROWS;
+    if (message == WM_KEYDOWN && wParam == VK_TAB) ++tabKeys;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(WizardSheet, AControlThatAsksForTabKeepsIt) {
+  Run([this](CPropertySheet& s) {
+    CTabTaker field;
+    ASSERT_TRUE(field.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 40, 100, 60),
+                               &first, 1192));
+    field.SetFocus();
+    PumpMessages();
+    EXPECT_EQ(TabStrokes(0, 2), (std::vector<int>{1192, 1192})) << "Tab left the field that asks for it";
+    EXPECT_EQ(TabStrokes(MK_SHIFT, 1), (std::vector<int>{1192})) << "Shift+Tab left the field";
+    EXPECT_EQ(field.tabKeys, 3) << "the field did not get the keys";
+    first.GetDlgItem(kAddress)->SetFocus();
+    PumpMessages();
+    EXPECT_EQ(TabStrokes(0, 1), (std::vector<int>{1192})) << "Tab did not reach the field";
+    s.PressButton(IDCANCEL);
+  });
+}
+
 // Alt with the underlined letter presses the sheet's button, wherever the focus is in the
 // wizard: Alt+N Next, Alt+B Back; a disabled button's letter does nothing.
 TEST_F(WizardSheet, AltNAndAltBPressNextAndBack) {
