@@ -1,7 +1,6 @@
 #include "app/VexaZedoApp.h"
 
 #include <cstddef>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +8,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
+#include "appbase/BoxCaption.h"
 #include "appbase/DiagnosticMode.h"
 #include "appbase/ProgramFolder.h"
 #include "appbase/Registry.h"
@@ -20,6 +20,7 @@
 #include "drivers/DriverClasses.h"
 #include "platform/base/FileException.h"
 #include "platform/base/SystemPath.h"
+#include "platform/base/UserFolders.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/res/LanguageModule.h"
 #include "platform/res/ResourceLookup.h"
@@ -55,12 +56,9 @@ bool FileExists(const CString& path) {
   return std::filesystem::exists(std::filesystem::path(ToSystemPath(path)), error);
 }
 
-// The folder that takes the temporary logs when the program folder is not writable.
-CString UserDataFolder() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return FromSystemPath(data);
-  if (const char* home = std::getenv("HOME"); home && *home) return FromSystemPath(home) + u"/.local/share";
-  return CString();
-}
+// The folder that takes the temporary logs when the program folder is not writable: the user's
+// data folder, named by absolute paths only (UserFolders.h).
+CString UserDataFolder() { return FromSystemPath(UserBaseFolder("XDG_DATA_HOME", ".local/share")); }
 
 }  // namespace
 
@@ -70,6 +68,7 @@ CVexaZedoApp::CVexaZedoApp() : CVexaZedoApp(GetModuleFileName(nullptr)) {}
 
 CVexaZedoApp::CVexaZedoApp(const CString& programPath) : m_strProgramPath(programPath) {
   g_app = this;
+  SetDefaultBoxCaption(kBoxCaption);
   m_programVersion.CreateFromModule(nullptr);
   m_languageVersion.CreateFromModule(m_hLanguageModule);
 }
@@ -82,6 +81,7 @@ CVexaZedoApp::~CVexaZedoApp() {
     SetRegStoreRefusalNotice({});
     SetProgramFolder(CString());
     SetDiagnosticMode(false);
+    SetDefaultBoxCaption(CString());
   }
 }
 

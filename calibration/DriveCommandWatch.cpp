@@ -16,7 +16,10 @@ void CDriveCommandWatch::Mark(bool mustMove, DWORD settleMs) {
 }
 
 void CDriveCommandWatch::OnSample(const SLiveSample& sample) {
-  if (!m_seen) m_firstStamp = sample.timestamp;
+  // A drive that acts late, or a reader held up, may leave a silence after the first samples
+  // and then deliver the rest at once: such a burst shows the drive as it was while nothing
+  // arrived, so a silence as long as the settling time starts the count again.
+  if (!m_seen || GetElapsedMs(m_latestStamp, sample.timestamp) >= m_settleMs) m_firstStamp = sample.timestamp;
   m_seen = true;
   if (sample.driveState != Device::CVexalonDevice::kDriveStop) m_moved = true;
   m_latestState = sample.driveState;

@@ -9,7 +9,8 @@
 class CDriveCommandWatch {
  public:
   // Forget the samples so far; a ramp's end needs a sample that shows the drive moving, a
-  // return home accepts STOP alone once it has lasted `settleMs`.
+  // return home accepts STOP alone once samples have shown it for `settleMs` with no silence
+  // of that length between two of them.
   void MarkRampStart();
   void MarkHoming(DWORD settleMs);
   void OnSample(const SLiveSample& sample);

@@ -16,7 +16,8 @@ class IDriveStopWatch {
   virtual void MarkRampStart() = 0;
   // Called right before BACK goes out: the drive is home when a sample that arrived since showed it
   // moving and the latest shows STOP, or, for a drive that was home already, when the samples
-  // that arrived since have shown STOP for `settleMs` (scaled), counted from the first of them.
+  // that arrived since have shown STOP for `settleMs` (scaled), counted from the first of them
+  // or from the first after a silence of `settleMs`.
   virtual void MarkHoming(DWORD settleMs) = 0;
   // Whether the samples since the last mark show the drive stopped as that mark asks.
   virtual bool HasDriveStopped() = 0;

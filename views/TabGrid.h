@@ -205,6 +205,11 @@ class CTabGrid : public CPropertyPage {
   void ShowRowsMenuAt(CPoint at);
   void OnGridSelChanging();
   void OnGridSelChanged(int row, int col);
+  // A header row and its detail row are selected together, and the focus stays on header rows.
+  void SelectBothRowsOf(int row, int col);
+  void MoveFocusToHeaderRow(int detailRow, int col);
+  void ToggleTestWithControl(int row, int col);
+  void SelectTestsWhole();
   // Only the Delete key does something: it deletes the chosen measurements, after asking.
   void OnGridKey(UINT key);
   void OnGridEndEdit(int row, int col);

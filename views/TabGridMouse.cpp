@@ -317,18 +317,61 @@ void CTabGrid::ExpandRows(bool expand) {
 }
 
 void CTabGrid::OnGridSelChanged(int row, int col) {
+  if (row >= 1 && m_Grid.GetRowCount() > 1) {
+    if (GetKeyState(VK_CONTROL) < 0)
+      ToggleTestWithControl(row, col);
+    else
+      SelectBothRowsOf(row, col);
+  }
+  // Counted once both rows of each test are chosen, so that the count is what is highlighted.
   UpdateSelectionStatus(true);
-  if (row < 1 || m_Grid.GetRowCount() <= 1) return;
+}
+
+void CTabGrid::SelectBothRowsOf(int row, int col) {
   if (IsHeaderRow(row)) {
     if (!m_Grid.IsCellSelected(row + 1, col)) m_Grid.SelectRows(CCellAddr(row + 1, col), FALSE, TRUE);
     return;
   }
   if (!m_Grid.IsCellSelected(row - 1, col)) m_Grid.SelectRows(CCellAddr(row - 1, col), FALSE, TRUE);
+  MoveFocusToHeaderRow(row, col);
+}
+
+void CTabGrid::MoveFocusToHeaderRow(int detailRow, int col) {
   for (int c = 0; c < kColumnCount; ++c) {
-    if (m_Grid.GetCellState(row, c) & GCS_FOCUSED) {
-      m_Grid.SetFocusCell(row - 1, col);
+    if (m_Grid.GetCellState(detailRow, c) & GCS_FOCUSED) {
+      m_Grid.SetFocusCell(detailRow - 1, col);
       break;
     }
+  }
+}
+
+// The grid has added the clicked cell to the selection, or taken it out when it was selected;
+// the test goes in or out whole and the tests chosen before stay. A test taken out loses the
+// focus too, since a focused test counts as chosen for copy and delete.
+void CTabGrid::ToggleTestWithControl(int row, int col) {
+  const int header = IsHeaderRow(row) ? row : row - 1;
+  if (!m_Grid.IsCellSelected(row, col)) {
+    m_Grid.SetSelectedRange(header, 0, header + 1, kColumnCount - 1, TRUE, FALSE);
+    m_Grid.SetFocusCell(-1, -1);
+  }
+  SelectTestsWhole();
+  if (!IsHeaderRow(row)) MoveFocusToHeaderRow(row, col);
+}
+
+// The grid adds or takes out single cells (with Shift a block of them from the anchor); a test
+// with any selected cell gets both of its rows in every column.
+void CTabGrid::SelectTestsWhole() {
+  for (int header = 1; header + 1 < m_Grid.GetRowCount(); header += 2) {
+    bool any = false, all = true;
+    for (int r : {header, header + 1}) {
+      for (int c = 0; c < kColumnCount; ++c) {
+        const bool selected = m_Grid.IsCellSelected(r, c);
+        any = any || selected;
+        all = all && selected;
+      }
+    }
+    if (!any || all) continue;
+    for (int r : {header, header + 1}) m_Grid.SelectRows(CCellAddr(r, 0), FALSE, TRUE, TRUE);
   }
 }
 
@@ -342,4 +385,6 @@ void CTabGrid::OnGridEndEdit(int row, int col) {
   }
   m_pDoc->SetId(index, id);
   FillGrid(index);
+  // The other views show the ID too (the summary sorts by it): they refill from the document.
+  m_pDoc->UpdateAllViews(this, index);
 }

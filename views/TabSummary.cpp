@@ -55,6 +55,9 @@ BOOL CTabSummary::OnInitDialog() {
   m_pView->SetScrollSizes(MM_TEXT, CSize(1000, 1000));
   m_pView->ShowWindow(SW_SHOW);
   m_pDoc->AddView(this);
+  // The page is made when it is first shown: the notices sent before went past it, so it asks
+  // for the summary of the project as it stands.
+  m_pDoc->RecomputeSummary();
   return TRUE;
 }
 

@@ -98,7 +98,7 @@ int CUsbHostProbeControl::Read(void* buffer, int count) {
   ClearError();
   if (m_handle < 0) Raise(ERROR_INVALID_HANDLE);
   if (!(GetOpenFlags() & OPEN_READ)) Raise(ERROR_READ_FAULT);
-  if (count <= 0) return 0;
+  if (count < 1 || count > PayloadCapacity()) return 0;
   BYTE* target = static_cast<BYTE*>(buffer);
   int got = TakeRest(target, count);
   const DWORD start = GetTickCount();
@@ -132,17 +132,12 @@ int CUsbHostProbeControl::Write(const void* buffer, int count) {
   ClearError();
   if (m_handle < 0) Raise(ERROR_INVALID_HANDLE);
   if (!(GetOpenFlags() & OPEN_WRITE)) Raise(ERROR_WRITE_FAULT);
-  const BYTE* source = static_cast<const BYTE*>(buffer);
-  int written = 0;
-  while (written < count) {
-    const int chunk = std::min(count - written, PayloadCapacity());
-    if (!WriteMessage(source + written, chunk, GetTickCount())) break;
-    written += chunk;
-  }
-  return written;
+  if (count < 1 || count > PayloadCapacity()) return 0;
+  return WriteMessage(static_cast<const BYTE*>(buffer), count) ? count : 0;
 }
 
-bool CUsbHostProbeControl::WriteMessage(const BYTE* data, int count, DWORD start) {
+bool CUsbHostProbeControl::WriteMessage(const BYTE* data, int count) {
+  const DWORD start = GetTickCount();
   bool posted = false;
   for (;;) {
     if (CheckCancelled()) break;

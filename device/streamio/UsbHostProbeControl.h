@@ -6,8 +6,9 @@
 // sequence number; byte 2 bits 0-5 the payload length (bits 6-7 are kept as they are); the
 // payload follows from byte 3. The PC polls the report at the polling interval.
 //
-// A write longer than one report's payload goes out as several messages, one after another,
-// and a read gathers as many messages as it needs.
+// A write goes out as one message and a read asks for no more than one message holds: an
+// instrument takes each message as one command, so a command is never split over two. A count
+// outside 1 to the payload a message holds moves nothing and returns 0.
 
 #include <vector>
 
@@ -36,8 +37,9 @@ class CUsbHostProbeControl : public CUsbHostProbeStream {
   void WriteReport(const std::vector<BYTE>& report);
   // Hands out the rest of the last message taken; returns the count.
   int TakeRest(BYTE* target, int count);
-  // One message of at most the report's payload; false when it was not taken in time.
-  bool WriteMessage(const BYTE* data, int count, DWORD start);
+  // Puts one message in the mailbox and waits until the instrument took it; false when it was
+  // not taken in time.
+  bool WriteMessage(const BYTE* data, int count);
 
   int m_reportLength = 0;
   std::vector<BYTE> m_writeReport;

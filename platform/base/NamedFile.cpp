@@ -8,14 +8,19 @@
 
 namespace {
 
+// Whether the name holds something that is no regular file; the name is looked at, not opened.
+bool HoldsNoFile(const char* path) {
+  struct stat entry {};
+  return ::stat(path, &entry) == 0 && !S_ISREG(entry.st_mode);
+}
+
 // Where an open failed because of what the name holds, which no open of a file fails with: a
 // FIFO that nobody reads refuses a writer that does not wait (ENXIO), as does a socket; a
 // device without its driver gives ENXIO or ENODEV; a folder refuses writing (EISDIR). The name
 // is looked at, never opened again, to tell these from other causes.
 int RefusalOf(const char* path, int openError) {
   if (openError != ENXIO && openError != ENODEV && openError != EISDIR) return openError;
-  struct stat entry {};
-  return ::stat(path, &entry) == 0 && !S_ISREG(entry.st_mode) ? EACCES : openError;
+  return HoldsNoFile(path) ? EACCES : openError;
 }
 
 // Closes the descriptor of a failed open and reports the error.
@@ -28,6 +33,14 @@ int CloseFailing(int fd, int error) {
 }  // namespace
 
 int OpenNamedFile(const char* path, int flags, mode_t mode) {
+  // Opening a device acts on it (a serial port raises its control lines, which may reset a
+  // modem or an instrument), so what is no file is refused before any open. An exclusive create
+  // opens nothing that is there.
+  const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
+  if (!exclusive && HoldsNoFile(path)) {
+    errno = EACCES;
+    return -1;
+  }
   int fd;
   do fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   while (fd < 0 && errno == EINTR);
@@ -35,6 +48,7 @@ int OpenNamedFile(const char* path, int flags, mode_t mode) {
     errno = RefusalOf(path, errno);
     return -1;
   }
+  // The name may have been given to something else between the look and the open.
   struct stat info {};
   if (::fstat(fd, &info) != 0) return CloseFailing(fd, errno);
   if (!S_ISREG(info.st_mode)) return CloseFailing(fd, EACCES);

@@ -1,10 +1,12 @@
 #pragma once
 // Opening a file that a user named: a project, a file to export to, a log, a certificate bundle
-// or a language module chosen in the settings. Whatever stands under such a name is opened
-// without waiting on it: an open of a FIFO waits until its other end is opened (for ever, where
-// nobody opens it), and a device may do as it pleases, so the name is opened without blocking
-// and without taking a terminal for the process, looked at through the open descriptor, and
-// kept only where it is a regular file; the descriptor then blocks again as a file's does.
+// or a language module chosen in the settings. Only a regular file is opened: an open of a FIFO
+// waits until its other end is opened (for ever, where nobody opens it), and an open of a
+// device acts on it (a serial port raises its control lines), so what the name holds is looked
+// at first, and anything but a regular file is refused unopened. The name may change between
+// the look and the open, so it is opened without blocking and without taking a terminal for
+// the process, looked at again through the open descriptor, and kept only where that is a
+// regular file; the descriptor then blocks again as a file's does.
 
 #include <sys/types.h>
 

@@ -12,6 +12,7 @@
 #include "platform/base/FolderEntries.h"
 #include "platform/registry/AccessAcl.h"
 #include "platform/registry/FileVerdict.h"
+#include "platform/registry/ShownModes.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ SNameStamp NameStampOf(const struct stat& name, const struct stat* named) {
   return stamp;
 }
 
+// Whether the mode of the file of that status, the name itself in the settings folder, is all
+// that keeps it from passing, and says nothing (ShownModes.h): the folder lets nobody else in and
+// its file system keeps no modes. Looked at only for such a file, as the look makes a file.
+bool ModeSaysNothing(int folderFd, const struct stat& file, const SAccountFiles& accounts) {
+  const uid_t user = ::geteuid();
+  return S_ISREG(file.st_mode) && !JudgeFile(file, nullptr, {}, user, accounts).empty() &&
+         JudgeFile(WithoutOthersBits(file), nullptr, {}, user, accounts).empty() &&
+         FolderLetsNobodyElseIn(folderFd) && FileSystemKeepsNoModes(folderFd);
+}
+
 }  // namespace
 
 SNameStamp StampOfName(int folderFd, const char* name) {
@@ -64,16 +75,20 @@ CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAcco
   const bool link = S_ISLNK(entry.st_mode);
   const struct stat* named = link ? m_way.FileStatus() : nullptr;
   SetStamp(entry, named);
+  m_modeSaysNothing = !link && ModeSaysNothing(folderFd, entry, accounts);
   // Judged by its status first, what fails is never opened: a pipe or a device is left alone, and
   // a file of another user's is named even where the user could not open it.
-  m_refusal = JudgeFile(entry, named, {}, ::geteuid(), accounts);
+  m_refusal = JudgeFile(Judged(entry), named, {}, ::geteuid(), accounts);
   if (!IsRefused()) m_refusal = m_way.Refusal();
   if (IsRefused() || !m_way.FileStatus()) return;
   m_fd = ::openat(m_way.FolderFd(), m_way.FileName().c_str(),
                   access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   struct stat opened {};
-  if (m_fd >= 0 && ::fstat(m_fd, &opened) != 0) ::close(Release());
-  if (m_fd < 0) return;
+  if (m_fd < 0 || ::fstat(m_fd, &opened) != 0) {
+    m_openError = errno;
+    if (m_fd >= 0) ::close(Release());
+    return;
+  }
   // What was opened is judged again, with its access ACL: it may not be what was looked at.
   if (link)
     Judge(entry, &opened, accounts);
@@ -95,13 +110,17 @@ void CJudgedFile::SetStamp(const struct stat& name, const struct stat* named) {
   m_stamp = NameStampOf(name, named);
 }
 
+struct stat CJudgedFile::Judged(const struct stat& status) const {
+  return m_modeSaysNothing ? WithoutOthersBits(status) : status;
+}
+
 void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
   SetStamp(name, named);
   std::vector<BYTE> aclBytes;
   if (const int error = ReadAccessAclBytes(m_fd, aclBytes); error != 0)
     m_refusal = "its access list cannot be read: " + std::generic_category().message(error);
   else
-    m_refusal = JudgeFile(name, named, aclBytes, ::geteuid(), accounts);
+    m_refusal = JudgeFile(Judged(name), named, aclBytes, ::geteuid(), accounts);
   if (IsRefused()) ::close(Release());
 }
 

@@ -11,6 +11,10 @@
 // user's doing; so do the folders and links on the way a link there leads, or the way is refused.
 // The file the way ends in may still be another than the one looked at (the user may replace it),
 // which is why the opened file itself is judged.
+//
+// A file's mode that lets others write is no fault where it says nothing (ShownModes.h): the file
+// is the name itself, in a settings folder that lets nobody else in, on a file system that keeps
+// no modes.
 
 #include <string>
 
@@ -47,6 +51,8 @@ class CJudgedFile {
   const std::string& Refusal() const { return m_refusal; }
   // Open on the file where it passes and could be opened, else -1.
   int Fd() const { return m_fd; }
+  // The errno value of the failed open of a file that passed its judgement by status, else 0.
+  int OpenError() const { return m_openError; }
   // Hands the descriptor to the caller, who closes it.
   int Release();
   // The stamp of what was judged.
@@ -60,12 +66,17 @@ class CJudgedFile {
 
  private:
   void SetStamp(const struct stat& name, const struct stat* named);
+  // The status given, as it is judged: without the bits that let others in where the mode says
+  // nothing.
+  struct stat Judged(const struct stat& status) const;
   // Judges the open file, given as `named` where the name is a link, else as `name`.
   void Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts);
 
   CJudgedWay m_way;
   int m_fd = -1;
+  int m_openError = 0;
   bool m_there = false;
+  bool m_modeSaysNothing = false;
   std::string m_refusal;
   SNameStamp m_stamp;
 };

@@ -18,7 +18,9 @@
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
 #include "platform/base/SystemPath.h"
+#include "platform/base/UserFolders.h"
 #include "platform/registry/JudgedFile.h"
+#include "platform/registry/ShownModes.h"
 #include "platform/registry/StoreFileLock.h"
 #include "platform/registry/StoreFolder.h"
 
@@ -57,11 +59,12 @@ bool IsBelow(const CString& path, const CString& key) {
   return SameName(path.Left(key.GetLength()), key);
 }
 
+// The settings folder, under XDG_CONFIG_HOME where that is an absolute path, else under the home
+// folder's .config (UserFolders.h). Without any home folder, the bare name, which the store
+// refuses as no absolute path.
 std::string ConfigDir() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/ZD-Zedo";
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : ".") + "/.config/ZD-Zedo";
+  const std::string config = UserBaseFolder("XDG_CONFIG_HOME", ".config");
+  return config.empty() ? std::string("ZD-Zedo") : config + "/ZD-Zedo";
 }
 
 std::string Quote(const CString& text) {
@@ -164,8 +167,8 @@ std::mutex& ProcessLock() {
 
 // Who is told why the folder is refused, or why a change could not be saved in a folder of the
 // user's own: once, however many values are read or written there afterwards; a change that
-// fails for another reason is told again. Guarded by its own lock, for the notice is told after
-// ProcessLock() is let go.
+// fails for another reason is told again, but never a text told already. Guarded by its own lock,
+// for the notice is told after ProcessLock() is let go.
 struct SRefusalNotice {
   std::mutex lock;
   std::function<void(const CString&)> notice;
@@ -173,13 +176,25 @@ struct SRefusalNotice {
   CString lastRefusal;  // what was wrong with the folder or its file at the last use, else empty
   // The last refusal was the folder's, which fails every write; a file refused is replaced.
   bool folderRefused = false;
-  std::vector<CString> failuresTold;  // why changes could not be saved, as told since the notice was set
+  std::vector<CString> textsTold;  // every text told since the notice was set
   CString lastFailure;  // why the last change in a folder of the user's own was not saved, or empty
 };
 
 SRefusalNotice& Refusals() {
   static SRefusalNotice refusals;
   return refusals;
+}
+
+bool WasTold(const SRefusalNotice& refusals, const CString& text) {
+  return std::find(refusals.textsTold.begin(), refusals.textsTold.end(), text) != refusals.textsTold.end();
+}
+
+// What tells the notice the text, where it was not told since the notice was set, else nothing.
+// Called with the notice's lock held.
+std::function<void()> TellOnce(SRefusalNotice& refusals, const CString& text) {
+  if (text.IsEmpty() || !refusals.notice || WasTold(refusals, text)) return {};
+  refusals.textsTold.push_back(text);
+  return [notice = refusals.notice, text] { notice(text); };
 }
 
 // Notes whether this use of the store found its folder refused, or else its file (`fileRefusal`,
@@ -192,7 +207,7 @@ std::function<void()> NoteFolder(const CStoreFolder& folder, const CString& file
   refusals.folderRefused = folder.IsRefused();
   if (refusals.lastRefusal.IsEmpty() || refusals.told || !refusals.notice) return {};
   refusals.told = true;
-  return [notice = refusals.notice, text = refusals.lastRefusal] { notice(text); };
+  return TellOnce(refusals, refusals.lastRefusal);
 }
 
 // Notes why a change in the user's own folder was not saved (empty: it was saved, or needed no
@@ -201,11 +216,16 @@ std::function<void()> NoteChangeFailure(const CString& failure) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.lastFailure = failure;
-  std::vector<CString>& told = refusals.failuresTold;
-  if (failure.IsEmpty() || !refusals.notice || std::find(told.begin(), told.end(), failure) != told.end())
-    return {};
-  told.push_back(failure);
-  return [notice = refusals.notice, failure] { notice(failure); };
+  return TellOnce(refusals, failure);
+}
+
+// Notes that a change was saved without the store's lock, which the file system grants none of
+// (`unlocked`, empty where the lock was held); what tells the notice, where that was not told
+// since the notice was set, else nothing.
+std::function<void()> NoteSavedWithoutLock(const CString& unlocked) {
+  SRefusalNotice& refusals = Refusals();
+  std::lock_guard<std::mutex> guard(refusals.lock);
+  return TellOnce(refusals, unlocked);
 }
 
 // Runs one use of the store under ProcessLock(), then tells the refusal notice when `use` asked
@@ -236,28 +256,50 @@ bool IsTooLarge(int fd) {
   return fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > off_t(kLargestStoreFile);
 }
 
-// Reads the open file whole into `bytes`; false, with at most its first bytes read, where it holds
-// more than the store's largest file.
-bool ReadWhole(int fd, std::string& bytes) {
-  if (IsTooLarge(fd)) return false;
+// What a read of the settings file whole found besides its bytes: more than the store's largest
+// file (with at most its first bytes read), or a read that failed, with its errno value.
+struct SWholeRead {
+  bool tooLarge = false;
+  int error = 0;
+};
+
+// Reads the open file whole into `bytes`. A read that fails is no end of the file: a failing
+// disk or a network file system may fail any read, the first or one part way.
+SWholeRead ReadWhole(int fd, std::string& bytes) {
+  if (IsTooLarge(fd)) return {true, 0};
   char block[4096];
   for (;;) {
     const ssize_t got = ::read(fd, block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return true;
+    if (got < 0) return {false, errno};
+    if (got == 0) return {};
     bytes.append(block, std::size_t(got));
-    if (bytes.size() > kLargestStoreFile) return false;
+    if (bytes.size() > kLargestStoreFile) return {true, 0};
   }
 }
 
 // A version of the store's file as it was read: its stamp, the store it holds and, where it was
-// not read since it fails the judgement of a file of the folder (JudgedFile.h), what the user is
-// told of it.
+// not read since it fails the judgement of a file of the folder (JudgedFile.h), or could not be
+// read whole, what the user is told of it.
 struct SStoreVersion {
   SNameStamp stamp;
   Store store;
   CString refusal;
+  // The file passed its judgement but could not be opened or read whole (no permission to read
+  // it, a read that failed, a way of links that ends before it): it holds settings that nobody
+  // could tell, so no change replaces it, and it is read again at the next use, since what kept
+  // it from being read may pass.
+  bool unreadable = false;
 };
+
+// Reads the file that passed its judgement whole into `bytes`, as ReadWhole; the error is also
+// that which kept it from being opened, or ended the way to it. A file gone since it was looked at
+// is no more there than one never made.
+SWholeRead ReadJudged(const CJudgedFile& file, std::string& bytes) {
+  if (file.WayError() != 0) return {false, file.WayError()};
+  if (file.Fd() < 0) return {false, file.OpenError() == ENOENT ? 0 : file.OpenError()};
+  return ReadWhole(file.Fd(), bytes);
+}
 
 SStoreVersion Load(const CStoreFolder& folder) {
   SStoreVersion version;
@@ -265,7 +307,16 @@ SStoreVersion Load(const CStoreFolder& folder) {
   version.stamp = file.Stamp();
   std::string refusal = file.Refusal();
   std::string bytes;
-  if (file.Fd() >= 0 && !ReadWhole(file.Fd(), bytes)) refusal = kTooLarge;
+  if (refusal.empty()) {
+    const SWholeRead read = ReadJudged(file, bytes);
+    if (read.tooLarge) {
+      refusal = kTooLarge;
+    } else if (read.error != 0) {
+      version.refusal = folder.UnreadableText(kStoreFile, std::generic_category().message(read.error));
+      version.unreadable = true;
+      return version;
+    }
+  }
   if (!refusal.empty()) {
     version.refusal = folder.FileRefusalText(kStoreFile, refusal);
     // A refused file of the user's own may hold settings the user has nowhere else: it is kept
@@ -320,6 +371,11 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   // the user's own is kept beside (JudgedFile.h).
   const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
   const bool setAside = current.IsRefused() || IsTooLarge(current.Fd());
+  // A file that the store would refuse at its next read for the mode it is shown with would be
+  // kept beside then, and made again at every save.
+  if (setAside || !current.IsThere())
+    if (std::string why = WhyNewFilesWouldBeRefused(folder.Fd(), SAccountFiles::System()); !why.empty())
+      return why;
   if (setAside)
     if (const int error = SetAsideJudged(folder.Fd(), kStoreFile, current).error)
       return std::generic_category().message(error);
@@ -368,7 +424,7 @@ SStoreCache& Cache() {
 
 bool CacheHolds(const std::string& file, const SNameStamp& stamp) {
   const SStoreCache& cache = Cache();
-  return cache.valid && cache.file == file && cache.version.stamp == stamp;
+  return cache.valid && cache.file == file && cache.version.stamp == stamp && !cache.version.unreadable;
 }
 
 void Remember(const std::string& file, SStoreVersion version) {
@@ -425,10 +481,11 @@ auto Read(F&& reader) {
 // Runs a change on the store in its trusted folder; the store file is replaced only when the
 // change asks for it (returns true) and is written completely. `failure` tells why a change was
 // not saved, naming the folder, the file and the system's reason; `tellFileRefusal` tells why the
-// file found there was not read, where it was not.
+// file found there was not read, where it was not; `unlocked` tells that the change was saved
+// without the store's lock, where the file system grants none.
 template <class F>
 bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& change, CString& failure,
-                    std::function<void()>& tellFileRefusal) {
+                    std::function<void()>& tellFileRefusal, CString& unlocked) {
   CStoreFileLock lock(folder.Fd(), kLockFile);
   if (lock.Failed()) {
     failure = folder.NotSavedText(lock.FailedStep(), lock.Reason());
@@ -436,13 +493,19 @@ bool ChangeInFolder(const CStoreFolder& folder, const std::string& file, F&& cha
   }
   if (!CacheHolds(file, StampOf(folder))) Remember(file, Load(folder));
   tellFileRefusal = NoteFolder(folder, Cache().version.refusal);
+  // What could not be read whole is replaced neither by what was read of it nor by nothing.
+  if (Cache().version.unreadable) {
+    failure = Cache().version.refusal;
+    return false;
+  }
   Store store = Cache().version.store;
   if (!change(store)) return false;
   if (const std::string reason = Save(folder, store); !reason.empty()) {
     failure = folder.NotSavedText(std::string(kStoreFile) + " cannot be replaced", reason);
     return false;
   }
-  Remember(file, SStoreVersion{StampOf(folder), std::move(store), CString()});
+  Remember(file, SStoreVersion{StampOf(folder), std::move(store), CString(), false});
+  if (!lock.NoLockReason().empty()) unlocked = folder.SavedWithoutLockText(kLockFile, lock.NoLockReason());
   return true;
 }
 
@@ -457,11 +520,14 @@ bool Change(F&& change) {
       return false;
     }
     CString failure;
+    CString unlocked;
     std::function<void()> tellFileRefusal;
-    const bool changed = ChangeInFolder(folder, dir + "/" + kStoreFile, change, failure, tellFileRefusal);
-    tell = [tellFileRefusal, tellFailure = NoteChangeFailure(failure)] {
-      if (tellFileRefusal) tellFileRefusal();
-      if (tellFailure) tellFailure();
+    const bool changed =
+        ChangeInFolder(folder, dir + "/" + kStoreFile, change, failure, tellFileRefusal, unlocked);
+    tell = [tellFileRefusal, tellFailure = NoteChangeFailure(failure),
+            tellUnlocked = NoteSavedWithoutLock(unlocked)] {
+      for (const auto& told : {tellFileRefusal, tellFailure, tellUnlocked})
+        if (told) told();
     };
     return changed;
   });
@@ -492,16 +558,14 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.notice = std::move(notice);
   refusals.told = false;
-  refusals.failuresTold.clear();
+  refusals.textsTold.clear();
 }
 
 bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   if (refusals.folderRefused) return refusals.told;
-  const std::vector<CString>& told = refusals.failuresTold;
-  return !refusals.lastFailure.IsEmpty() &&
-         std::find(told.begin(), told.end(), refusals.lastFailure) != told.end();
+  return !refusals.lastFailure.IsEmpty() && WasTold(refusals, refusals.lastFailure);
 }
 
 CString RegStoreRefusalText() {

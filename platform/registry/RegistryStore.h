@@ -17,9 +17,17 @@
 // once, through the same notice, and the next write puts the user's own file in its place; a
 // refused file of the user's own is not destroyed but kept beside, under a name the notice gives.
 // A settings file larger than any the store writes (8 MiB) is refused so, without being read, and
-// a change that would make one is not saved. The lock file is the store's own (StoreFileLock.h).
-// A change that cannot be saved in the user's own folder, or whose lock cannot be had, fails, and
-// the user is told once why.
+// a change that would make one is not saved. A settings file that passed its judgement but cannot
+// be opened or read whole (no permission to read it, a read that fails part way, a way of links
+// that ends before it) is neither read in part nor replaced: reads find no values, changes fail,
+// and the user is told once why. A file's mode that a file system keeping no modes shows is no
+// fault in a folder that lets nobody else in, and no change makes a file that the store would
+// refuse for its mode (ShownModes.h). The lock file is the store's own (StoreFileLock.h). A change
+// that cannot be saved in the user's own folder, or whose lock cannot be had, fails, and the user
+// is told once why; where the file system grants no locks at all, changes are saved without one,
+// and the user is told once that a change made at the same time by another process may be lost.
+// The folder is taken from XDG_CONFIG_HOME and HOME only where they are absolute paths; the
+// account's home folder stands in for HOME.
 
 #include <functional>
 #include <string>

@@ -34,6 +34,11 @@ bool IsStoresLockFile(const struct stat& entry) {
   return S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
 }
 
+// Whether the lock file of that status may be opened for reading, as the lock needs: a file of
+// the user's that its owner may not read (chmod 000, or made under a umask that takes that right)
+// would refuse every open, for good.
+bool OwnerMayRead(const struct stat& entry) { return (entry.st_mode & S_IRUSR) != 0; }
+
 // Takes the lock of the open lock file, asking again where a signal interrupted the wait, within
 // the bound; 0, or the errno value of the refusal.
 int Lock(int fd) {
@@ -48,7 +53,13 @@ int Lock(int fd) {
 // the holder of the store's lock. 0, or the errno value of the failure.
 int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
-  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry)) return 0;
+  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry))
+    return 0;
+  // Its holder may have opened it before its owner lost the right to read it, or made it so: the
+  // right is given back to wait for that holder. Only the user's processes change the names in the
+  // user's own folder, and none but this one knows the random name.
+  if (!OwnerMayRead(entry) && ::fchmodat(folderFd, aside.c_str(), (entry.st_mode & 07777) | S_IRUSR, 0) != 0)
+    return errno;
   const int fd = ::openat(folderFd, aside.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = Lock(fd);
@@ -84,8 +95,7 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
   }
   // Nobody else knows the new file yet: its lock is had at once, unless the file system has none.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !FileSystemGrantsNoLocks(errno)) cleared.error = errno;
-  if (cleared.error == 0 &&
-      ::renameat2(folderFd, aside.c_str(), folderFd, name, RENAME_EXCHANGE) != 0) {
+  if (cleared.error == 0 && ::renameat2(folderFd, aside.c_str(), folderFd, name, RENAME_EXCHANGE) != 0) {
     // ENOENT: another process removed the entry meanwhile.
     cleared.error = errno == ENOENT ? 0 : errno;
     cleared.changed = cleared.error == 0;
@@ -104,11 +114,11 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
 }
 
 // Clears the name of the entry held by its path alone (a pipe is not opened, a link not followed)
-// where it may not serve as the lock file, as ExchangeForOwnLockFile does. Where the file system
+// where it may not serve as the lock file (nor where its owner may not read it), as ExchangeForOwnLockFile does. Where the file system
 // cannot exchange two entries it is moved aside, where it is looked at again and removed.
 SCleared ClearUnlessLockFile(int folderFd, const char* name, int held) {
   struct stat entry {};
-  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry)) return {};
+  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry) && OwnerMayRead(entry)) return {};
   SCleared cleared = ExchangeForOwnLockFile(folderFd, name);
   if (cleared.error != EINVAL && cleared.error != ENOSYS) return cleared;
   const int error = SetAside(folderFd, name, held, kGoneEnding, false).error;
@@ -137,7 +147,8 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
       fd = cleared.lockFd;
     }
     if (fd < 0)
-      fd = ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+      fd =
+          ::openat(folderFd, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO))
       continue;  // it changed since the look
     if (fd < 0) {
@@ -151,7 +162,10 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
     }
     if (const int error = Lock(fd)) {
       ::close(fd);
-      if (!FileSystemGrantsNoLocks(error)) Fail(name, "cannot be locked", ReasonOf(error));
+      if (FileSystemGrantsNoLocks(error))
+        m_noLockReason = ReasonOf(error);
+      else
+        Fail(name, "cannot be locked", ReasonOf(error));
       return;
     }
     // A lock taken of a file that left the name meanwhile keeps nobody out.

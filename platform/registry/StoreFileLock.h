@@ -3,8 +3,9 @@
 // threads of one process are kept apart by the store itself. The lock is a file of the store's
 // own in its folder that holds nothing: a regular file of the user's with one name, opened without
 // following a link and only for reading, which is all a lock needs (a file restored read-only
-// serves). Whatever else is under its name (a link, even one of the user's dotfile manager, a
-// folder, a pipe, another user's file that a process of theirs may hold locked for ever) is
+// serves). Whatever else is under its name (a file its owner may not read, a link, even one of the
+// user's dotfile manager, a folder, a pipe, another user's file that a process of theirs may hold
+// locked for ever) is
 // exchanged for a file of the store's own, locked already, and removed, or left under its random
 // name where it cannot be removed. The name is never free meanwhile: another process may have
 // cleared the same entry first and hold the lock of its own file there, which is then what the
@@ -14,7 +15,8 @@
 // holds the locked file.
 // Every retry is bounded: a lock that cannot be had fails the change that needs it, with the
 // reason, except where the file system grants no locks at all (NFS without its lock manager),
-// where the store goes on without one, as every file written does.
+// where the store goes on without one, as every file written does, and tells the user so
+// (NoLockReason): a lock refused since another holds it is waited for instead.
 
 #include <string>
 
@@ -33,6 +35,9 @@ class CStoreFileLock {
   // the user; empty where the lock is held or none is to be had.
   const std::string& FailedStep() const { return m_step; }
   const std::string& Reason() const { return m_reason; }
+  // The system's reason where the file system grants no locks at all and the store goes on
+  // without one, for the user; else empty.
+  const std::string& NoLockReason() const { return m_noLockReason; }
 
  private:
   void Fail(const char* name, const char* step, const std::string& reason);
@@ -40,4 +45,5 @@ class CStoreFileLock {
   int m_fd = -1;
   std::string m_step;
   std::string m_reason;
+  std::string m_noLockReason;
 };

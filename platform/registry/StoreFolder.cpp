@@ -48,6 +48,11 @@ CStoreFolder CStoreFolder::Made(const std::string& path, CFolderVerdictCache& ve
 
 CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError)
     : m_path(path) {
+  // A relative path would be taken from wherever the program was started.
+  if (path.empty() || path[0] != '/') {
+    m_verdict.unusable = "it is no absolute path, for no home folder is known for the account";
+    return;
+  }
   m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (m_fd < 0) {
     m_verdict.unusable = WhyNotOpened(path, errno, makeError, ::geteuid());
@@ -64,6 +69,10 @@ CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdict
     return;
   }
   m_verdict = verdicts.Judge(info, aclBytes, ::geteuid());
+  // A folder the user may not search holds nothing the store could open, its settings file
+  // included.
+  if (m_verdict.IsTrusted() && ::faccessat(m_fd, ".", X_OK, AT_EACCESS) != 0)
+    m_verdict.unusable = "nothing in it can be opened: " + SystemErrorText(errno);
 }
 
 CStoreFolder::~CStoreFolder() {
@@ -107,6 +116,27 @@ CString CStoreFolder::FileKeptText(const char* name, const std::string& reason,
       u"The settings file %s cannot be used (%s), so no settings are read from it; it is kept as %s, and the "
       u"next setting saved starts a new settings file.",
       FromSystemPath(m_path + "/" + name), FromSystemPath(reason), FromSystemPath(m_path + "/" + keptAs));
+  return text;
+}
+
+CString CStoreFolder::UnreadableText(const char* name, const std::string& reason) const {
+  CString text;
+  text.Format(
+      u"The settings file %s cannot be read (%s), so no settings are read from it, and none are saved until "
+      u"it "
+      u"can be read.",
+      FromSystemPath(m_path + "/" + name), FromSystemPath(reason));
+  return text;
+}
+
+CString CStoreFolder::SavedWithoutLockText(const char* lockName, const std::string& reason) const {
+  CString text;
+  text.Format(
+      u"The settings are saved in the folder %s without a lock, since its file system grants none (%s cannot "
+      u"be "
+      u"locked: %s): a setting that another running copy of the program changes at the same time may be "
+      u"lost.",
+      FromSystemPath(m_path), FromSystemPath(lockName), FromSystemPath(reason));
   return text;
 }
 

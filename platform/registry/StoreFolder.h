@@ -4,8 +4,8 @@
 // folders above it. The store is used only in a folder of the user's own that nobody else may
 // write: whoever may put names there could point the store's file at files of the user's, or
 // hand the program settings of their choosing. A folder that is there but cannot be opened (one
-// of another user's that the user may not read, a link to nothing, a file) is refused too, so
-// that the user learns what is wrong with it.
+// of another user's that the user may not read, a link to nothing, a file) or searched is refused
+// too, so that the user learns what is wrong with it, as is a path that is not absolute.
 
 #include <string>
 
@@ -38,6 +38,12 @@ class CStoreFolder {
   CString FileRefusalText(const char* name, const std::string& reason) const;
   // The same, for a file that was moved aside and is kept under the name `keptAs` of the folder.
   CString FileKeptText(const char* name, const std::string& reason, const std::string& keptAs) const;
+  // What the user is told of a file of the folder that passed its judgement but cannot be read
+  // whole: its name and the system's reason.
+  CString UnreadableText(const char* name, const std::string& reason) const;
+  // What the user is told of a change saved without the lock file's lock, since the file system
+  // grants none: the folder, the lock file and the system's reason.
+  CString SavedWithoutLockText(const char* lockName, const std::string& reason) const;
   int Fd() const { return m_fd; }
   // The path of the folder's file of that name, to show the user.
   std::string PathOf(const char* name) const;

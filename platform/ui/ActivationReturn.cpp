@@ -38,6 +38,12 @@ CActivationReturn::CActivationReturn(const CWnd* owner) {
   if (!window && CanTakeActivation(QApplication::activeWindow(), nullptr))
     window = QApplication::activeWindow();
   if (!window) window = ActivationOnItsWay();
+  NoteWindowAndOwners(window);
+}
+
+CActivationReturn::CActivationReturn(QWidget* dialog) { NoteWindowAndOwners(dialog); }
+
+void CActivationReturn::NoteWindowAndOwners(QWidget* window) {
   if (window) {
     m_focus = window->focusWidget();
     m_windows.emplace_back(window);

@@ -21,6 +21,9 @@ class CActivationReturn {
  public:
   // The owner may be a window already destroyed, or none.
   explicit CActivationReturn(const CWnd* owner = nullptr);
+  // For a box that the toolkit brings up over one of its own dialogs, which is no window of the
+  // layer: the dialog and its focus are noted, then the main window.
+  explicit CActivationReturn(QWidget* dialog);
   ~CActivationReturn();
   CActivationReturn(const CActivationReturn&) = delete;
   CActivationReturn& operator=(const CActivationReturn&) = delete;
@@ -29,6 +32,9 @@ class CActivationReturn {
   QWidget* Window() const { return m_windows.empty() ? nullptr : m_windows.front().data(); }
 
  private:
+  // Notes the window, its focus and the windows of its owners.
+  void NoteWindowAndOwners(QWidget* window);
+
   std::vector<QPointer<QWidget>> m_windows;
   QPointer<QWidget> m_focus;
 };

@@ -1,12 +1,30 @@
 #include "platform/ui/MessageBox.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/ui/UiThread.h"
 #include "platform/ui/UserAnswers.h"
 
+namespace {
+
+std::mutex g_defaultCaptionLock;
+CString g_defaultCaption;
+
+CString DefaultCaption() {
+  std::lock_guard lock(g_defaultCaptionLock);
+  return g_defaultCaption;
+}
+
+}  // namespace
+
+void SetDefaultBoxCaption(const CString& caption) {
+  std::lock_guard lock(g_defaultCaptionLock);
+  g_defaultCaption = caption;
+}
+
 int MessageBox(void* owner, const CString& text, const CString& caption, UINT type) {
-  const SMessageBoxRequest request{owner, text, caption, type};
+  const SMessageBoxRequest request{owner, text, caption.IsEmpty() ? DefaultCaption() : caption, type};
   int answer = 0;
   RunOnUiThreadAndWait([&] { answer = GetUserAnswerSink().OnMessageBox(request); });
   return answer;

@@ -58,6 +58,10 @@ constexpr int IDCONTINUE = 11;
 // its focused control the keyboard back; a box whose window is destroyed while it is up goes
 // with it and answers as Escape would.
 int MessageBox(void* owner, const CString& text, const CString& caption, UINT type);
+// The caption of a box whose caller gives none: the program's name, which the application sets
+// as it starts. Without it such a box would bear the toolkit's name for the program, taken from
+// its file.
+void SetDefaultBoxCaption(const CString& caption);
 
 // The buttons of a style, left to right.
 std::vector<int> MessageBoxButtons(UINT type);

@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ToolkitBoxesReturn.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UserAnswers.h"
 
@@ -56,6 +57,7 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & PD_NOSELECTION));
   const CActivationReturn activationReturn;
+  const CToolkitBoxesReturn boxesReturn(&dialog);
   if (dialog.exec() != QDialog::Accepted) return SPrintDialogChoice{};
   const bool selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
   if (printer.outputFormat() == QPrinter::PdfFormat) return WithFailureBox(PdfChoice(printer, selectionOnly));

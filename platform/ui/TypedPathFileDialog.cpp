@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -10,11 +11,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <cerrno>
-#include <functional>
 
 #include "platform/base/SystemPath.h"
 #include "platform/gdi/QtString.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FileDialogKeyboard.h"
+#include "platform/ui/FileIconsByName.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -79,22 +81,6 @@ class CActivateOnKeys : public QObject {
   }
 };
 
-// Hears when the toolkit's dialog enables or disables its accept button.
-class CEnabledWatch : public QObject {
- public:
-  CEnabledWatch(QObject* parent, std::function<void()> changed)
-      : QObject(parent), m_changed(std::move(changed)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::EnabledChange) m_changed();
-    return false;
-  }
-
- private:
-  std::function<void()> m_changed;
-};
-
 }  // namespace
 
 CTypedPathFileDialog::CTypedPathFileDialog(QWidget* parent, const SSettings& settings)
@@ -105,6 +91,8 @@ CTypedPathFileDialog::CTypedPathFileDialog(QWidget* parent, const SSettings& set
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // Before any folder's entries reach the list, which would ask the toolkit's own provider.
+  setIconProvider(new CFileIconsByName(this));
   const QFileInfo start(settings.start);
   if (!settings.start.isEmpty() && !start.isDir()) {
     setDirectory(start.absolutePath());
@@ -116,24 +104,18 @@ CTypedPathFileDialog::CTypedPathFileDialog(QWidget* parent, const SSettings& set
   m_nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (auto* buttons = findChild<QDialogButtonBox*>()) {
     for (QAbstractButton* button : buttons->buttons())
-      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) m_acceptButton = button;
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) KeepAcceptEnabled(button);
   }
-  if (!m_nameEdit || !m_acceptButton) return;
-  // Connected after the toolkit's own handler of the text, so that it has the last word.
-  connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { EnableAcceptForTypedText(); });
-  m_acceptButton->installEventFilter(new CEnabledWatch(this, [this] { EnableAcceptForTypedText(); }));
-  EnableAcceptForTypedText();
-}
-
-void CTypedPathFileDialog::EnableAcceptForTypedText() {
-  if (!m_acceptButton->isEnabled() && !m_nameEdit->text().isEmpty()) m_acceptButton->setEnabled(true);
+  if (auto* places = findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) ShowPlaceWithFocus(places);
 }
 
 void CTypedPathFileDialog::accept() {
   const QString typed = m_nameEdit ? m_nameEdit->text() : QString();
-  // An empty field leaves the choice to the list, where the toolkit's dialog opens a folder.
+  // With nothing typed, a folder chosen in the list is shown; nothing else is taken, so that the
+  // dialog never ends with no path.
   if (typed.isEmpty()) {
-    QFileDialog::accept();
+    const QStringList chosen = selectedFiles();
+    if (chosen.size() == 1 && QFileInfo(chosen.first()).isDir()) setDirectory(chosen.first());
     return;
   }
   const CString path =

@@ -20,7 +20,6 @@
 
 #include "platform/base/String.h"
 
-class QAbstractButton;
 class QLineEdit;
 
 class CTypedPathFileDialog : public QFileDialog {
@@ -50,14 +49,10 @@ class CTypedPathFileDialog : public QFileDialog {
   // Whether the user wants the file at the path: for a save dialog one that is not there or may
   // be replaced, for an open dialog one that is there; never what is there but is not a file.
   bool Confirmed(const CString& path);
-  // The accept button takes whatever is typed, as Return does: the toolkit's dialog disables it
-  // for some paths it cannot read back (a full path to a file that exists).
-  void EnableAcceptForTypedText();
 
   CString m_defaultExt;
   bool m_open;
   bool m_askBeforeReplacing;
   QPointer<QLineEdit> m_nameEdit;
-  QPointer<QAbstractButton> m_acceptButton;
   CString m_chosen;
 };

@@ -1,5 +1,7 @@
 #include <cstddef>
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "appbase/DiagnosticMode.h"
@@ -74,15 +76,39 @@ TEST_F(ShellTest, StoredSettingsAreReadAndTheMarkerFileSetsTheDiagnosticFlag) {
   EXPECT_EQ(text, ProgramPath());
 }
 
-TEST_F(ShellTest, AnUnwritableProgramFolderPutsTheTempLogUnderTheUserDataFolder) {
+// Where the program folder is not writable, the TempLog goes under the user's data folder:
+// XDG_DATA_HOME where it is an absolute path, else .local/share in the home folder. A relative
+// XDG_DATA_HOME would put it wherever the program was started.
+struct SUserDataCase {
+  const char* what;
+  const char* dataHome;  // XDG_DATA_HOME, relative to nothing; null: not set
+  bool absolute;         // XDG_DATA_HOME is the test's folder "data"
+  const char* expected;  // below the test's folder
+};
+
+// Test names and failures show the case by what it is.
+void PrintTo(const SUserDataCase& c, std::ostream* out) { *out << c.what; }
+
+class UserDataFolderTest : public ShellTest, public ::testing::WithParamInterface<SUserDataCase> {};
+
+TEST_P(UserDataFolderTest, AnUnwritableProgramFolderPutsTheTempLogUnderIt) {
+  const SUserDataCase& c = GetParam();
   // A file where the program folder's TempLog would go keeps it from being made.
   WriteText(ProgramFolder() + "/TempLog", "not a folder");
   const std::string data = TestPath("data");
-  CEnvironmentOverride dataHome("XDG_DATA_HOME", data);
+  CEnvironmentOverride dataHome("XDG_DATA_HOME", c.absolute ? data.c_str() : c.dataHome);
+  CEnvironmentOverride home("HOME", TestPath("home"));
   Start();
-  EXPECT_EQ(app->GetTempLogFolder(), CString::FromUtf8(data) + u"/ZD-Zedo/TempLog/");
+  EXPECT_EQ(app->GetTempLogFolder().ToUtf8(), TestPath(c.expected) + "/ZD-Zedo/TempLog/");
   EXPECT_TRUE(IsFolder(app->GetTempLogFolder()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DataHomes, UserDataFolderTest,
+    ::testing::Values(SUserDataCase{"an absolute XDG_DATA_HOME", nullptr, true, "data"},
+                      SUserDataCase{"a relative XDG_DATA_HOME", "data", false, "home/.local/share"},
+                      SUserDataCase{"an empty XDG_DATA_HOME", "", false, "home/.local/share"},
+                      SUserDataCase{"no XDG_DATA_HOME", nullptr, false, "home/.local/share"}));
 
 TEST_F(ShellTest, NoWritableTempLogLocationLeavesTheFolderEmpty) {
   WriteText(ProgramFolder() + "/TempLog", "not a folder");

@@ -1,23 +1,26 @@
 // zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--unit N:U]...
-//   [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX]
-//   [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png]
+//   [--id N:TEXT]... [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX]
+//   [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png] [--summary-csv OUT.csv]
 // The program's main frame off-screen with the project opened as from the command line and the
 // measurement page active, its client area WxH (default 1280x800); each --resize then gives the
 // client area another size in turn, as the user dragging the frame's edge would. LIST: measurement indexes,
 // comma-separated, selected as Ctrl+clicks on their column-1 cells would; each --unit right-clicks
 // measurement N's Unit cell and picks unit U (0 lbf, 1 kN, 2 PSI, 3 N/mm2, 4 MPa) from its menu;
+// each --id types TEXT into measurement N's ID cell and ends the edit with Return;
 // --expand picks the rows menu's "Expand all" or "Collapse all". Once no row animates any more it
 // prints what the page's grid reports: rows, column widths, row heights, the sort column and
-// direction, the last status-bar text and the header-row cells whose text is wider than their
-// column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
+// direction, the last status-bar text, the measurements whose two rows are selected in every
+// column (selected_tests=N,..., one selected in part as -N), the header-row cells whose text is
+// wider than their column (cut_texts=row:column,...); then writes the page's window image and the grid's copy
 // text (UTF-8, with the header row, after Select all); --print prints on a 794 x 1123 memory
 // printer at 96 dpi, writes PREFIX-1.png ... and prints "pages=K" and the record the page
 // handed to the grid;
 // --print-pdf names OUT.pdf in the setting PdfFile and prints through the program's own print
 // dialog, which then writes the file as on a machine without a printer (A4 at 300 dpi);
 // --frame-png and --summary-png write the whole main window,
-// with the measurement page and then with the summary page shown. Errors: the program's text,
-// exit 1.
+// with the measurement page and then with the summary page shown; --summary-csv shows the summary
+// page and runs its text export with the file dialog answered OUT.csv ("summary_csv=PATH" as
+// written). Errors: the program's text, exit 1.
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +45,11 @@
 #include "tests/tools/PagePictureWriter.h"
 #include "tests/tools/PrinterPage.h"
 #include "tests/tools/ZdTool.h"
+#include "tests/views/SelectedTests.h"
+#include "views/PageMessages.h"
 #include "views/TabGrid.h"
 #include "views/TabSheet.h"
+#include "views/TabSummary.h"
 
 namespace {
 
@@ -58,6 +64,7 @@ struct SGridPageOptions {
   std::vector<std::pair<int, int>> resizes;
   std::vector<int> select;
   std::vector<std::pair<int, int>> units;
+  std::vector<std::pair<int, std::string>> ids;
   std::string expand;
   std::map<std::string, std::string> outputs;
 };
@@ -84,11 +91,18 @@ bool ParseGridPageOptions(const std::vector<std::string>& args, SGridPageOptions
           !ParseIndexList(value.substr(colon + 1), unit) || index.size() != 1 || unit.size() != 1)
         return false;
       options.units.emplace_back(index[0], unit[0]);
+    } else if (option == "--id") {
+      const std::size_t colon = value.find(':');
+      std::vector<int> index;
+      if (colon == std::string::npos || !ParseIndexList(value.substr(0, colon), index) || index.size() != 1)
+        return false;
+      options.ids.emplace_back(index[0], value.substr(colon + 1));
     } else if (option == "--expand") {
       if (value != "all" && value != "none") return false;
       options.expand = value;
     } else if (option == "--png" || option == "--copy-text" || option == "--print" ||
-               option == "--print-pdf" || option == "--frame-png" || option == "--summary-png") {
+               option == "--print-pdf" || option == "--frame-png" || option == "--summary-png" ||
+               option == "--summary-csv") {
       options.outputs[option] = value;
     } else {
       return false;
@@ -109,7 +123,12 @@ class CGridPageSession : public CProjectSession {
     if (printer) return {printer, false};
     return CProjectSession::OnPrintDialog(request);
   }
+  bool OnFileDialog(const SFileDialogRequest&, CString& path) override {
+    path = fileAnswer;
+    return !path.IsEmpty();
+  }
   UINT menuAnswer = 0;
+  CString fileAnswer;
   HDC printer = nullptr;
   int boxes = 0;
 };
@@ -130,6 +149,7 @@ void PrintFacts(CCellGrid& grid, CMainFrame& frame) {
   std::printf("sort_column=%d\n", grid.GetSortColumn());
   std::printf("sort_ascending=%d\n", grid.GetSortAscending() ? 1 : 0);
   std::printf("status=%s\n", frame.GetStatusBar()->GetPaneText(0).ToUtf8().c_str());
+  std::printf("selected_tests=%s\n", JoinInts(SelectedTests(grid)).c_str());
   std::string cut;
   CClientDC dc(&grid);
   for (int row = 1; row < grid.GetRowCount(); row += 2) {
@@ -190,6 +210,23 @@ bool WriteWindow(CWnd& window, const std::string& path) {
   return false;
 }
 
+// The summary page's text export, with the file dialog answered.
+bool ExportSummaryText(CMainFrame& frame, CGridPageSession& session, const std::string& path) {
+  CTabSheet* sheet = frame.GetChildView()->GetTabSheet();
+  sheet->SetActivePage(1);
+  PumpMessages();
+  CTabSummary* page = frame.GetChildView()->GetSummaryPage();
+  session.fileAnswer = CString::FromUtf8(path);
+  page->SendMessage(WM_PAGE_EXPORT_CSV);
+  PumpMessages();
+  if (page->GetLastExportPath().IsEmpty()) {
+    std::fprintf(stderr, "%s was not written.\n", path.c_str());
+    return false;
+  }
+  std::printf("summary_csv=%s\n", page->GetLastExportPath().ToUtf8().c_str());
+  return true;
+}
+
 // The main window as it shows the measurement page, then the summary page.
 int WriteFramePictures(CMainFrame& frame, SGridPageOptions& options) {
   if (options.outputs.count("--frame-png") && !WriteWindow(frame, options.outputs["--frame-png"])) return 1;
@@ -205,8 +242,9 @@ int RunGridPage(const std::vector<std::string>& args) {
   if (!ParseGridPageOptions(args, options)) {
     std::fprintf(stderr,
                  "usage: zdtool grid-page PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] "
-                 "[--unit N:U]... [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] "
-                 "[--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png]\n");
+                 "[--unit N:U]... [--id N:TEXT]... [--expand all|none] [--png OUT.png] [--copy-text OUT.txt] "
+                 "[--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png OUT.png] "
+                 "[--summary-csv OUT.csv]\n");
     return 2;
   }
   if (!IsProjectFile(options.project)) return 1;
@@ -225,6 +263,8 @@ int RunGridPage(const std::vector<std::string>& args) {
     grid.SendNotification(2 * index + 1, CTabGrid::kUnitColumn, GRIDN_RCLICK);
     PumpMessages();
   }
+  for (const auto& [index, text] : options.ids)
+    TypeIntoCell(grid, 2 * index + 1, CTabGrid::kIdColumn, CString::FromUtf8(text));
   if (!options.expand.empty()) {
     session.menuAnswer = options.expand == "all" ? kExpandAll : kCollapseAll;
     page.ShowRowsMenu();
@@ -247,15 +287,17 @@ int RunGridPage(const std::vector<std::string>& args) {
       !PrintPdf(page, options.outputs["--print-pdf"]))
     exitCode = 1;
   if (exitCode == 0) exitCode = WriteFramePictures(frame, options);
+  if (exitCode == 0 && options.outputs.count("--summary-csv") &&
+      !ExportSummaryText(frame, session, options.outputs["--summary-csv"]))
+    exitCode = 1;
   return exitCode;
 }
 
 const ZdCommandRegistrar kGridPage{
     {"grid-page",
-     "PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--unit N:U]... [--expand all|none] "
-     "[--png OUT.png] "
-     "[--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] [--frame-png OUT.png] [--summary-png "
-     "OUT.png]",
+     "PROJECT.jvd [--size WxH] [--resize WxH]... [--select LIST] [--unit N:U]... [--id N:TEXT]... "
+     "[--expand all|none] [--png OUT.png] [--copy-text OUT.txt] [--print PREFIX] [--print-pdf OUT.pdf] "
+     "[--frame-png OUT.png] [--summary-png OUT.png] [--summary-csv OUT.csv]",
      RunGridPage}};
 
 }  // namespace

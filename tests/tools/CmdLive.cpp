@@ -1,8 +1,9 @@
-// zdtool live PORTNAME [--frames N] [--timeout MS] [--period 250|500|1000] [--log] [--own-window]
-//   [--load-limit-axis]: attaches a ZD-2 on the port, hands it to the connection holder as the
-// wizard does and runs the Live View dialog modally as the Live View command does (without its
-// firmware check). After the automatic first Start it presses Start, and Stop and then Exit
-// once the reader has decoded N frames or after MS scaled ms (default 60000). --log sets the
+// zdtool live PORTNAME [--frames N] [--tests N] [--timeout MS] [--period 250|500|1000] [--log]
+//   [--own-window] [--load-limit-axis]: attaches a ZD-2 on the port, hands it to the connection
+// holder as the wizard does and runs the Live View dialog modally as the Live View command does
+// (without its firmware check). After the automatic first Start it presses Start, and Stop and
+// then Exit once the reader has decoded N frames, once the dialog has numbered N tests or shown
+// a box (which ends what the tests could show), or after MS scaled ms (default 60000). --log sets the
 // diagnostic flag; logs go to the current directory. Prints device_info1=, device_info2=,
 // frames= (the sample number at Stop), tests=, lost=0|1, message= per box, log= per CSV and per
 // plot window K plot_K_title=, plot_K_points=, plot_K_force_axis_max=, plot_K_time_axis_max=.
@@ -34,12 +35,13 @@
 namespace {
 
 constexpr const char* kLiveUsage =
-    "usage: zdtool live PORTNAME [--frames N] [--timeout MS] [--period 250|500|1000] [--log] [--own-window] "
+    "usage: zdtool live PORTNAME [--frames N] [--tests N] [--timeout MS] [--period 250|500|1000] [--log] [--own-window] "
     "[--load-limit-axis] [--pictures DIR]\n";
 
 struct SLiveOptions {
   std::string portName;
   int frames = 0;  // 0: until the time-out
+  int tests = 0;   // 0: until the time-out
   DWORD timeoutMs = 60000;
   int periodIndex = -1;  // the dialog's own choice
   bool log = false;
@@ -62,6 +64,8 @@ bool ParseLiveOptions(const std::vector<std::string>& args, SLiveOptions& option
       options.loadLimitAxis = true;
     } else if (hasValue && option == "--frames") {
       options.frames = std::atoi(args[++i].c_str());
+    } else if (hasValue && option == "--tests") {
+      options.tests = std::atoi(args[++i].c_str());
     } else if (hasValue && option == "--pictures") {
       options.pictureFolder = args[++i];
     } else if (hasValue && option == "--timeout") {
@@ -91,14 +95,15 @@ class CLiveUser {
  public:
   explicit CLiveUser(const SLiveOptions& options) : m_options(options) {}
 
-  void Play(CMeasDlg& dialog) {
+  // `answers` records the boxes the dialog shows.
+  void Play(CMeasDlg& dialog, const CScriptedAnswers& answers) {
     if (m_options.ownWindow) Press(dialog, IDC_MEAS_OWN_WINDOW);
     if (m_options.loadLimitAxis) Press(dialog, IDC_MEAS_AXIS_LOAD_LIMIT);
     if (m_options.periodIndex >= 0)
       static_cast<CComboBox*>(dialog.GetDlgItem(IDC_MEAS_SAMPLING))->SetCurSel(m_options.periodIndex);
     Click(dialog, IDC_MEAS_START);
     started = dialog.IsRunning();
-    if (started) WaitForFrames();
+    if (started) WaitForFrames(dialog, answers);
     SLiveSample latest;
     CMeasThread::Instance().GetLatestSample(latest);
     if (!m_options.pictureFolder.empty()) SavePictures(dialog);
@@ -137,12 +142,14 @@ class CLiveUser {
   std::vector<SPlotFacts> plots;
 
  private:
-  void WaitForFrames() {
+  void WaitForFrames(const CMeasDlg& dialog, const CScriptedAnswers& answers) {
     const ULONGLONG end = GetTickCount64() + m_options.timeoutMs;
     while (GetTickCount64() < end) {
       SLiveSample latest;
       CMeasThread::Instance().GetLatestSample(latest);
       if (m_options.frames > 0 && latest.sampleNumber >= m_options.frames) return;
+      if (m_options.tests > 0 && (dialog.GetTestNumber() >= m_options.tests || !answers.GetMessageBoxes().empty()))
+        return;
       PumpMessages(10);
     }
   }
@@ -169,7 +176,7 @@ class CLiveAnswers : public CScriptedAnswers {
   bool OnModalDialog(const SModalDialogRequest& request) override {
     auto* dialog = dynamic_cast<CMeasDlg*>(request.dialog);
     if (!dialog) return CScriptedAnswers::OnModalDialog(request);
-    m_user.Play(*dialog);
+    m_user.Play(*dialog, *this);
     return true;
   }
 
@@ -218,7 +225,7 @@ int RunLive(const std::vector<std::string>& args) {
 }
 
 const ZdCommandRegistrar kLiveRegistrar({"live",
-                                         "PORTNAME [--frames N] [--timeout MS] [--period 250|500|1000] "
+                                         "PORTNAME [--frames N] [--tests N] [--timeout MS] [--period 250|500|1000] "
                                          "[--log] [--own-window] [--load-limit-axis] [--pictures DIR]",
                                          &RunLive});
 

@@ -93,3 +93,18 @@ void CtrlClick(CCellGrid& grid, int row, int col) {
   SimulateMouse(&grid, SimulatedMouseAction::Release, VK_LBUTTON, at, MK_CONTROL, 0);
   PumpMessages();
 }
+
+void TypeIntoCell(CCellGrid& grid, int row, int col, const CString& text) {
+  grid.EnsureVisible(row, col);
+  grid.SetFocusCell(row, col);
+  grid.SetFocus();
+  PumpMessages();
+  const auto press = [](UINT key, const CString& typed) {
+    for (bool down : {true, false}) {
+      if (CWnd* focus = CWnd::GetFocus()) SimulateKey(focus, key, down, typed, 0);
+      PumpMessages();
+    }
+  };
+  for (int i = 0; i < text.GetLength(); ++i) press(UINT(text[i]), CString(text[i], 1));
+  press(VK_RETURN, u"\r");
+}

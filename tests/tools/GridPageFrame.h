@@ -1,7 +1,7 @@
 #pragma once
 // What the measurement-page subcommands share: their options' lists and sizes, the main
 // frame's client area, the page's rows settled after their animations, and measurements chosen
-// as Ctrl+clicks on their cells would.
+// as Ctrl+clicks on their cells would or edited by typing into them.
 
 #include <filesystem>
 #include <memory>
@@ -46,3 +46,6 @@ void SizeClientArea(CMainFrame& frame, int width, int height);
 // Paints until the row heights stop changing.
 void WaitForRows(CCellGrid& grid);
 void CtrlClick(CCellGrid& grid, int row, int col);
+// Types the text into the cell as a user would: the focus cell opens its editor with the first
+// character, and Return ends the edit.
+void TypeIntoCell(CCellGrid& grid, int row, int col, const CString& text);

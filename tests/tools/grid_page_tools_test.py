@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end test of zdtool grid-page: the measurement page in the program's main frame, empty,
-with three tests, with every row open, its copy text and its picture."""
+with three tests, with every row open, its copy text and its picture, with tests chosen by
+Ctrl+clicks and an ID typed into the grid that the summary's export then holds."""
 
 import os
 import subprocess
@@ -72,6 +73,20 @@ def main():
                                        "--unit", "0:3", "--expand", "all", "--png", path("refitted.png")))
         check(refitted["cut_texts"] == "", "texts cut after a unit change and the scroll bar: %r" % refitted)
         check(os.path.getsize(path("refitted.png")) > 1000, "the refitted page's picture")
+
+        # Ctrl+clicks on the first and the third test choose both; the second test's ID typed
+        # into its cell reaches the summary page, whose text export holds the new ID alone.
+        edited = facts_of(run_zdtool(ZDTOOL, env, "grid-page", path("three.jvd"), "--select", "0,2", "--id",
+                                     "1:2002", "--summary-csv", path("summary.csv")))
+        check(edited["selected_tests"] == "0,2", "both Ctrl+clicked tests are selected: %r" % edited)
+        check(edited["status"] == "Selected measurements: 2      Total measurements: 3        ", edited["status"])
+        check(edited["summary_csv"] == path("summary.csv"), "the summary's export: %r" % edited)
+        with open(path("summary.csv"), "rb") as f:
+            data = f.read()
+        check(data[:2] == b"\xff\xfe", "the byte-order mark")
+        summary = data[2:].decode("utf-16-le")
+        check("\r\n2\t4\t2002\t2021-07-16\t09:00:00\t1963\t50.0\t6.00\t150\t148\t" in summary and "1002" not in summary,
+              "the summary's row of the second test holds its new ID: %r" % summary)
 
         missing = subprocess.run([ZDTOOL, "grid-page", path("nothing.jvd")], env=env, capture_output=True, text=True,
                                  timeout=120)

@@ -110,8 +110,10 @@ def own_windows_without_log(env, workdir):
     os.makedirs(folder)
     # Settings of its own: a run without the diagnostic flag stores "bLogData" 0.
     env = dict(env, XDG_CONFIG_HOME=folder)
+    # The second test starts some 16 s into the stream; the dialog is watched for 30 s, which
+    # leaves a busy machine more than two seconds of real time to open its window.
     with LiveLink(env, "tcp", *TWO_TESTS) as sim:
-        printed = live(env, folder, sim.port, "--own-window", "--timeout", "20000")
+        printed = live(env, folder, sim.port, "--own-window", "--timeout", "30000")
     single, logs, _ = facts(printed)
     check(not logs and not glob.glob(os.path.join(folder, "*.csv")), f"no log without the flag: {printed}")
     check(single["plot_1_title"].startswith("ZD-2 Test# 1:") and single["plot_2_title"].startswith("ZD-2 Test# 2:")
@@ -123,8 +125,10 @@ def pressure_without_area(env, workdir):
     os.makedirs(folder)
     env = dict(env, XDG_CONFIG_HOME=folder)
     # N/mm2 with no test-disc area: the instrument is shown in kN, and 7 kN raise the axis to 8.
+    # The test peaks 9 s into the stream; the dialog is watched for 20 s, more than two seconds
+    # of real time beyond the peak.
     with LiveLink(env, "tcp", "--live-test", "2000:7000:1000", "--query", "@UU@=3", "--query", "@DA@=0000") as sim:
-        printed = live(env, folder, sim.port, "--timeout", "7500")
+        printed = live(env, folder, sim.port, "--timeout", "20000")
     single, _, _ = facts(printed)
     check(single["device_info2"] ==
           "Test Settings: Load Limit: 16.00 kN  Load Rate: 100 N/s  Test Disc Area: 0 mm2", printed)

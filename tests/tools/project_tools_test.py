@@ -2,8 +2,10 @@
 """End-to-end test of the zdtool project subcommands: a download buffer written byte by byte
 becomes a project whose dump shows every value as the grid and summary show them."""
 
+import ctypes
 import os
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -85,6 +87,34 @@ def run(*args):
 
 def run_bytes(*args):
     return subprocess.run([ZDTOOL, *args], capture_output=True)
+
+
+class OpenWatch:
+    """Counts the opens of a node, by any process, while it is watched (inotify)."""
+    IN_OPEN = 0x20
+    EVENT_HEADER = struct.Struct("iIII")
+
+    def __init__(self, node):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.events = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        check(self.events >= 0 and libc.inotify_add_watch(self.events, os.fsencode(node), self.IN_OPEN) >= 0,
+              f"no watch on {node}")
+
+    def opens(self):
+        count = 0
+        while True:
+            try:
+                events = os.read(self.events, 4096)
+            except BlockingIOError:
+                return count
+            at = 0
+            while at < len(events):
+                _, mask, _, length = self.EVENT_HEADER.unpack_from(events, at)
+                count += bool(mask & self.IN_OPEN)
+                at += self.EVENT_HEADER.size + length
+
+    def close(self):
+        os.close(self.events)
 
 
 def run_bounded(*args):
@@ -183,6 +213,24 @@ def main():
               "saving into a FIFO: %d %s" % (into.returncode, into.stderr))
         check(stat.S_ISFIFO(os.lstat(path("pipe.jvd")).st_mode), "the FIFO stays a FIFO")
         os.remove(path("pipe.jvd"))
+
+        # Nor is a serial port named as a project opened, for reading or to be saved into: an open
+        # would raise its control lines, which may reset the modem or instrument behind it. A
+        # pseudo-terminal's slave stands for the port.
+        master, slave = os.openpty()
+        port = os.ttyname(slave)
+        watch = OpenWatch(port)
+        dumped = run_bounded("project-dump", port)
+        check(dumped.returncode == 1 and dumped.stderr == NOT_A_PROJECT,
+              "dump of a terminal: %d %s" % (dumped.returncode, dumped.stderr))
+        into = run_bounded("project-resave", path("a.jvd"), port)
+        check(into.returncode == 1 and
+              into.stderr == "A file error occurred while accessing %s: it is not a file (error 5).\n" % port,
+              "saving into a terminal: %d %s" % (into.returncode, into.stderr))
+        check(watch.opens() == 0, "a terminal named as a project was opened")
+        watch.close()
+        os.close(slave)
+        os.close(master)
 
         with open(path("bad.jvd"), "wb") as out:
             out.write(b"\xfe\x03\x00a\x00b\x00c\x00")

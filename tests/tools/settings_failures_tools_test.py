@@ -4,7 +4,8 @@ another reason than a file system without locks (the kernel answers every lock r
 ENOMEM or EIO through refuse-calls): every write of the settings fails, and the user is told so
 once, naming the folder, the lock file and the system's reason, instead of a box for every value;
 an export goes on with the choices the user made, and ends without another command's message.
-Where the file system grants no locks at all (ENOLCK) the settings are written without the lock.
+Where the file system grants no locks at all (ENOLCK) the settings are written without the lock,
+and each run that writes them says so once.
 The user's own files that the store cannot take as they are (a link for the lock file, a settings
 file every user may write or of 1 GiB) neither hold up nor lose the user's settings.
 Skips (exit code 77) where this machine does not let a process refuse its own calls."""
@@ -62,12 +63,21 @@ def refused_lock(workdir, error):
 
 
 def no_locks_to_be_had(workdir):
-    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(workdir, "config-nolck"))
+    config = os.path.join(workdir, "config-nolck")
+    env = dict(os.environ, XDG_CONFIG_HOME=config, QT_QPA_PLATFORM="offscreen")
     refusing = refusing_calls(REFUSE_CALLS, "--locks", errno.ENOLCK)
-    rc, printed, errors = run(refusing, env, "settings", "set", KEY, "A", "dword:7")
-    check(rc == 0 and errors == "", f"without locks: set {rc} {printed}{errors}")
+    told = (f"The settings are saved in the folder {config}/ZD-Zedo without a lock, since its file system grants "
+            f"none (registry.lock cannot be locked: No locks available): a setting that another running copy of the "
+            f"program changes at the same time may be lost.")
+    for value in (7, 8):
+        rc, printed, errors = run(refusing, env, "settings", "set", KEY, "A", f"dword:{value}")
+        check(rc == 0 and errors == told + "\n", f"without locks: set {rc} {printed}{errors}")
     rc, printed, errors = run(refusing, env, "settings", "get", KEY)
-    check(rc == 0 and printed == "A=dword:7\n", f"without locks: get {rc} {printed}{errors}")
+    check(rc == 0 and printed == "A=dword:8\n" and errors == "", f"without locks: get {rc} {printed}{errors}")
+    # The start writes its missing values, and the frame's end its place: told once.
+    rc, printed, errors = run(refusing, env, "frame", "--program-folder", workdir, "disconnect")
+    boxes = [line for line in printed.splitlines() if line.startswith("box=")]
+    check(rc == 0 and boxes == ["box=error|" + told], f"without locks: the start showed {boxes}: {errors}")
 
 
 def own_files_in_the_way(workdir):

@@ -30,6 +30,7 @@ SERIAL = "VN01-123-4567"
 IDENTITY = ["--identity", f"ZD-2;B2;{SERIAL};0C000102;1.6.3"]
 ADDRESS = "127.0.0.48"
 SETTINGS_KEY = "Software\\Jovant\\ZD-Zedo\\Settings"
+TIME_SCALE = 50
 
 
 class User:
@@ -51,7 +52,7 @@ class User:
         os.chown(self.victim, self.uid, self.gid)
         os.chmod(self.victim, 0o600)
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"), ZD_TIME_SCALE="50",
+                        XDG_DATA_HOME=os.path.join(self.home, "data"), ZD_TIME_SCALE=str(TIME_SCALE),
                         QT_QPA_PLATFORM="offscreen")
         self.env.pop("XDG_RUNTIME_DIR", None)
 
@@ -176,10 +177,12 @@ def check_planted_live(work, runner, planter, mode):
     where = f"live by {runner.name} in a folder of mode {mode:o}"
     folder = shared_folder(work, f"live-{runner.name}-{mode:o}", mode)
     names = stamps("VexalonLog_%Y%m%d_%H%M%S.csv", 120)
+    # The test's ramp lasts six seconds of real time, so that a reader that a busy machine starts
+    # late still sees it; the run ends as soon as it does, or at the box that refuses its log.
     with Planter(planter, folder, names, runner.victim), \
-            Simulator(runner, "--tcp", f"{ADDRESS}:0", *IDENTITY, "--live-test", "500:3000:1000") as sim:
-        rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--timeout", "4000"],
-                                  cwd=folder)
+            Simulator(runner, "--tcp", f"{ADDRESS}:0", *IDENTITY, "--live-test", "500:3000:10") as sim:
+        rc, printed, errors = run(runner, ["live", sim.port, "--log", "--period", "500", "--tests", "1", "--timeout",
+                                           str(60000 * TIME_SCALE)], cwd=folder)
     runner.check_victim(where)
     logs = facts(printed, "log")
     refused = [text for text in facts(printed, "message") if text == "Failed to open the file for writing."]
@@ -258,7 +261,8 @@ def check_settings_folder_the_user_cannot_open(work, root, nobody):
 def check_settings_folder_the_user_may_not_write(work, nobody):
     """nobody's own settings folder that nobody may not write, as "chmod -R go-rwx,u-w" (0500) or
     a restore (0600) leaves it: the settings command, the main frame's start and a Live View name
-    the folder once, with the reason, instead of a box for every value."""
+    the folder once, with the reason, instead of a box for every value. A folder that cannot be
+    passed through holds nothing that could be read: a get names it too."""
     for mode in (0o500, 0o600):
         where = f"nobody's own settings folder of mode {mode:o}"
         config = os.path.join(nobody.home, f"config-{mode:o}")
@@ -268,14 +272,19 @@ def check_settings_folder_the_user_may_not_write(work, nobody):
             os.chown(path, nobody.uid, nobody.gid)
             os.chmod(path, 0o700)
         env = dict(nobody.env, XDG_CONFIG_HOME=config)
-        # A folder that cannot be passed through fails at the lock file already.
-        failed = "registry.txt cannot be replaced" if mode == 0o500 else "registry.lock cannot be opened"
-        told = f"The settings cannot be saved in the folder {folder} ({failed}: Permission denied)."
+        if mode == 0o500:
+            told = f"The settings cannot be saved in the folder {folder} (registry.txt cannot be replaced: Permission denied)."
+        else:
+            told = (f"The settings folder {folder} cannot be used (nothing in it can be opened: Permission denied), so no "
+                    f"settings are read from it or saved in it.")
         # The simulator maps its COM number in the settings while the folder may still be written.
         with Simulator(nobody, "--pty", "--com", str(COM), *IDENTITY, env=env):
             for name in os.listdir(folder):
                 os.chmod(os.path.join(folder, name), 0o400 if mode == 0o500 else 0o600)
             os.chmod(folder, mode)
+            if mode == 0o600:
+                rc, printed, errors = run(nobody, ["settings", "get", SETTINGS_KEY], env=env)
+                check(rc == 1 and errors == told + "\nThe key does not exist.\n", f"{where}: get {rc} {printed}{errors}")
             rc, printed, errors = run(nobody, ["settings", "set", SETTINGS_KEY, "VexaPortNum", "dword:3"], env=env)
             check(rc == 1 and errors.count(told + "\n") == 1 and "The value could not be written." in errors,
                   f"{where}: set {rc} {printed}{errors}")

@@ -124,9 +124,10 @@ class CalibrationDialog : public ::testing::Test {
     m_zd2.SetFrameRate(20);
     CRegistry(kSettingsKey).WriteBool(u"ST_bPause", false);
     ClearSoundRequests();
-    m_previousTap = SetMessageTap([this](CWnd&, UINT message, WPARAM wParam, LPARAM) {
+    m_previousTap = SetMessageTap([this](CWnd& window, UINT message, WPARAM wParam, LPARAM) {
       if (message == kRunFinished) ++m_runsFinished;
       if (message == kFinalResult) m_verdicts.push_back(int(wParam));
+      if (m_onMessage) m_onMessage(window, message);
     });
   }
 
@@ -160,6 +161,7 @@ class CalibrationDialog : public ::testing::Test {
       Click(dialog, IDCANCEL);
     });
     CTestStepDlg(calMode, false, &m_doc, nullptr).DoModal();
+    m_onMessage = nullptr;
     return log;
   }
 
@@ -175,6 +177,24 @@ class CalibrationDialog : public ::testing::Test {
   }
 
   static CString TextOf(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->GetWindowTextString(); }
+
+  // Sends a success verdict to the dialog from within the next disconnect that drives the
+  // instrument home, as it shows its homing line: a verdict posted meanwhile reaches the dialog
+  // there when one of the disconnect's waits keeps messages flowing. On a busy machine those
+  // waits may find what they wait for done already and deliver nothing, so the test does not
+  // leave the moment to a posted message.
+  void SendVerdictWhileDisconnecting(CTestStepDlg& dialog) {
+    const int from = LogOf(dialog).GetLength();
+    CWnd* log = dialog.GetDlgItem(IDC_TESTSTEP_LOG);
+    auto sent = std::make_shared<bool>(false);
+    m_onMessage = [&dialog, from, log, sent](CWnd& window, UINT message) {
+      if (*sent || &window != log || message != WM_VSCROLL ||
+          LogOf(dialog).Find(u"ZD-2 is returning to home position", from) < 0)
+        return;
+      *sent = true;
+      dialog.SendMessage(kFinalResult, 1, 0);
+    };
+  }
 
   // Waits until the dialog has let go of the instrument after a run: the connection deleted
   // and its last line written.
@@ -201,6 +221,8 @@ class CalibrationDialog : public ::testing::Test {
   CVexalonDoc m_doc;
   int m_runsFinished = 0;
   std::vector<int> m_verdicts;
+  // Called by the tap with every message a window handles.
+  std::function<void(CWnd&, UINT)> m_onMessage;
   MessageTap m_previousTap;
 };
 
@@ -804,8 +826,8 @@ TEST_F(CalibrationDialog, ExitWhileConnectedBringsTheInstrumentHomeAskingItsDriv
   EXPECT_EQ(port, DWORD(kCom));
 }
 
-// A verdict that is queued as Exit is pressed reaches the dialog during the waits of Exit's
-// disconnect, which drives the instrument home: the dialog is ending and does not act on it.
+// A verdict that reaches the dialog while Exit's disconnect drives the instrument home: the
+// dialog is ending and does not act on it.
 TEST_F(CalibrationDialog, AVerdictThatArrivesWhileExitDisconnectsIsNotActedOn) {
   StartSimulator();
   answers.AddMessageBoxAnswer(IDYES);
@@ -816,7 +838,7 @@ TEST_F(CalibrationDialog, AVerdictThatArrivesWhileExitDisconnectsIsNotActedOn) {
     Run(false, [&](CTestStepDlg& dialog) {
       file = std::fopen(mirror.c_str(), "w");
       dialog.GetLog().m_pMirrorFile = file;
-      dialog.PostMessage(kFinalResult, 1, 0);
+      SendVerdictWhileDisconnecting(dialog);
     });
   }
   ASSERT_NE(file, nullptr);
@@ -836,7 +858,7 @@ TEST_F(CalibrationDialog, AVerdictThatArrivesWhileConnectDisconnectsIsHandledAft
   {
     CHangWatchdog watchdog("Connect never returned: the verdict handled inside its disconnect waited for it");
     Run(false, [&](CTestStepDlg& dialog) {
-      dialog.PostMessage(kFinalResult, 1, 0);
+      SendVerdictWhileDisconnecting(dialog);
       const int before = LogOf(dialog).GetLength();
       Click(dialog, IDC_TESTSTEP_CONNECT);
       EXPECT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }));

@@ -32,14 +32,14 @@ class HidProbe : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(HidProbe, AWriteLongerThanOneReportArrivesWholeInMessages) {
+TEST_F(HidProbe, EachWriteIsOneMessageRaisingThePcsCounter) {
   CUsbHostProbeControl control;
   ASSERT_TRUE(control.Open(Sim::CHidProbeInstrument::kDefaultPath, kReadWrite));
   const auto data = PeerSockets::Pattern(100);
-  EXPECT_EQ(control.Write(data.data(), int(data.size())), 100);
+  EXPECT_EQ(control.Write(data.data(), 61), 61);
+  EXPECT_EQ(control.Write(data.data() + 61, 39), 39);
   EXPECT_EQ(control.GetError(), 0);
   EXPECT_EQ(m_probe.Received(), data);
-  // 61 + 39 bytes, the PC's counter raised once for each message.
   EXPECT_EQ(m_probe.MessageCounters(), (std::vector<int>{1, 2}));
   const auto mailbox = m_probe.Mailbox();
   EXPECT_EQ(mailbox[1] & 0x03, 0x03) << "taken message of the PC";
@@ -62,15 +62,18 @@ TEST_F(HidProbe, ReadingPartOfAMessageAcknowledgesItOnce) {
   EXPECT_EQ(joined, data);
 }
 
-TEST_F(HidProbe, AReadGathersSeveralMessages) {
-  const auto data = PeerSockets::Pattern(150, 8);
-  m_probe.QueueForHost(data, 61);
+// A read goes on to the next message until it has its count, which one message could hold.
+TEST_F(HidProbe, AReadWaitsForTheNextMessageUntilItHasItsCount) {
+  const auto data = PeerSockets::Pattern(40, 8);
+  m_probe.QueueForHost(data, 25);
   CUsbHostProbeControl control;
   ASSERT_TRUE(control.Open(Sim::CHidProbeInstrument::kDefaultPath, kReadWrite));
-  std::vector<BYTE> received(150);
-  EXPECT_EQ(control.Read(received.data(), 150), 150);
+  std::vector<BYTE> received(40);
+  EXPECT_EQ(control.Read(received.data(), 30), 30);
+  EXPECT_EQ(m_probe.Acknowledgements(), 2);
+  EXPECT_EQ(control.Read(received.data() + 30, 10), 10);
   EXPECT_EQ(received, data);
-  EXPECT_EQ(m_probe.Acknowledgements(), 3);
+  EXPECT_EQ(m_probe.Acknowledgements(), 2);
 }
 
 TEST_F(HidProbe, AWriteTheInstrumentNeverTakesTimesOutAndFreesTheMailbox) {

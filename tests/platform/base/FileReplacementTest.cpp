@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -167,6 +168,62 @@ TEST(FileReplacement, OnlyARegularFileIsReplaced) {
   struct stat after {};
   ASSERT_EQ(::lstat(late.c_str(), &after), 0);
   EXPECT_TRUE(S_ISFIFO(after.st_mode));
+}
+
+// The replacement of a name in a folder held open, where a caller judged the way there: it follows
+// no link, so a link under the name is no file to replace, no more than a pipe or a folder. Each
+// is refused from the start and stays as it was, also when it takes the name only while the file
+// is written.
+TEST(FileReplacement, ANameInAFolderHeldOpenIsReplacedOnlyWhereItHoldsARegularFile) {
+  struct SPlantedName {
+    const char* what;
+    std::function<int(const std::string& path)> plant;  // 0, or the errno value of the failure
+  };
+  const std::string linked = Folder("elsewhere") + "/linked.txt";
+  const SPlantedName cases[] = {
+      {"a pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0 ? 0 : errno; }},
+      {"a folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0 ? 0 : errno; }},
+      {"a link to a regular file",
+       [&](const std::string& path) { return ::symlink(linked.c_str(), path.c_str()) == 0 ? 0 : errno; }},
+      {"a link to a name not there",
+       [&](const std::string& path) {
+         return ::symlink((linked + ".missing").c_str(), path.c_str()) == 0 ? 0 : errno;
+       }},
+  };
+  const std::string folder = Folder("held");
+  const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folderFd, 0);
+  for (const bool late : {false, true}) {
+    for (const SPlantedName& c : cases) {
+      const std::string what = std::string(c.what) + (late ? ", planted while the file is written" : "");
+      const std::string target = folder + "/settings.txt";
+      Put(linked, "linked");
+      struct stat before {};
+      if (!late) {
+        ASSERT_EQ(c.plant(target), 0) << what;
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0) << what;
+        CFileReplacement replacement(folderFd, "settings.txt", Wide(target));
+        EXPECT_EQ(replacement.GetTargetError(), ERROR_ACCESS_DENIED) << what;
+        EXPECT_EQ(WriteTemp(replacement, "new"), ERROR_ACCESS_DENIED) << what;
+        EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED) << what;
+      } else {
+        CFileReplacement replacement(folderFd, "settings.txt", Wide(target));
+        ASSERT_EQ(WriteTemp(replacement, "new"), ERROR_SUCCESS) << what;
+        ASSERT_EQ(c.plant(target), 0) << what;
+        ASSERT_EQ(::lstat(target.c_str(), &before), 0) << what;
+        EXPECT_EQ(replacement.Commit(), ERROR_ACCESS_DENIED) << what;
+      }
+      struct stat after {};
+      ASSERT_EQ(::lstat(target.c_str(), &after), 0) << what;
+      EXPECT_EQ(after.st_mode, before.st_mode) << what;
+      EXPECT_EQ(after.st_ino, before.st_ino) << what;
+      EXPECT_EQ(ReadFileText(linked), "linked") << what;
+      EXPECT_FALSE(std::filesystem::exists(linked + ".missing")) << what;
+      EXPECT_EQ(Names(folder), std::vector<std::string>{"settings.txt"}) << what;
+      std::filesystem::remove_all(target);
+    }
+  }
+  ::close(folderFd);
 }
 
 TEST(FileReplacement, TargetWithoutAFolderIsReplacedInTheCurrentFolder) {

@@ -3,8 +3,11 @@
 // as no file, and none is waited on. Each open runs in a child process, so that an open that
 // waits (for ever, on the FIFO) is ended at the bound and fails the test instead of hanging it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -132,6 +135,76 @@ TEST(NamedFileOpens, OnlyARegularFileOpensAndNothingIsWaitedOn) {
       ADD_FAILURE() << run.what << ": the open waited";
     else
       EXPECT_EQ(result, run.expected) << run.what;
+  }
+}
+
+// A pseudo-terminal whose slave stands for a serial port: it is closed at the end.
+class CPseudoTerminal {
+ public:
+  CPseudoTerminal() : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) m_slave = ::ptsname(m_master);
+  }
+  ~CPseudoTerminal() {
+    if (m_master >= 0) ::close(m_master);
+  }
+  CPseudoTerminal(const CPseudoTerminal&) = delete;
+  CPseudoTerminal& operator=(const CPseudoTerminal&) = delete;
+  const std::string& Slave() const { return m_slave; }
+
+ private:
+  int m_master;
+  std::string m_slave;
+};
+
+// Counts the opens of a node, by anyone, from its making on.
+class COpenWatch {
+ public:
+  explicit COpenWatch(const std::string& path) : m_events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    m_watching = m_events >= 0 && ::inotify_add_watch(m_events, path.c_str(), IN_OPEN) >= 0;
+  }
+  ~COpenWatch() {
+    if (m_events >= 0) ::close(m_events);
+  }
+  COpenWatch(const COpenWatch&) = delete;
+  COpenWatch& operator=(const COpenWatch&) = delete;
+  bool Watching() const { return m_watching; }
+  int Opens() {
+    alignas(inotify_event) char events[4096];
+    int opens = 0;
+    for (ssize_t got; (got = ::read(m_events, events, sizeof events)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->mask & IN_OPEN) ++opens;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int m_events;
+  bool m_watching = false;
+};
+
+// Opening a terminal acts on it: a serial port raises its control lines, which may reset the
+// modem or instrument behind it. Named as a file, directly or through a link, it is refused
+// without ever being opened.
+TEST(NamedFileOpens, ATerminalNamedAsAFileIsNeverOpened) {
+  for (const SOpenCase& open : kOpens) {
+    for (const bool throughLink : {false, true}) {
+      CPseudoTerminal terminal;
+      ASSERT_FALSE(terminal.Slave().empty());
+      COpenWatch watch(terminal.Slave());
+      ASSERT_TRUE(watch.Watching());
+      std::string path = terminal.Slave();
+      if (throughLink) {
+        path = TestPath(std::string("port link ") + open.name);
+        ASSERT_EQ(::symlink(terminal.Slave().c_str(), path.c_str()), 0);
+      }
+      const std::string what = std::string(open.name) + (throughLink ? " through a link" : "");
+      EXPECT_EQ(open.open(path), kRefusedAsNoFile) << what;
+      EXPECT_EQ(watch.Opens(), 0) << what << ": the terminal was opened";
+    }
   }
 }
 

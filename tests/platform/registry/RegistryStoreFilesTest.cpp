@@ -119,9 +119,18 @@ TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOw
        },
        "it is a link to a file that other users may write: every user may write in it",
        TestPath("open-to-all")},
+      // Judged as a file the store may use, it is found too large only once open: the write
+      // must not go through the link either.
+      {"the user's own link to a file of the user's own of 9 MiB",
+       [](const std::string& file, std::string&) {
+         const std::string large = PlantedElsewhere("large", 0600);
+         return ::truncate(large.c_str(), off_t(9) << 20) == 0 && ::symlink(large.c_str(), file.c_str()) == 0;
+       },
+       "it is larger than 8 MiB, the most a settings file may hold", TestPath("large")},
   };
   for (const SPlantedFileCase& c : cases) {
     if (!PlantInPlaceOfSettings(c)) continue;
+    const std::string untouchedText = c.untouched.empty() ? "" : ReadFileText(c.untouched);
     CToldRefusals told;
     DWORD number = 0;
     EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << c.what << ": the file was read";
@@ -136,7 +145,7 @@ TEST(RegistryStoreFiles, ARefusedFileIsNotReadIsNamedOnceAndGivesWayToTheUsersOw
     EXPECT_TRUE(RegStoreRefusalText().IsEmpty()) << c.what;
     EXPECT_EQ(told.texts, std::vector<CString>{FileRefusal(c.reason)}) << c.what;
     if (!c.untouched.empty()) {
-      EXPECT_EQ(ReadFileText(c.untouched), kPlantedSettings) << c.what;
+      EXPECT_TRUE(ReadFileText(c.untouched) == untouchedText) << c.what << ": the file the name led to was written";
     }
   }
 }

@@ -8,9 +8,12 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -21,6 +24,8 @@
 #include "tests/platform/registry/AclBytes.h"
 #include "tests/platform/registry/ToldRefusals.h"
 #include "tests/support/EnvironmentOverride.h"
+#include "tests/support/HandedCalls.h"
+#include "tests/support/RefusedCalls.h"
 #include "tests/support/SecondUser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -195,6 +200,73 @@ TEST(RegistryStoreLinkWays, AreFollowedOnlyWhereNobodyElseCanTurnThem) {
       EXPECT_EQ(told.texts, std::vector<CString>{WayRefusal(way.refusal)}) << c.what;
     }
     EXPECT_TRUE(RegGetDword(kWaysTestKey, u"A", number) && number == 8) << c.what;
+  }
+}
+
+// A use of the store whose link another process turns meanwhile: what it returns, the value read
+// (or 0 where the get found none) or whether the set was saved (1) or not (0).
+struct SSwappedWayCase {
+  const char* what;
+  bool readBefore;  // the store was read before, so that the use judges the way only once
+  std::function<DWORD()> use;
+  DWORD wanted;
+  const char* judgedFileHolds;  // what the file judged holds after the use
+};
+
+// The settings file is the user's link to a file of the user's own, and another process of the
+// user's turns it to another such file just after the store read the link to judge the way there:
+// the store reads and writes the file whose way it judged, never one that a second resolution of
+// the path would find.
+TEST(RegistryStoreLinkWays, AWayTurnedOnceJudgedLeadsNoReadOrSaveElsewhere) {
+  const char kTurnedSettings[] = "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000009\n";
+  const SSwappedWayCase cases[] = {
+      {"a get", false,
+       [] {
+         DWORD number = 0;
+         return RegGetDword(kWaysTestKey, u"A", number) ? number : 0;
+       },
+       7, "\"A\"=dword:00000007"},
+      {"a set", true, [] { return DWORD(RegSetDword(kWaysTestKey, u"A", 8)); }, 1, "\"A\"=dword:00000008"},
+  };
+  const std::string store = RegStoreFilePath();
+  int index = 0;
+  for (const SSwappedWayCase& c : cases) {
+    ASSERT_TRUE(RegSetDword(kWaysTestKey, u"A", 1)) << c.what;
+    const std::string folder = WayFolder(TestPath("turned" + std::to_string(++index)), 0700);
+    const std::string judged = WayFile(WayFolder(folder + "/judged", 0700) + "/settings", kKeptSettings, 0600);
+    const std::string other = WayFile(WayFolder(folder + "/other", 0700) + "/settings", kTurnedSettings, 0600);
+    ASSERT_EQ(::unlink(store.c_str()), 0) << c.what;
+    ASSERT_EQ(::symlink(judged.c_str(), store.c_str()), 0) << c.what;
+    ASSERT_EQ(::symlink(other.c_str(), (folder + "/turned").c_str()), 0) << c.what;
+    if (c.readBefore) {
+      DWORD number = 0;
+      ASSERT_TRUE(RegGetDword(kWaysTestKey, u"A", number) && number == 7) << c.what;
+    }
+    std::atomic<bool> linkRead{false};
+    std::atomic<bool> turned{false};
+    const int outcome = RunHandingCalls(
+        {__NR_readlinkat, __NR_openat},
+        [&](const seccomp_data& call) {
+          // The first call after the link was read goes on along the way judged.
+          if (call.nr == __NR_readlinkat)
+            linkRead = true;
+          else if (linkRead && !turned)
+            turned = ::rename((folder + "/turned").c_str(), store.c_str()) == 0;
+          return 0;
+        },
+        [&] {
+          const DWORD got = c.use();
+          if (!turned) return 1;
+          return got == c.wanted ? 0 : 2;
+        },
+        std::chrono::seconds(20));
+    if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
+    EXPECT_EQ(outcome, 0) << c.what
+                          << (outcome == 1   ? ": the link was not turned"
+                              : outcome == 2 ? ": the use went another way than the one judged"
+                                             : ": the use did not end");
+    EXPECT_EQ(ReadFileText(other), kTurnedSettings) << c.what << ": the file the link was turned to was written";
+    EXPECT_NE(ReadFileText(judged).find(c.judgedFileHolds), std::string::npos) << c.what;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "tests/support/HandedCalls.h"
 #include "tests/support/HandedEntryChanges.h"
 #include "tests/support/RefusedCalls.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -110,12 +112,45 @@ bool AThirdProcessWouldHoldTheLock(const std::string& lock) {
   return held;
 }
 
+// Another process of the user's, as it holds the store's lock: it made the lock file under the
+// lock's name and locked it, and read the settings, to save them with a value of its own before it
+// lets go, as a change does.
+struct SOthersChange {
+  std::atomic<int> lockFd{-1};
+  std::atomic<ino_t> lockFile{0};
+  std::string read;
+
+  bool Holds() const { return lockFd >= 0; }
+  void Take(const std::string& lock) {
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    struct stat made {};
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &made) != 0) return;
+    read = ReadFileText(RegStoreFilePath());
+    lockFile = made.st_ino;
+    lockFd = fd;
+  }
+  // Whether the call asks for the lock of this process's lock file.
+  bool IsWaitedFor(const seccomp_data& call) const {
+    struct stat locked {};
+    return call.nr == __NR_flock && ::fstat(int(call.args[0]), &locked) == 0 && locked.st_ino == lockFile;
+  }
+  // Saves the settings it read with B = 5 added (the settings hold one key) and lets go.
+  void SaveAndLetGo() {
+    const std::string file = RegStoreFilePath();
+    std::ofstream(file + ".other") << read << "\"B\"=dword:00000005\n";
+    ::rename((file + ".other").c_str(), file.c_str());
+    ::close(lockFd.exchange(-1));
+  }
+};
+
 // A link planted under the lock's name is not the lock file, and each process that finds it there
 // clears it away. Another process found it too and is the first: as the store turns to change the
-// name, the other has removed the link, made its lock file and holds its lock. However the store
-// then changes the name, a third process that comes meanwhile must not get a lock while the other
-// holds its own: the store saves only after the other let go, and nobody else holds the lock
-// at the same time.
+// name, the other has removed the link, made its lock file, holds its lock and has read the
+// settings. However the store then changes the name, a third process that comes meanwhile must not
+// get a lock while the other holds its own, and the store waits for the other to let go of the
+// file it took off the name before it reads the settings: the other lets go only once the store
+// waits for it (or, where the store does not wait, as the store saves), and neither the other's
+// value nor the store's is lost.
 TEST(RegistryStoreLock, AnEntryClearedAwayByAnotherProcessFirstLeavesItsLockAlone) {
   ASSERT_TRUE(RegSetDword(kLockTestKey, u"A", 1));
   const std::string lock = LockFilePath();
@@ -124,41 +159,78 @@ TEST(RegistryStoreLock, AnEntryClearedAwayByAnotherProcessFirstLeavesItsLockAlon
   std::vector<int> numbers = kEntryChanges;
   numbers.push_back(__NR_flock);
   std::atomic<bool> othersTurn{true};
-  std::atomic<int> othersLock{-1};
+  SOthersChange other;
   std::atomic<bool> heldTwice{false};
   std::atomic<bool> savedWhileHeld{false};
   const int outcome = RunHandingCalls(
       numbers,
       [&](const seccomp_data& call) {
         // The other process's and the third process's calls, made on this thread, are not handed.
-        const bool lockCall = call.nr == __NR_flock;
-        if (othersLock >= 0) {
+        if (other.Holds()) {
           if (AThirdProcessWouldHoldTheLock(lock)) heldTwice = true;
-          if (lockCall)
-            ::close(othersLock.exchange(-1));  // the other process is done
-          else if (call.nr == __NR_renameat)
-            savedWhileHeld = true;  // a save's replacement of the settings file
-        } else if (!lockCall && othersTurn.exchange(false) && ::unlink(lock.c_str()) == 0) {
-          const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-          if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) othersLock = fd;
+          // A save's replacement of the settings file.
+          if (call.nr == __NR_renameat) savedWhileHeld = true;
+          if (savedWhileHeld || other.IsWaitedFor(call)) other.SaveAndLetGo();
+        } else if (call.nr != __NR_flock && othersTurn.exchange(false) && ::unlink(lock.c_str()) == 0) {
+          other.Take(lock);
         }
         return 0;
       },
       [&] {
         if (!RegSetDword(kLockTestKey, u"A", 2)) return 1;
-        if (othersTurn || othersLock >= 0) return 2;
+        if (othersTurn || other.Holds()) return 2;
         if (heldTwice) return 3;
-        return savedWhileHeld ? 4 : 0;
+        DWORD a = 0, b = 0;
+        if (!RegGetDword(kLockTestKey, u"A", a) || a != 2 || !RegGetDword(kLockTestKey, u"B", b) || b != 5) return 4;
+        return savedWhileHeld ? 5 : 0;
       },
       std::chrono::seconds(20));
   if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
   EXPECT_EQ(outcome, 0) << (outcome == 1   ? "the change was not saved"
                             : outcome == 2 ? "the other process did not take its lock, or kept it"
                             : outcome == 3 ? "a third process took the lock while the other held its own"
+                            : outcome == 4 ? "the other process's value or the store's was lost"
                                            : "the change was saved while the other process held the lock");
+}
+
+// Other processes of the user's replace the lock file under the lock's name each time the store
+// waits for its lock, so that the lock the store gets is never of the file under the name: the
+// store gives up after its bound of turns, and the change fails with the reason. Should the store
+// not give up, the others stop after many more turns, and the change is saved.
+TEST(RegistryStoreLock, ALockFileReplacedAtEveryLockFailsTheChangeAfterItsTurns) {
+  ASSERT_TRUE(RegSetDword(kLockTestKey, u"A", 1));
+  const std::string lock = LockFilePath();
+  constexpr int kTurns = 32;
+  std::atomic<int> replaced{0};
+  const int outcome = RunHandingCalls(
+      {__NR_flock},
+      [&](const seccomp_data& call) {
+        if (call.args[1] != LOCK_EX || replaced == 10 * kTurns) return 0;
+        const std::string next = lock + ".next";
+        const int fd = ::open(next.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::rename(next.c_str(), lock.c_str()) == 0) ++replaced;
+        if (fd >= 0) ::close(fd);
+        return 0;
+      },
+      [&] {
+        CToldRefusals told;
+        if (RegSetDword(kLockTestKey, u"A", 2)) return 1;
+        const std::string folder = lock.substr(0, lock.rfind('/'));
+        const CString reason = CString::FromUtf8(
+            "The settings cannot be saved in the folder " + folder +
+            " (registry.lock cannot be locked: other processes replaced it each time it was locked).");
+        if (told.texts != std::vector<CString>{reason}) return 2;
+        return replaced == kTurns ? 0 : 3;
+      },
+      std::chrono::seconds(20));
+  if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
+  EXPECT_EQ(outcome, 0) << (outcome == 1   ? "the change was saved without the lock"
+                            : outcome == 2 ? "the reason was not told, or not as it is"
+                            : outcome == 3 ? "the store did not ask for the lock as many times as its bound"
+                                           : "the store did not end");
   DWORD number = 0;
   EXPECT_TRUE(RegGetDword(kLockTestKey, u"A", number));
-  EXPECT_EQ(number, 2u);
+  EXPECT_EQ(number, 1u);
 }
 
 // A link under the lock's name gives way to the store's own lock file, also where the file system

@@ -342,11 +342,19 @@ CString NotSavedText(const char* what) {
          u"/ZD-Zedo (" + CString::FromUtf8(what) + u").";
 }
 
+// The text that tells that changes are saved without a lock in the settings folder of the test.
+CString SavedWithoutLockText() {
+  return u"The settings are saved in the folder " + CString::FromUtf8(TestPath("config")) +
+         u"/ZD-Zedo without a lock, since its file system grants none (registry.lock cannot be locked: No "
+         u"locks available): a setting that another running copy of the program changes at the same time "
+         u"may be lost.";
+}
+
 // Where the system refuses the store's lock (the kernel refuses the locks of a child process
 // here), changes fail and the user is told once, naming the folder, the lock file and the
 // system's reason; the values stored stay readable. A file system that answers every request as
 // interrupted by a signal refuses it so too, once the store has asked often enough. Where the file system
-// grants no locks at all, changes go on without the lock and nothing is told.
+// grants no locks at all, changes go on without the lock, and the user is told so once.
 TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
   struct SCase {
     int refusedWith;
@@ -372,7 +380,10 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
       const bool allSaved = std::find(std::begin(saved), std::end(saved), false) == std::end(saved);
       DWORD number = 0;
       if (RegGetDword(kSettings, u"A", number) != bool(c.told) || (c.told && number != 1)) return 1;
-      if (!c.told) return allSaved && told.texts.empty() && !RegStoreRefusalWasTold() ? 0 : 2;
+      if (!c.told) {
+        const std::vector<CString> unlocked = {SavedWithoutLockText()};
+        return allSaved && told.texts == unlocked && !RegStoreRefusalWasTold() ? 0 : 2;
+      }
       const CString text = NotSavedText(c.told);
       if (anySaved || told.texts != std::vector<CString>{text}) return 3;
       return RegStoreRefusalWasTold() && RegStoreRefusalText() == text ? 0 : 4;
@@ -382,7 +393,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
     EXPECT_EQ(outcome, 0) << what << ": "
                           << (outcome < 0    ? "the store did not end"
                               : outcome == 1 ? "the stored value was not read as it should be"
-                              : outcome == 2 ? "a change failed or something was told"
+                              : outcome == 2 ? "a change failed or the missing lock was not told"
                               : outcome == 3 ? "a change was saved, or the failure was not told once"
                                              : "the failure is not the last one told");
     if (c.told) {

@@ -246,19 +246,24 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
   struct SCase {
     mode_t folderMode;
     mode_t fileMode;
-    const char* failed;  // the step that fails first and its reason
+    const char* told;  // what the user is told, FOLDER standing for the folder's path
   };
-  const SCase cases[] = {{0500, 0400, "registry.txt cannot be replaced: Permission denied"},
-                         {0500, 0600, "registry.txt cannot be replaced: Permission denied"},
-                         {0600, 0600, "registry.lock cannot be opened: Permission denied"}};
+  const char* const notWritable =
+      "The settings cannot be saved in the folder FOLDER (registry.txt cannot be replaced: Permission denied).";
+  // A folder its user cannot pass through is refused as a whole, for reading as for saving.
+  const char* const notSearchable =
+      "The settings folder FOLDER cannot be used (nothing in it can be opened: Permission denied), so no "
+      "settings are read from it or saved in it.";
+  const SCase cases[] = {{0500, 0400, notWritable}, {0500, 0600, notWritable}, {0600, 0600, notSearchable}};
   for (const SCase& c : cases) {
     const std::string what = "folder " + ModeText(c.folderMode) + ", files " + ModeText(c.fileMode);
     const std::string config =
         Folder("config" + ModeText(c.folderMode) + ModeText(c.fileMode), 0700, nobody.pw_uid);
     const std::string folder = config + "/ZD-Zedo";
     const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
-    const CString text = u"The settings cannot be saved in the folder " + FromSystemPath(folder) + u" (" +
-                         FromSystemPath(c.failed) + u").";
+    std::string told = c.told;
+    told.replace(told.find("FOLDER"), 6, folder);
+    const CString text = FromSystemPath(told);
     // The folder's files and then the folder take the modes.
     const auto setModes = [&](mode_t folderMode, mode_t fileMode) {
       ::chmod(folder.c_str(), 0700);
@@ -332,23 +337,44 @@ TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) 
   EXPECT_EQ(told.texts.size(), 1u);
 }
 
-// nobody's own lock file made read-only (0400), as a restore of read-only copies leaves it: it
-// cannot be opened for writing, but a lock needs none, and writers at once lose nothing.
-class ReadOnlyLockFileOfTheUser : public SecondUserTest {};
+// nobody's own lock file with fewer rights than the store gives it. Read-only (0400), as a restore
+// of read-only copies leaves it, it cannot be opened for writing, but a lock needs none, and it
+// stays. One nobody may not read (0000, or 0200) no open of the lock takes: the store's own takes
+// its place, and nothing else stays in the folder. Either way writers at once lose nothing.
+class LockFileOfTheUserWithFewerRights : public SecondUserTest {};
 
-TEST_F(ReadOnlyLockFileOfTheUser, StillKeepsWritersApart) {
-  const std::string config = Folder("config", 0700, nobody.pw_uid);
-  const std::string lock = config + "/ZD-Zedo/registry.lock";
-  const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
-  const int outcome = RunAs(nobody, [&] {
-    if (!RegSetDword(kSettingsKeyPath, u"A", 1) || ::chmod(lock.c_str(), 0400) != 0) return 3;
-    return FourWritersAtOnce();
-  });
-  EXPECT_EQ(outcome, 0) << (outcome == 3 ? "the lock file could not be made read-only"
-                                         : FourWritersOutcome(outcome));
-  struct stat info {};
-  ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0400u) << "the lock file was replaced";
+TEST_F(LockFileOfTheUserWithFewerRights, StillKeepsWritersApart) {
+  struct SCase {
+    mode_t mode;
+    bool kept;
+  };
+  const SCase cases[] = {{0400, true}, {0000, false}, {0200, false}};
+  for (const SCase& c : cases) {
+    const std::string what = "a lock file " + ModeText(c.mode);
+    const std::string config = Folder("config" + ModeText(c.mode), 0700, nobody.pw_uid);
+    const std::string folder = config + "/ZD-Zedo";
+    const std::string lock = folder + "/registry.lock";
+    const CEnvironmentOverride home("XDG_CONFIG_HOME", config);
+    const int outcome = RunAs(nobody, [&] {
+      if (!RegSetDword(kSettingsKeyPath, u"A", 1) || ::chmod(lock.c_str(), c.mode) != 0) return 3;
+      return FourWritersAtOnce();
+    });
+    EXPECT_EQ(outcome, 0) << what << ": "
+                          << (outcome == 3 ? "the lock file's mode could not be set" : FourWritersOutcome(outcome));
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0) << what;
+    if (c.kept) {
+      EXPECT_EQ(info.st_mode & 07777, c.mode) << what << ": the lock file was replaced";
+      continue;
+    }
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << what;
+    EXPECT_EQ(info.st_uid, nobody.pw_uid) << what;
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << what << ": the store's own lock file did not take its place";
+    std::vector<std::string> names;
+    for (const auto& found : std::filesystem::directory_iterator(folder)) names.push_back(found.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.lock", "registry.txt"})) << what;
+  }
 }
 
 // Root's settings folder, which root opened to every user (0777) for a while and closed again

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/base/FileException.h"
 #include "platform/gdi/PrintTarget.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/ScriptedAnswers.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/SimulatedInput.h"
 #include "platform/ui/UiApplication.h"
 #include "platform/ui/WindowImage.h"
+#include "tests/support/ui/FileErrorWindow.h"
 
 namespace {
 
@@ -141,27 +141,14 @@ TEST(PrintDialogTest, TheSinkAnswersWithAPrinterOrCancels) {
   DeleteDC(printer);
 }
 
-class CFailingWindow : public CWnd {
-  DECLARE_MESSAGE_MAP()
-
- public:
-  LRESULT OnSave(WPARAM, LPARAM) { ThrowFileException(13, u"/read-only/summary.csv"); }
-};
-
-// clang-format off
-BEGIN_MESSAGE_MAP(CFailingWindow, CWnd)
-  .OnMessage(WM_USER + 5, &CFailingWindow::OnSave)
-END_MESSAGE_MAP()
-// clang-format on
-
 TEST(FileErrorReportTest, AFileErrorAHandlerLetsGoIsShownNamingTheFile) {
   CUiApplication application;
   CScriptedAnswers answers;
-  CFailingWindow window;
+  CFileErrorWindow window;
   ASSERT_TRUE(window.CreateEx(0, nullptr, nullptr, WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
-  EXPECT_EQ(window.SendMessage(WM_USER + 5), 0);
+  EXPECT_EQ(window.SendMessage(CFileErrorWindow::kLetFileErrorGo), 0);
   ASSERT_EQ(answers.GetMessageBoxes().size(), 1u);
-  EXPECT_NE(answers.GetMessageBoxes()[0].text.Find(u"/read-only/summary.csv"), -1);
+  EXPECT_NE(answers.GetMessageBoxes()[0].text.Find(CFileErrorWindow::kFileErrorPath), -1);
   EXPECT_TRUE(window.IsWindow());
   window.DestroyWindow();
 }

@@ -89,22 +89,46 @@ template <class Base>
 class CWorkWhenUp : public Base {
  public:
   template <class... Arguments>
-  explicit CWorkWhenUp(std::function<void(Base&)> work, Arguments... arguments)
+  explicit CWorkWhenUp(std::function<void(CWorkWhenUp&)> work, Arguments... arguments)
       : Base(arguments...), m_work(std::move(work)) {}
   BOOL OnInitDialog() override {
     Base::OnInitDialog();
-    Base::SetTimer(1, 50);
+    Base::SetTimer(kWorkTimer, 50);
     return TRUE;
   }
+  // Presses Escape at the server to leave the dialog, where the keyboard came back to it. A key
+  // that goes elsewhere would leave the dialog waiting for ever, and the cases after it unrun:
+  // so `end` ends the dialog at once where the keyboard is not back (the case has failed on
+  // that already), and after a few seconds, failing the case, where Escape does not end it.
+  void LeaveWithEscape(bool keyboardBack, std::function<void()> end, std::string what) {
+    if (!keyboardBack) {
+      end();
+      return;
+    }
+    m_end = std::move(end);
+    m_what = std::move(what);
+    Base::SetTimer(kEndTimer, kEndWaitMs);
+    RunXdotool("key Escape");
+  }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != WM_TIMER || wParam != 1) return Base::WindowProc(message, wParam, lParam);
-    Base::KillTimer(1);
-    m_work(*this);
+    if (message != WM_TIMER || (wParam != kWorkTimer && wParam != kEndTimer))
+      return Base::WindowProc(message, wParam, lParam);
+    Base::KillTimer(wParam);
+    if (wParam == kWorkTimer) {
+      m_work(*this);
+    } else {
+      ADD_FAILURE() << m_what << ": Escape did not end the dialog within " << kEndWaitMs << " ms";
+      m_end();
+    }
     return 0;
   }
 
  private:
-  std::function<void(Base&)> m_work;
+  static constexpr UINT_PTR kWorkTimer = 1, kEndTimer = 2;
+  static constexpr UINT kEndWaitMs = 5000;
+  std::function<void(CWorkWhenUp&)> m_work;
+  std::function<void()> m_end;
+  std::string m_what;
 };
 
 class KeyboardBackOnXServer : public ::testing::Test {
@@ -127,14 +151,19 @@ class KeyboardBackOnXServer : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &frame && CWnd::GetFocus() == &edit; }));
   }
   void TearDown() override { AfxSetMainWnd(nullptr); }
-  // The window is active with the control focused, and keys typed at the server reach it.
-  static void ExpectKeysReach(CWnd& window, CWnd& control, const std::string& what) {
-    EXPECT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &window && CWnd::GetFocus() == &control; }))
-        << what << ": the control did not get the focus back";
+  // The window is active with the control focused, and keys typed at the server reach it;
+  // whether the control had the focus back (keys typed without it would go elsewhere, so none
+  // are then).
+  static bool ExpectKeysReach(CWnd& window, CWnd& control, const std::string& what) {
+    if (!WaitFor([&] { return CWnd::GetActiveWindow() == &window && CWnd::GetFocus() == &control; })) {
+      ADD_FAILURE() << what << ": the control did not get the focus back";
+      return false;
+    }
     control.SetWindowText(u"");
     RunXdotool("type zd");
     EXPECT_TRUE(WaitFor([&] { return control.GetWindowTextString() == CString(u"zd"); }))
         << what << ": the control holds '" << control.GetWindowTextString().ToUtf8() << "'";
+    return true;
   }
   void ExpectKeysReachTheEdit(const std::string& what) { ExpectKeysReach(frame, edit, what); }
   // Shows a box answered with Return at the server.
@@ -182,7 +211,7 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
                             SCase{"dialog ended by its box's answer", false, true}}) {
     const std::string what = test.what;
     CWorkWhenUp<CDialog> dialog(
-        [&](CDialog& up) {
+        [&](CWorkWhenUp<CDialog>& up) {
           CWnd& field = *up.GetDlgItem(kNameField);
           ExpectKeysReach(up, field, what + ", as it came up");
           AnswerBoxWithReturn(test.ownedByTheMainWindow ? &frame : &up, "Box over the dialog",
@@ -191,8 +220,8 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
             up.EndDialog(IDOK);
             return;
           }
-          ExpectKeysReach(up, field, what + ", after its box");
-          RunXdotool("key Escape");
+          const bool keyboardBack = ExpectKeysReach(up, field, what + ", after its box");
+          up.LeaveWithEscape(keyboardBack, [&] { up.EndDialog(IDCANCEL); }, what);
         },
         kNameDialog, &frame);
     EXPECT_EQ(dialog.DoModal(), test.endsWithTheBox ? IDOK : IDCANCEL) << what;
@@ -204,13 +233,13 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
 TEST_F(KeyboardBackOnXServer, ABoxOverAPropertySheetAndTheSheetGiveItBack) {
   CPropertySheet sheet(u"Sheet of the test", &frame);
   CWorkWhenUp<CPropertyPage> page(
-      [&](CPropertyPage& up) {
+      [&](CWorkWhenUp<CPropertyPage>& up) {
         CWnd& field = *up.GetDlgItem(kCommentField);
         field.SetFocus();
         ExpectKeysReach(sheet, field, "the sheet as it came up");
         AnswerBoxWithReturn(&up, "Box over the sheet", "box over the sheet");
-        ExpectKeysReach(sheet, field, "box over the sheet");
-        RunXdotool("key Escape");
+        const bool keyboardBack = ExpectKeysReach(sheet, field, "box over the sheet");
+        up.LeaveWithEscape(keyboardBack, [&] { sheet.EndDialog(IDCANCEL); }, "box over the sheet");
       },
       kCommentPage);
   sheet.AddPage(&page);

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The file dialogs and the Print dialog worked from the keyboard on a real X server (Xvfb at
+1280 x 900), on the bare server or under a window manager whose focus follows the pointer (twm),
+the keys coming from the X server through xdotool as in the typed-path test, whose helpers drive
+the program here too. The program runs with the file-system-quirks library preloaded, which makes
+every read of the file "kmsg" in the folder "held" wait for ever, as a read of /proc/kmsg does.
+
+Save project as into the folder "held", typed with Return: the dialog lists it and saves the name
+typed next there. Open project of "/proc", typed with Return: the dialog lists it and opens the
+full path typed next. Open project with nothing typed: Tab reaches the Open button from the
+field, and Return there leaves the dialog as it was; from the list's first entry, a folder, Tab
+reaches the button again, whose Return shows that folder, where a name typed then is opened.
+Save project as: Shift+Tab reaches the side bar, whose Down arrow goes to its second place, the
+home folder, where the name typed then is saved. Print: an output file in a folder that does not
+exist, with Return, brings the box saying that it is not writable; answered with Return, the box
+gives the keyboard back to Print, which Escape then closes. On the bare server the pointer rests
+in the main window beside the dialog meanwhile. Exits 77 (skipped) when Xvfb, xdotool, xwd or
+twm is missing.
+
+toolkit_dialogs_test.py PROGRAM ZDTOOL QUIRKS_LIBRARY [--window-manager] [PICTURE_FOLDER]: with
+a folder, the dialogs listing "held" and "/proc", the side bar with its place shown and the
+Print dialog's box are kept there as PNG pictures for a person to look at."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIBRARY = os.path.abspath(sys.argv.pop(3))
+FRAMED = "--window-manager" in sys.argv
+if FRAMED:
+    sys.argv.remove("--window-manager")
+sys.path.insert(0, HERE)
+import typed_path_test as typed  # noqa: E402
+from typed_path_test import Program, check, dialogs, keep, keep_over  # noqa: E402
+from run_under_x_server import start_window_manager  # noqa: E402
+from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
+from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
+from zdtest_util import three_test_project  # noqa: E402
+
+# Names of this run alone, so that a project saved in "/" by mistake is known as this run's.
+HELD_NAME = "saved-in-held-%d" % os.getpid()
+HOME_NAME = "saved-at-home-%d" % os.getpid()
+INSIDE_NAME = "inside-%d" % os.getpid()
+
+
+def type_name_and_save(program, dialog, title, name, expected, what):
+    """Types the name into the dialog's field, presses Return, and sees the project at expected."""
+    program.type_into(name)
+    check(program.press_return(dialog, title, what) is None, what + ": a question came up")
+    if program.shows_project(expected, what):
+        check(os.path.isfile(expected), what + ": nothing is at " + expected)
+
+
+def save_into_held_folder(program, held):
+    what = "Save project as into a folder holding a file whose read never returns"
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    program.type_into(held)
+    xdotool("key", "Return")
+    keep("held-folder-listed", dialog)
+    type_name_and_save(program, dialog, "Save As", HELD_NAME, os.path.join(held, HELD_NAME + ".jvd"), what)
+
+
+def open_after_listing_proc(program, project):
+    what = "Open project after listing /proc"
+    dialog = program.open_dialog(["alt+f", "o"], "Open", what)
+    if not dialog:
+        return
+    program.type_into("/proc")
+    xdotool("key", "Return")
+    keep("proc-listed", dialog)
+    type_name_and_save(program, dialog, "Open", project, project, what)
+
+
+def open_by_tab_to_the_button(program, inside):
+    what = "Open project by Tab to the Open button"
+    dialog = program.open_dialog(["alt+f", "o"], "Open", what)
+    if not dialog:
+        return
+    # With nothing typed and nothing chosen, from the field through the type of files to the
+    # button, whose Return leaves the dialog as it is, and back to the field.
+    xdotool("key", "--delay", "300", "Tab", "Tab")
+    keep("open-button-reached", dialog)
+    xdotool("key", "--delay", "300", "Return", "shift+Tab", "shift+Tab")
+    # The folder of the projects shown, from the field back to the list, whose first entry (the
+    # folder) is chosen, then on to the button again, whose Return shows that folder; the name is
+    # typed into the field two stops back.
+    program.type_into(os.path.dirname(os.path.dirname(inside)))
+    xdotool("key", "--delay", "300", "Return", "shift+Tab", "Down", "Up", "Tab", "Tab", "Tab", "Return",
+            "shift+Tab", "shift+Tab")
+    type_name_and_save(program, dialog, "Open", INSIDE_NAME, inside, what)
+
+
+def save_at_home_through_the_side_bar(program, home):
+    what = "Save project as in the side bar's second place"
+    dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
+    if not dialog:
+        return
+    # From the field back through the list to the side bar, down to its second place, then on
+    # through the list to the field.
+    xdotool("key", "--delay", "300", "shift+Tab", "shift+Tab", "Down")
+    keep("side-bar-place", dialog)
+    xdotool("key", "--delay", "300", "Tab", "Tab")
+    type_name_and_save(program, dialog, "Save As", HOME_NAME, os.path.join(home, HOME_NAME + ".jvd"), what)
+
+
+def escape_after_print_box(program, folder):
+    what = "Print after its box saying that the output file is not writable"
+    dialog = program.open_dialog(["alt+f", "p"], "Print", what)
+    if not dialog:
+        return
+    if not FRAMED:
+        # Keys that no window has the focus for go to the window under the pointer.
+        xdotool("mousemove", "--window", program.frame, "60", "700")
+    unwritable = os.path.join(folder, "missing", "out.pdf")
+    # From the printer's name on through Properties to the output file's field.
+    xdotool("key", "--delay", "300", "Tab", "Tab", "ctrl+a")
+    program.type_into(unwritable)
+    box = program.press_return(dialog, "Print", what)
+    if not check(box is not None, what + ": Return brought no box over Print"):
+        return
+    check(wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == box, 10),
+          what + ": the box did not take the keyboard")
+    keep_over("print-not-writable", dialog, box)
+    xdotool("key", "Return")
+    if not check(wait_for(lambda: box not in visible_windows(), 10), what + ": the box stayed after Return"):
+        return
+    xdotool("key", "Escape")
+    check(wait_for(lambda: dialog not in visible_windows(), 10), what + ": Print stayed after Escape")
+    check(not os.path.exists(unwritable), what + ": " + unwritable + " was made")
+
+
+def main():
+    skip_without("Xvfb", "xdotool", "xwd", *(["twm"] if FRAMED else []))
+    with tempfile.TemporaryDirectory() as folder:
+        use_folders_in(folder)
+        projects, home = os.path.join(folder, "projects"), os.path.join(folder, "home")
+        held, inside = os.path.join(projects, "held"), os.path.join(projects, "a-folder")
+        for made in (projects, home, held, inside):
+            os.mkdir(made)
+        project = three_test_project(typed.ZDTOOL, dict(os.environ, QT_QPA_PLATFORM="offscreen"), projects)
+        shutil.copyfile(project, os.path.join(inside, INSIDE_NAME + ".jvd"))
+        kmsg = os.path.join(held, "kmsg")
+        with open(kmsg, "wb") as out:
+            out.write(b"<6>a kernel message\n")
+        os.environ["QT_QPA_PLATFORM"] = "xcb"
+        server, display = start_x_server(folder, 1280, 900)
+        os.environ["DISPLAY"] = display
+        program = manager = None
+        try:
+            manager = start_window_manager(folder) if FRAMED else None
+            log = open(os.path.join(folder, "program.log"), "wb")
+            # A preloaded library does not come before the address sanitizer's, which then lets
+            # it be.
+            sanitizer = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+            environment = dict(os.environ, HOME=home, LD_PRELOAD=LIBRARY, ZD_QUIRKS_FOLDER=held,
+                               ZD_QUIRKS_HELD_FILE="kmsg", ASAN_OPTIONS=sanitizer)
+            program = subprocess.Popen([typed.PROGRAM, project], cwd=folder, stdout=log, stderr=log,
+                                       stdin=subprocess.DEVNULL, env=environment)
+            frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
+            if check(frame is not None, "the main window did not appear"):
+                driven = Program(frame)
+                cases = [lambda: save_into_held_folder(driven, held),
+                         lambda: open_after_listing_proc(driven, project),
+                         lambda: open_by_tab_to_the_button(driven, os.path.join(inside, INSIDE_NAME + ".jvd")),
+                         lambda: save_at_home_through_the_side_bar(driven, home),
+                         lambda: escape_after_print_box(driven, folder)]
+                # A case that fails leaves the program hung or a dialog up, where the next ones
+                # would only fail too.
+                for case in cases:
+                    case()
+                    if typed.failures:
+                        break
+        finally:
+            if manager:
+                manager.terminate()
+                manager.wait(timeout=30)
+            stop_program(program, server)
+            for name in (HELD_NAME, HOME_NAME):
+                if os.path.isfile("/" + name + ".jvd"):
+                    os.remove("/" + name + ".jvd")
+    for failure in typed.failures:
+        print("FAILED: " + failure)
+    sys.exit(1 if typed.failures else 0)
+
+
+main()
