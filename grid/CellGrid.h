@@ -335,6 +335,7 @@ class CCellGrid : public CWnd {
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnCaptureChanged(CWnd* wnd);
   UINT OnGetDlgCode();
+  void OnSetFocus(CWnd* oldWnd);
   void OnKeyDown(UINT ch, UINT repeat, UINT flags);
   void OnChar(UINT ch, UINT repeat, UINT flags);
   LRESULT OnImeChar(WPARAM ch, LPARAM);

@@ -172,6 +172,28 @@ bool CCellGrid::HandleKeyDown(UINT key) {
   return passOn;
 }
 
+// The keys move the focus cell and act on it: a grid that the keyboard reaches without one (by
+// Tab, once the window shows where the focus is) takes one in the top row in view, so that the
+// keys act on the grid as after a click. It is the row's first cell in view that frames the
+// focus, where the user sees it, else the first in view. A press gives the focus before it
+// places the focus cell itself, where the user pressed; a grid that has known the mouse alone
+// shows no focus cell the user did not choose.
+void CCellGrid::OnSetFocus(CWnd*) {
+  Default();
+  if (IsValid(m_focusCell) || GetKeyState(VK_LBUTTON) < 0 || (SendMessage(WM_QUERYUISTATE) & UISF_HIDEFOCUS))
+    return;
+  CCellAddr target = GetTopLeftScrollCell();
+  if (!IsValid(target)) return;
+  for (int col = target.col; col < m_cols; ++col) {
+    const CCellBase* cell = GetCell(target.row, col);
+    if (cell && cell->GetFrameFocus() && GetColumnWidth(col, target.row) > 0) {
+      target.col = col;
+      break;
+    }
+  }
+  SetFocusCell(target);
+}
+
 void CCellGrid::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   if (HandleKeyDown(ch)) CWnd::OnKeyDown(ch, repeat, flags);
 }

@@ -165,7 +165,8 @@ BOOL CPropertySheet::OnInitDialog() {
   if (m_tabs) {
     CRect client;
     GetClientRect(client);
-    if (!m_tabs->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, client, this, kTabControlId)) return TRUE;
+    if (!m_tabs->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, client, this, kTabControlId))
+      return TRUE;
     for (int i = 0; i < GetPageCount(); ++i) {
       auto pageTemplate = LoadDialogTemplate(m_pages[size_t(i)]->GetTemplateId());
       m_tabs->InsertItem(i, pageTemplate ? pageTemplate->caption.c_str() : u"");
@@ -181,8 +182,11 @@ BOOL CPropertySheet::OnInitDialog() {
 BOOL CPropertySheet::SetActivePage(int index) {
   CPropertyPage* next = GetPage(index);
   if (!next) return FALSE;
+  bool focusLeaves = false;
   if (CPropertyPage* current = GetActivePage()) {
     if (current != next && !current->OnKillActive()) return FALSE;
+    CWnd* focus = GetFocus();
+    focusLeaves = current != next && focus && (focus == current || current->IsChild(focus));
     current->ShowWindow(SW_HIDE);
   }
   if (!next->IsWindow() && !CreatePage(next)) return FALSE;
@@ -195,6 +199,8 @@ BOOL CPropertySheet::SetActivePage(int index) {
   next->ShowWindow(SW_SHOW);
   ShowHelpButton();
   next->OnSetActive();
+  // A page that goes cannot keep the keyboard: in the tabbed form the tabs take it.
+  if (CTabCtrl* tabs = GetTabControl(); tabs && focusLeaves) tabs->SetFocus();
   FocusPage();
   return TRUE;
 }
@@ -236,6 +242,16 @@ CRect CPropertySheet::TabbedPageRect() const {
   const int width = std::max(0, client.Width() - kTabbedPageLeft - kTabbedPageRight);
   const int height = std::max(0, client.Height() - kTabbedPageTop - kTabbedPageBottom);
   return CRect(kTabbedPageLeft, top, kTabbedPageLeft + width, top + height);
+}
+
+// In the tabbed form Ctrl+Tab shows the next page and Ctrl+Shift+Tab the one before, going
+// round, wherever the focus is in the sheet; a page that refuses to be left stays.
+BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
+  const bool pageKey = msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0;
+  if (!pageKey || !GetTabControl() || GetPageCount() == 0) return CDialog::PreTranslateMessage(msg);
+  const int step = GetKeyState(VK_SHIFT) < 0 ? GetPageCount() - 1 : 1;
+  SetActivePage((m_active + step) % GetPageCount());
+  return TRUE;
 }
 
 BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -6,8 +6,10 @@
 //   IDCANCEL otherwise. Tests press the buttons as the user would (PressButton) and reach the
 //   pages' controls by id.
 // - made with Create, a window of its own (a child window as a rule) with a tab control that
-//   holds one tab per page: a click on a tab shows its page. Each page is a child dialog of
-//   the sheet, made when it is first shown and placed inside the tab control's frame.
+//   holds one tab per page: a click on a tab, Left and Right on the tabs, Ctrl+Tab and
+//   Ctrl+Shift+Tab show another page. Each page is a child dialog of the sheet, made when it
+//   is first shown and placed inside the tab control's frame. The tabs are the sheet's first
+//   tab stop, before the page's.
 
 #include <memory>
 #include <optional>
@@ -75,6 +77,7 @@ class CPropertySheet : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnCancel() override;
   void OnOK() override {}
   std::optional<DialogTemplateFormat::SDialog> GetDialogTemplate() const override;
@@ -95,7 +98,7 @@ class CPropertySheet : public CDialog {
   // with that template id.
   void MoveBy(LRESULT answer, int step);
   // Gives the focus to the active page's first tab stop, else to Next or Finish, else to the
-  // sheet itself; the tabbed form leaves it where it is.
+  // sheet itself; the tabbed form leaves it to SetActivePage.
   void FocusPage();
   // The button when it shows and is enabled, else null.
   CWnd* UsableButton(UINT id) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/TabCtrl.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -22,7 +23,18 @@ constexpr int kPaneBandRows = 32;
 
 class TabPaneWidget : public QTabWidget {
  public:
-  using QTabWidget::QTabWidget;
+  // The row of tabs holds the keyboard focus while the control has it; its keys are the
+  // control's window's, so that they become the control's messages and its dialog sees Tab and
+  // Ctrl+Tab, rather than the toolkit's row moving the focus or the selection by itself.
+  explicit TabPaneWidget(QWidget* parent) : QTabWidget(parent) { tabBar()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != tabBar() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+      return QTabWidget::eventFilter(watched, event);
+    QApplication::sendEvent(this, event);
+    return true;
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -46,6 +58,7 @@ QTabWidget* Tabs(const CWnd* wnd) { return static_cast<QTabWidget*>(QtWidgetOf(w
 // clang-format off
 BEGIN_MESSAGE_MAP(CTabCtrl, CWnd)
   .OnMessage(TCM_SETITEM, &CTabCtrl::OnSetItem)
+  .OnKeyDown(&CTabCtrl::OnKeyDown)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -61,17 +74,26 @@ std::unique_ptr<WndWidget> CTabCtrl::CreateWidget(CWnd* parent) {
   widget->setAutoFillBackground(true);
   // The toolkit reports the click before it selects the tab; the parent learns of the change
   // only once the new tab is the selected one, as on the platform.
-  QObject::connect(widget.get(), &QTabWidget::tabBarClicked, [this](int index) {
-    CWnd* parentWnd = GetParent();
-    if (!parentWnd || index < 0 || index == GetCurSel()) return;
-    SetCurSel(index);
-    NMHDR header;
-    header.hwndFrom = this;
-    header.idFrom = UINT_PTR(GetDlgCtrlID());
-    header.code = TCN_SELCHANGE;
-    parentWnd->SendMessage(WM_NOTIFY, WPARAM(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&header));
-  });
+  QObject::connect(widget.get(), &QTabWidget::tabBarClicked, [this](int index) { SelectByUser(index); });
   return widget;
+}
+
+void CTabCtrl::SelectByUser(int index) {
+  CWnd* parentWnd = GetParent();
+  if (!parentWnd || index < 0 || index >= GetItemCount() || index == GetCurSel()) return;
+  SetCurSel(index);
+  NMHDR header;
+  header.hwndFrom = this;
+  header.idFrom = UINT_PTR(GetDlgCtrlID());
+  header.code = TCN_SELCHANGE;
+  parentWnd->SendMessage(WM_NOTIFY, WPARAM(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&header));
+}
+
+// Left and Right select the neighbouring tab, as a click on it does; the row stops at its ends.
+// No key goes on to the toolkit's pane, which would change the selection unheard of.
+void CTabCtrl::OnKeyDown(UINT key, UINT, UINT) {
+  if (key == VK_LEFT) SelectByUser(GetCurSel() - 1);
+  if (key == VK_RIGHT) SelectByUser(GetCurSel() + 1);
 }
 
 // Each tab shows an empty page of the control: the pages' windows are their owners' business.

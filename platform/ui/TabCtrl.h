@@ -1,7 +1,8 @@
 #pragma once
 // CTabCtrl: a row of tabs over an empty page, over the toolkit's tab widget. Choosing another tab
-// selects it and then sends WM_NOTIFY with TCN_SELCHANGE to the parent (setting the selection
-// from code does not).
+// (a click on it, or Left and Right while the control has the keyboard focus) selects it and
+// then sends WM_NOTIFY with TCN_SELCHANGE to the parent (setting the selection from code does
+// not).
 
 #include "platform/ui/Wnd.h"
 
@@ -42,4 +43,8 @@ class CTabCtrl : public CWnd {
 
  private:
   LRESULT OnSetItem(WPARAM index, LPARAM item);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // Selects the tab as the user chose it and tells the parent; nothing for the selected tab or
+  // an index outside the row.
+  void SelectByUser(int index);
 };

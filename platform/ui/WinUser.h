@@ -355,6 +355,11 @@ constexpr UINT DLGC_WANTALLKEYS = 0x0004;
 constexpr UINT DLGC_HASSETSEL = 0x0008;
 constexpr UINT DLGC_WANTCHARS = 0x0080;
 
+// WM_QUERYUISTATE answers: the window hides its focus mark, its access keys' underlines.
+constexpr UINT WM_QUERYUISTATE = 0x0129;
+constexpr UINT UISF_HIDEFOCUS = 0x1;
+constexpr UINT UISF_HIDEACCEL = 0x2;
+
 // A message as it waits in a queue, handed to PreTranslateMessage.
 struct MSG {
   HWND hwnd = nullptr;

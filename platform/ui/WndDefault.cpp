@@ -8,6 +8,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/KeyboardCues.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/Wnd.h"
@@ -125,6 +126,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow();
       return 0;
+    // Until the keyboard has moved about the window's top-level window, its windows show neither
+    // where the focus is nor their access keys (KeyboardCues.h).
+    case WM_QUERYUISTATE:
+      return m_widget && KeyboardCuesShown(m_widget->Widget()) ? 0 : UISF_HIDEFOCUS | UISF_HIDEACCEL;
     case WM_NCHITTEST: {
       const CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       CPoint client = screen;

@@ -19,6 +19,71 @@ TEST_F(GridKeys, AKeyMoveNotifiesInItsOrder) {
   EXPECT_EQ(grid->GetSelectedCellRange(), CCellBlock(3, 2, 3, 3)) << "Shift keeps the anchor";
 }
 
+// A grid whose window says whether it shows where the focus is, as the keyboard's use in its
+// dialog decides.
+class CCuedGrid : public CCellGrid {
+ public:
+  bool focusShown = false;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_QUERYUISTATE) return focusShown ? 0 : UISF_HIDEFOCUS | UISF_HIDEACCEL;
+    return CCellGrid::WindowProc(message, wParam, lParam);
+  }
+};
+
+using GridFocusArrival = GridOnScreen;
+
+// A grid without a focus cell that the keyboard reaches, its window showing where the focus is,
+// takes the first cell of the top row in view that frames the focus; the program's focus alone
+// places none, and a press places it where it was, with no other focus cell before.
+TEST_F(GridFocusArrival, TheKeyboardReachingTheGridGivesItAFocusCell) {
+  struct SCase {
+    const char* what;
+    bool focusShown;
+    bool framelessFirstColumn;  // the top row's first cell in view frames no focus
+    bool byPress;               // a press on cell (3, 3) gives the focus
+    CCellAddr focus;
+  };
+  const SCase cases[] = {
+      {"the program's focus, the window hiding it", false, false, false, CCellAddr(-1, -1)},
+      {"the keyboard's focus", true, false, false, CCellAddr(1, 1)},
+      {"the keyboard's focus beside a cell that frames none", true, true, false, CCellAddr(1, 2)},
+      {"a press", true, false, true, CCellAddr(3, 3)},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make<CCuedGrid>(8, 5, 1, 1, 500, 300);
+    static_cast<CCuedGrid&>(*grid).focusShown = c.focusShown;
+    grid->SetCellText(1, 1, u"first");
+    if (c.framelessFirstColumn) grid->GetCell(1, 1)->SetFrameFocus(FALSE);
+    // The focus comes from another window of the active host, at once.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 5, 5), &host, 101));
+    other.SetFocus();
+    PumpMessages();
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    host.notices.clear();
+    if (c.byPress) {
+      CRect cell;
+      grid->GetCellRect(3, 3, cell);
+      SimulateMouse(grid.get(), SimulatedMouseAction::Press, VK_LBUTTON, cell.CenterPoint(), 0, MK_LBUTTON);
+      SimulateMouse(grid.get(), SimulatedMouseAction::Release, VK_LBUTTON, cell.CenterPoint(), 0, 0);
+    } else {
+      grid->SetFocus();
+    }
+    PumpMessages();
+    EXPECT_EQ(CWnd::GetFocus(), grid.get());
+    EXPECT_EQ(grid->GetFocusCell(), c.focus);
+    std::vector<SNotice> focusNotices;
+    for (const SNotice& notice : host.notices)
+      if (notice.code == GRIDN_FOCUSCHANGED) focusNotices.push_back(notice);
+    const std::vector<SNotice> expected =
+        c.focus.row < 0 ? std::vector<SNotice>{} : std::vector<SNotice>{{GRIDN_FOCUSCHANGED, c.focus.row, c.focus.col}};
+    EXPECT_EQ(focusNotices, expected) << "the focus cell went elsewhere first";
+    other.DestroyWindow();
+    TearDown();
+  }
+}
+
 TEST_F(GridKeys, TheKeyTableSkipsHiddenColumnsAndRowsAndWrapsTab) {
   grid->SetColumnWidth(3, 0);
   grid->SetRowHeight(4, 0);

@@ -76,12 +76,15 @@ TEST_F(FocusMarkTest, TabShowsTheMarkThatAClickDidNotAndTheDialogKeepsShowingIt)
   ASSERT_EQ(CWnd::GetFocus(), remember);
   Keep("focus-mark-after-click");
   EXPECT_FALSE(FindFocusMark(remember).has_value()) << "the program's focus and a click show no mark";
+  EXPECT_EQ(remember->SendMessage(WM_QUERYUISTATE), LRESULT(UISF_HIDEFOCUS | UISF_HIDEACCEL))
+      << "the controls are not told that the focus shows no mark";
   Stroke(VK_TAB, MK_SHIFT);
   ASSERT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(kName));
   Stroke(VK_TAB);
   ASSERT_EQ(CWnd::GetFocus(), remember);
   Keep("focus-mark-check-box");
   ExpectMark(remember, "the check box after Tab");
+  EXPECT_EQ(remember->SendMessage(WM_QUERYUISTATE), 0) << "the controls are not told that the focus shows";
   CWnd* ok = dialog.GetDlgItem(IDOK);
   Focus(ok);
   Keep("focus-mark-push-button");

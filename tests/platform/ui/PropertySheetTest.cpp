@@ -266,6 +266,63 @@ TEST_F(WizardSheet, TabGoesThroughThePageAndTheSheetsButtonsOnEveryPage) {
   });
 }
 
+// Every page that Next or Back brings up with the focus on the button that brought it gets the
+// focus on its first tab stop: the number of the first page, Back taken from a page without tab
+// stops, and of a page like it that Next brings up.
+TEST_F(WizardSheet, NextAndBackPutTheFocusOnThePagesFirstTabStop) {
+  CNumberPage third(kFirstPage, log);
+  sheet.AddPage(&third);
+  first.buttons = second.buttons = third.buttons = PSWIZB_BACK | PSWIZB_NEXT;
+  Run([this, &third](CPropertySheet& s) {
+    auto enterOn = [&s](UINT id) {
+      s.GetDlgItem(int(id))->SetFocus();
+      PumpMessages();
+      SimulateKeyStroke(VK_RETURN);
+      PumpMessages();
+    };
+    enterOn(ID_WIZNEXT);
+    ASSERT_EQ(s.GetActivePage(), &second);
+    enterOn(ID_WIZNEXT);
+    ASSERT_EQ(s.GetActivePage(), &third);
+    EXPECT_EQ(CWnd::GetFocus(), third.GetDlgItem(kNumber)) << "Next left the focus off the page";
+    enterOn(ID_WIZBACK);
+    ASSERT_EQ(s.GetActivePage(), &second);
+    enterOn(ID_WIZBACK);
+    ASSERT_EQ(s.GetActivePage(), &first);
+    EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(kNumber)) << "Back left the focus off the page";
+    s.PressButton(IDCANCEL);
+  });
+}
+
+// A control that asks for Tab, as a grid does to go from cell to cell, gets Tab and Shift+Tab
+// and keeps the focus; the dialog moves the focus from the controls that do not.
+class CTabTaker : public CWnd {
+ public:
+  int tabKeys = 0;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_GETDLGCODE) return DLGC_WANTTAB | DLGC_WANTARROWS;
+    if (message == WM_KEYDOWN && wParam == VK_TAB) ++tabKeys;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(WizardSheet, AControlThatAsksForTabKeepsIt) {
+  Run([this](CPropertySheet& s) {
+    CTabTaker field;
+    ASSERT_TRUE(field.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 40, 100, 60),
+                               &first, 1192));
+    field.SetFocus();
+    PumpMessages();
+    EXPECT_EQ(TabStrokes(0, 2), (std::vector<int>{1192, 1192})) << "Tab left the field that asks for it";
+    EXPECT_EQ(TabStrokes(MK_SHIFT, 1), (std::vector<int>{1192})) << "Shift+Tab left the field";
+    EXPECT_EQ(field.tabKeys, 3) << "the field did not get the keys";
+    first.GetDlgItem(kAddress)->SetFocus();
+    PumpMessages();
+    EXPECT_EQ(TabStrokes(0, 1), (std::vector<int>{1192})) << "Tab did not reach the field";
+    s.PressButton(IDCANCEL);
+  });
+}
+
 // Alt with the underlined letter presses the sheet's button, wherever the focus is in the
 // wizard: Alt+N Next, Alt+B Back; a disabled button's letter does nothing.
 TEST_F(WizardSheet, AltNAndAltBPressNextAndBack) {
@@ -394,6 +451,51 @@ TEST_F(TabbedSheet, EachPageHasATabAndATabClickShowsItsPage) {
   sheet.ScreenToClient(page);
   EXPECT_GT(page.top, tab.bottom - 4) << "the page lies below the tabs";
   EXPECT_EQ(log, (std::vector<std::string>{"active 131", "active 132"}));
+}
+
+// The keys show another page as a click on its tab does: Left and Right on the tabs, Ctrl+Tab and
+// Ctrl+Shift+Tab anywhere in the sheet, going round. The tabs are the first tab stop, Tab goes on
+// into the page, and the tabs take the keyboard back from a page that goes. The page shown is
+// always the one whose tab is selected.
+TEST_F(TabbedSheet, TheKeysShowThePageOfTheTabTheySelect) {
+  CTabCtrl* tabs = sheet.GetTabControl();
+  auto shows = [&](int index, const std::string& after) {
+    CPropertyPage* page = sheet.GetPage(index);
+    EXPECT_EQ(sheet.GetActivePage(), page) << after;
+    EXPECT_EQ(tabs->GetCurSel(), index) << after << ": another tab is selected";
+    EXPECT_TRUE(page->IsWindowVisible()) << after;
+    EXPECT_FALSE(sheet.GetPage(1 - index)->IsWindow() && sheet.GetPage(1 - index)->IsWindowVisible()) << after;
+  };
+  struct SStep {
+    const char* what;
+    UINT key;
+    UINT modifiers;
+    int page;
+  };
+  const SStep steps[] = {{"Right", VK_RIGHT, 0, 1},
+                         {"Right on the last tab", VK_RIGHT, 0, 1},
+                         {"Left", VK_LEFT, 0, 0},
+                         {"Ctrl+Tab", VK_TAB, MK_CONTROL, 1},
+                         {"Ctrl+Tab on the last page", VK_TAB, MK_CONTROL, 0},
+                         {"Ctrl+Shift+Tab on the first page", VK_TAB, MK_CONTROL | MK_SHIFT, 1},
+                         {"Ctrl+Shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT, 0}};
+  tabs->SetFocus();
+  PumpMessages();
+  for (const SStep& step : steps) {
+    SimulateKeyStroke(step.key, step.modifiers);
+    PumpMessages();
+    shows(step.page, step.what);
+    EXPECT_EQ(CWnd::GetFocus(), tabs) << step.what << " took the keyboard off the tabs";
+  }
+  EXPECT_EQ(TabStrokes(0, 2), (std::vector<int>{kNumber, kAddress})) << "Tab did not go into the page";
+  EXPECT_EQ(TabStrokes(0, 1), (std::vector<int>{int(tabs->GetDlgCtrlID())})) << "Tab did not go round";
+  first.GetDlgItem(kNumber)->SetFocus();
+  SimulateKeyStroke(VK_TAB, MK_CONTROL);
+  PumpMessages();
+  shows(1, "Ctrl+Tab in the page");
+  EXPECT_EQ(CWnd::GetFocus(), tabs) << "the keyboard stayed on the hidden page";
+  EXPECT_EQ(log, (std::vector<std::string>{"active 131", "active 132", "active 131", "active 132", "active 131",
+                                           "active 132", "active 131", "active 132"}));
 }
 
 TEST_F(TabbedSheet, TabTextsChangeByMessageAndPagesCanBeRemoved) {

@@ -1,0 +1,213 @@
+// The main window's tab sheet worked from the keyboard after a download, which leaves the
+// keyboard on the tabs: Left and Right on the tabs, Ctrl+Tab and Ctrl+Shift+Tab anywhere in the
+// sheet show another page, and the page shown is always the one whose tab is selected; Tab goes
+// from the tabs into the measurement page's grid, which then has a focus cell and takes the
+// arrows, Ctrl+A, Return, F2 and Shift+F10 as after a click. Offscreen the keys are handed to the
+// program as the window system hands them; on a real X server under a window manager they come
+// from the server itself (through xdotool). Pictures of the main window are kept in
+// ZD_PICTURE_FOLDER when it is set.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/ZedoDoc.h"
+#include "grid/CellGrid.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/WindowImage.h"
+#include "tests/app/ShellFixture.h"
+#include "tests/document/MeasFixtures.h"
+#include "tests/platform/ui_xserver/WaitForCondition.h"
+#include "views/TabGrid.h"
+#include "views/TabSheet.h"
+#include "views/TabSummary.h"
+
+namespace {
+
+bool OnXServer() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return platform && std::string(platform) == "xcb";
+}
+
+// A key as the user types it: the xdotool name on the X server, else the virtual key with the
+// MK_ modifiers.
+struct SKey {
+  const char* xdotool;
+  UINT virtualKey;
+  UINT modifiers;
+};
+
+constexpr SKey kTab{"Tab", VK_TAB, 0};
+constexpr SKey kLeft{"Left", VK_LEFT, 0};
+constexpr SKey kRight{"Right", VK_RIGHT, 0};
+constexpr SKey kDown{"Down", VK_DOWN, 0};
+constexpr SKey kReturn{"Return", VK_RETURN, 0};
+constexpr SKey kF2{"F2", VK_F2, 0};
+constexpr SKey kEscape{"Escape", VK_ESCAPE, 0};
+constexpr SKey kCtrlA{"ctrl+a", 'A', MK_CONTROL};
+constexpr SKey kCtrlTab{"ctrl+Tab", VK_TAB, MK_CONTROL};
+constexpr SKey kCtrlShiftTab{"ctrl+shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT};
+constexpr SKey kShiftF10{"shift+F10", VK_F10, MK_SHIFT};
+
+// The rows menu of the gripper column: expand all, collapse all, all into the summary, none.
+constexpr UINT kExpandAll = 1;
+
+class TabSheetKeys : public ShellTest {
+ protected:
+  void SetUp() override {
+    Start();
+    Frame().MoveWindow(0, 0, 1000, 700);
+    Frame().ShowWindow(SW_SHOW);
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &Frame(); }))
+        << "the main window never became active";
+    if (OnXServer()) PointAtStatusBar();
+    Download(3);
+    if (const char* folder = std::getenv("ZD_PICTURE_FOLDER")) {
+      m_pictures = folder;
+      std::filesystem::create_directories(m_pictures);
+    }
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == Tabs(); }))
+        << "the keyboard is not on the tabs after the download";
+  }
+
+  // A window manager whose focus follows the pointer gives the keyboard to the window under it:
+  // the pointer rests on the status bar, clear of the grid's tips.
+  void PointAtStatusBar() {
+    CRect frame;
+    Frame().GetWindowRect(frame);
+    const std::string move = "xdotool mousemove " + std::to_string(frame.CenterPoint().x) + " " +
+                             std::to_string(frame.bottom - 10);
+    ASSERT_EQ(std::system(move.c_str()), 0) << move;
+  }
+
+  void Download(int count) {
+    std::vector<BYTE> bytes;
+    for (int i = 0; i < count; ++i) {
+      const std::vector<BYTE> raw = CRawRecord().Id(unsigned(1001 + i)).Bytes();
+      bytes.insert(bytes.end(), raw.begin(), raw.end());
+    }
+    const SMeasDeviceInfo device = DeviceBlock(16000);
+    ASSERT_TRUE(Frame().GetDocument().AddDownloadedData(bytes.data(), bytes.size(), &device));
+    PumpMessages();
+  }
+
+  CTabSheet& Sheet() { return *Frame().GetChildView()->GetTabSheet(); }
+  CTabCtrl* Tabs() { return Sheet().GetTabControl(); }
+  CTabGrid* GridPage() { return Frame().GetChildView()->GetGridPage(); }
+  CTabSummary* SummaryPage() { return Frame().GetChildView()->GetSummaryPage(); }
+  CCellGrid& Grid() { return GridPage()->GetGrid(); }
+
+  // Types the key and waits until the program shows what it should; false when it never does.
+  static bool Type(const SKey& key, const std::function<bool()>& until) {
+    if (OnXServer()) {
+      const std::string command = std::string("xdotool key ") + key.xdotool;
+      if (std::system(command.c_str()) != 0) return false;
+    } else {
+      SimulateKeyStroke(key.virtualKey, key.modifiers);
+    }
+    return WaitFor(until);
+  }
+
+  bool Shows(CPropertyPage* page) {
+    return Sheet().GetActivePage() == page && page->IsWindowVisible();
+  }
+  // The page is the active one, shown, and its tab is the selected one; the other page is hidden.
+  void ExpectShown(CPropertyPage* page, const std::string& after) {
+    CPropertyPage* other = page == GridPage() ? static_cast<CPropertyPage*>(SummaryPage()) : GridPage();
+    EXPECT_EQ(Sheet().GetActivePage(), page) << after << ": another page is the active one";
+    EXPECT_TRUE(page->IsWindowVisible()) << after << ": the page is not shown";
+    EXPECT_FALSE(other->IsWindow() && other->IsWindowVisible()) << after << ": the other page shows too";
+    EXPECT_EQ(Tabs()->GetCurSel(), Sheet().GetPageIndex(page)) << after << ": another tab is selected";
+  }
+
+  void Keep(const std::string& name) {
+    if (m_pictures.empty()) return;
+    Frame().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(100);
+    EXPECT_TRUE(SaveWindowImage(&Frame(), CString::FromUtf8(m_pictures + "/" + name + ".png")));
+    if (!OnXServer()) return;
+    CRect area;
+    Frame().GetWindowRect(area);
+    EXPECT_TRUE(SaveScreenImage(area, CString::FromUtf8(m_pictures + "/" + name + "-screen.png")));
+  }
+
+  std::string m_pictures;
+};
+
+TEST_F(TabSheetKeys, TheKeysOnTheTabsShowThePageOfTheTabSelected) {
+  struct SStep {
+    const char* what;
+    SKey key;
+    bool summary;  // the page the key shows: the summary, else the measurement page
+  };
+  const SStep steps[] = {
+      {"Right on the tabs", kRight, true},
+      {"Left on the tabs", kLeft, false},
+      {"Ctrl+Tab", kCtrlTab, true},
+      {"Ctrl+Tab on the last page", kCtrlTab, false},
+      {"Ctrl+Shift+Tab on the first page", kCtrlShiftTab, true},
+      {"Ctrl+Shift+Tab", kCtrlShiftTab, false},
+  };
+  for (const SStep& step : steps) {
+    CPropertyPage* page = step.summary ? static_cast<CPropertyPage*>(SummaryPage()) : GridPage();
+    Type(step.key, [&] { return Shows(page); });
+    ExpectShown(page, step.what);
+    if (step.summary && !step.key.modifiers) Keep("summary-by-right-arrow");
+    EXPECT_EQ(CWnd::GetFocus(), Tabs()) << step.what << " took the keyboard off the tabs";
+  }
+
+  // From inside the measurement page, whose hidden grid cannot keep the keyboard.
+  ASSERT_TRUE(Type(kTab, [&] { return CWnd::GetFocus() == &Grid(); })) << "Tab did not reach the grid";
+  Type(kCtrlTab, [&] { return Shows(SummaryPage()); });
+  ExpectShown(SummaryPage(), "Ctrl+Tab in the grid");
+  EXPECT_EQ(CWnd::GetFocus(), Tabs()) << "the keyboard did not go to the tabs as the grid went";
+}
+
+TEST_F(TabSheetKeys, TabFromTheTabsGoesIntoTheGridWhichTakesTheKeys) {
+  ASSERT_TRUE(Type(kTab, [&] { return CWnd::GetFocus() == &Grid(); })) << "Tab did not reach the grid";
+  // The top row's first cell that frames the focus: the gripper beside it shows none.
+  EXPECT_EQ(Grid().GetFocusCell(), CCellAddr(1, 1)) << "the grid shows no focus cell";
+  Keep("grid-focus-cell-by-tab");
+
+  Type(kDown, [&] { return Grid().GetFocusCell() == CCellAddr(3, 1); });
+  EXPECT_EQ(Grid().GetFocusCell(), CCellAddr(3, 1)) << "Down did not move to the second test's row";
+  EXPECT_TRUE(Grid().IsCellSelected(3, 4)) << "Down did not select the row it went to";
+  EXPECT_FALSE(Grid().IsCellSelected(1, 4));
+  Keep("grid-after-down");
+
+  Type(kCtrlA, [&] { return Grid().IsCellSelected(1, 4) && Grid().IsCellSelected(5, 4); });
+  EXPECT_TRUE(Grid().IsCellSelected(1, 4) && Grid().IsCellSelected(5, 4)) << "Ctrl+A did not select all";
+
+  // Return belongs to the sheet, which has no default button, as after a click: the grid keeps
+  // the keyboard and its focus cell. F2 opens the ID's editor; Escape closes it unchanged.
+  const DWORD id = Frame().GetDocument().GetId(1);
+  Type(kRight, [&] { return Grid().GetFocusCell() == CCellAddr(3, 2); });
+  ASSERT_EQ(Grid().GetFocusCell(), CCellAddr(3, 2)) << "Right did not go to the ID";
+  Type(kReturn, [&] { return CWnd::GetFocus() == &Grid(); });
+  EXPECT_EQ(Grid().GetFocusCell(), CCellAddr(3, 2)) << "Return moved the focus cell";
+  Type(kF2, [&] { return Grid().GetCell(3, 2)->IsEditing() != FALSE; });
+  EXPECT_TRUE(Grid().GetCell(3, 2)->IsEditing()) << "F2 opened no editor on the ID";
+  Type(kEscape, [&] { return !Grid().GetCell(3, 2)->IsEditing() && CWnd::GetFocus() == &Grid(); });
+  EXPECT_EQ(CWnd::GetFocus(), &Grid()) << "Escape did not give the keyboard back to the grid";
+  EXPECT_EQ(Frame().GetDocument().GetId(1), id) << "Escape changed the ID";
+
+  // Shift+F10 on the gripper offers the rows menu; Expand all opens every test's curve.
+  Type(kLeft, [&] { return Grid().GetFocusCell() == CCellAddr(3, 1); });
+  Type(kLeft, [&] { return Grid().GetFocusCell() == CCellAddr(3, 0); });
+  ASSERT_EQ(Grid().GetFocusCell(), CCellAddr(3, 0)) << "Left did not go to the gripper";
+  answers.AddPopupMenuAnswer(kExpandAll);
+  Type(kShiftF10, [&] { return !answers.GetPopupMenus().empty(); });
+  ASSERT_EQ(answers.GetPopupMenus().size(), 1u) << "Shift+F10 opened no menu";
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetDocument().IsExpanded(0); }));
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_TRUE(Frame().GetDocument().IsExpanded(index)) << "test " << index << " was not opened";
+    EXPECT_GT(Grid().GetRowHeight(2 * index + 2), 0) << "the curve row of test " << index << " stayed shut";
+  }
+  Keep("grid-expanded-by-keys");
+}
+
+}  // namespace
