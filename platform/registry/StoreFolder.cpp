@@ -122,9 +122,8 @@ CString CStoreFolder::FileKeptText(const char* name, const std::string& reason,
 CString CStoreFolder::UnreadableText(const char* name, const std::string& reason) const {
   CString text;
   text.Format(
-      u"The settings file %s cannot be read (%s), so no settings are read from it, and none are saved until "
-      u"it "
-      u"can be read.",
+      u"The settings file %s cannot be read (%s), so no settings are read from it, and none are saved "
+      u"until it can be read.",
       FromSystemPath(m_path + "/" + name), FromSystemPath(reason));
   return text;
 }
@@ -132,10 +131,9 @@ CString CStoreFolder::UnreadableText(const char* name, const std::string& reason
 CString CStoreFolder::SavedWithoutLockText(const char* lockName, const std::string& reason) const {
   CString text;
   text.Format(
-      u"The settings are saved in the folder %s without a lock, since its file system grants none (%s cannot "
-      u"be "
-      u"locked: %s): a setting that another running copy of the program changes at the same time may be "
-      u"lost.",
+      u"The settings are saved in the folder %s without a lock, since its file system grants none (%s "
+      u"cannot be locked: %s): a setting that another running copy of the program changes at the same "
+      u"time may be lost.",
       FromSystemPath(m_path), FromSystemPath(lockName), FromSystemPath(reason));
   return text;
 }
