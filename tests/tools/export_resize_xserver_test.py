@@ -4,7 +4,7 @@ picture-export of a project of TESTS tests ("Headers and details") runs under Xv
 (with --window-manager under twm on it) in a main window 638 pixels wide. Once the progress
 dialog shows and the page under it is painted, xdotool makes the main window 900 pixels wide.
 The export holds up the program's event loop all along, yet the area the resize added must show
-painted (the page's white, the bars' face colour: not the server's black) within two seconds of
+painted (the page's white, the bars' face colour: not the server's black) within four seconds of
 the X server showing the new size, while the export still runs; and the export must still make
 its picture. The main window is read with xwd; its reads before and after the resize are kept as
 PNG pictures in OUT for a person to look at. Exits 77 (skipped) when Xvfb, xdotool, xwd or the
@@ -36,8 +36,11 @@ WIDTH, HEIGHT, WIDER = 638, 700, 900
 GRID_ROW = (242, 245, 253)
 # Long enough for a loaded machine's X server and window manager to show a window.
 SHOWN_WITHIN = 60.0
-# The area the resize added is painted this long (seconds) after the server shows the new size.
-PAINTED_WITHIN = 2.0
+# The area the resize added is painted this long (seconds) after the server shows the new size:
+# a program that paints while its export runs does so within a fraction of a second, and one that
+# waits for the export's end never does; the margin is for the reads of the window with xwd, each
+# of which a busy machine can stretch to a good part of a second.
+PAINTED_WITHIN = 4.0
 # Pixels darker than this in every channel are the server's black.
 BLACK = 16
 # Read every SAMPLE pixels.
