@@ -109,8 +109,8 @@ constexpr UINT kFinalResult = WM_USER + 112;
 // The calibration dialog with the device thread running and a simulated 16 kN ZD-2 of current
 // firmware on a pseudo-terminal mapped to COM 63, streaming 20 live frames a second. Time runs
 // twenty times faster: a cycle of twenty steps takes about 210 s of its time, and the reader
-// takes five seconds of silence (250 ms of real time, which a loaded machine keeps) for a lost
-// instrument. The settings store starts without a pause between cycles.
+// takes five seconds of silence for a lost instrument (its first two seconds pass in real time,
+// as in every time-out, so that a loaded machine's pauses are not taken for silence). The settings store starts without a pause between cycles.
 class CalibrationDialog : public ::testing::Test {
  protected:
   CTimeScaleOverride timeScale{20};
