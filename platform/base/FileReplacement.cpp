@@ -144,7 +144,8 @@ CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) 
 CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target)
     : CFileReplacement(folderFd, name, target, kKeptMode) {}
 
-CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target, mode_t ownMode)
+CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target,
+                                   mode_t ownMode)
     : m_strTarget(target), m_name(name), m_ownMode(ownMode) {
   // A folder held for its path alone is opened for what a commit does with it (syncing it).
   m_folder = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -28,7 +28,8 @@ bool IsProbeFile(int folderFd, std::string_view name) {
   const std::string prefix = RandomNamePrefix(kProbeName, kProbeEnding);
   if (name.size() != prefix.size() + kRandomNameLength + kProbeEnding.size() || !name.starts_with(prefix) ||
       !name.ends_with(kProbeEnding) ||
-      name.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) != std::string_view::npos)
+      name.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) !=
+          std::string_view::npos)
     return false;
   struct stat entry {};
   return ::fstatat(folderFd, std::string(name).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -43,7 +43,8 @@ std::vector<std::string> ProbeNames(const std::string& folder) {
 // Whether the call removes a probe's file; the call is made in this process, so its path is
 // readable here.
 bool RemovesAProbe(const seccomp_data& call) {
-  return call.nr == __NR_unlinkat && std::string(reinterpret_cast<const char*>(call.args[1])).ends_with(".probe");
+  return call.nr == __NR_unlinkat &&
+         std::string(reinterpret_cast<const char*>(call.args[1])).ends_with(".probe");
 }
 
 // Runs a probe of the folder in a child process whose unnamed files are refused, and whose
@@ -103,7 +104,8 @@ TEST(ProbeLeftovers, AreRemovedAtTheNextProbeWhileNoOtherProbeIsUnderWay) {
   const bool handed = ::read(held[0], &byte, 1) == 1;
   if (!handed) {
     ::close(release[1]);
-    if (WaitForChild(probing) == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
+    if (WaitForChild(probing) == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process hand over its calls";
     FAIL() << "the other probe did not make its file";
   }
 
@@ -119,7 +121,8 @@ TEST(ProbeLeftovers, AreRemovedAtTheNextProbeWhileNoOtherProbeIsUnderWay) {
   EXPECT_EQ(WaitForChild(probing, std::chrono::seconds(20)), 0);
 
   EXPECT_EQ(Probe(folder, [] {}), 0) << "a probe with nobody else probing";
-  EXPECT_EQ(ProbeNames(folder), staying) << "the killed process's probe file was not removed, or more with it";
+  EXPECT_EQ(ProbeNames(folder), staying)
+      << "the killed process's probe file was not removed, or more with it";
   EXPECT_TRUE(std::filesystem::exists(folder + "/registry.txt"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/second-name"));
 }

@@ -311,8 +311,8 @@ TEST(RegistryStoreFiles, TheUsersOwnLinkToTheLockFileIsRefused) {
   EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << "the lock file was read as the settings";
   EXPECT_TRUE(RegSetDword(kFilesTestKey, u"B", 2));
   EXPECT_TRUE(RegSetDword(kFilesTestKey, u"B", 3));
-  EXPECT_EQ(told.texts,
-            std::vector<CString>{FileRefusal("it is a link to registry.lock, the settings store's lock file")});
+  EXPECT_EQ(told.texts, std::vector<CString>{
+                            FileRefusal("it is a link to registry.lock, the settings store's lock file")});
   ExpectUsersOwnFile("after the writes");
   EXPECT_EQ(RegEnumValueNames(kFilesTestKey), std::vector<CString>{u"B"});
   EXPECT_EQ(ReadFileText(lock), held) << "the lock file was replaced";

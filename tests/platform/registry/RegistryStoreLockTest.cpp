@@ -264,7 +264,8 @@ TEST(RegistryStoreLock, ASettingsLinkToTheLockFileLosesNoValueOfChangesAtOnce) {
       [&](const seccomp_data& call) {
         // The call is the store's, made in this process: its path is readable here.
         if (call.nr == __NR_openat) {
-          if ((call.args[2] & O_PATH) != 0 && std::strcmp(reinterpret_cast<const char*>(call.args[1]), "registry.lock") == 0)
+          if ((call.args[2] & O_PATH) != 0 &&
+              std::strcmp(reinterpret_cast<const char*>(call.args[1]), "registry.lock") == 0)
             looked = true;
         } else if (looked && !changedMeanwhile.exchange(true)) {
           char byte = 0;
@@ -282,7 +283,8 @@ TEST(RegistryStoreLock, ASettingsLinkToTheLockFileLosesNoValueOfChangesAtOnce) {
     WaitForChild(other);
     GTEST_SKIP() << "this machine does not let a process hand over its calls";
   }
-  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "the change was not saved" : "the other process made no change meanwhile");
+  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "the change was not saved"
+                                         : "the other process made no change meanwhile");
   EXPECT_EQ(WaitForChild(other, std::chrono::seconds(20)), 0) << "the other process's change was not saved";
   for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
   DWORD b = 0, c = 0;
