@@ -296,9 +296,13 @@ int CFileReplacement::Commit() {
       if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
   }
   // Given whether or not a file was there, since the umask may have taken bits of it at the
-  // creation. What a file system that cannot set modes shows instead is the caller's to judge.
-  if (m_ownMode != kKeptMode && ::fchmod(m_temp, m_ownMode) != 0 && !CannotSetModes(errno))
-    return Failed(errno);
+  // creation. A file system that cannot set modes keeps those it shows, as long as they open the
+  // file up no more than the old file's did, as with the old file's mode.
+  if (m_ownMode != kKeptMode && ::fchmod(m_temp, m_ownMode) != 0) {
+    if (!CannotSetModes(errno)) return Failed(errno);
+    if (exists)
+      if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
+  }
   if (::fsync(m_temp) != 0) return Failed(errno);
   if (const int error = NameTemp()) return Failed(error);
   if (const int error = Rename()) return Failed(error);

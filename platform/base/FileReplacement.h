@@ -57,7 +57,8 @@ class CFileReplacement {
   CFileReplacement(int folderFd, const std::string& name, const CString& target);
   // The same for a file that is its owner's alone whatever the file it replaces shows or the
   // umask: the new file gets `ownMode` instead of the old file's mode. Where the file system
-  // cannot set modes, it keeps those it shows, which the caller judges.
+  // cannot set modes, it keeps those it shows, as long as they give others no more than the old
+  // file's did.
   CFileReplacement(int folderFd, const std::string& name, const CString& target, mode_t ownMode);
   ~CFileReplacement();
   CFileReplacement(const CFileReplacement&) = delete;
