@@ -142,7 +142,11 @@ CFileReplacement::CFileReplacement(const CString& target) : m_strTarget(target) 
 }
 
 CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target)
-    : m_strTarget(target), m_name(name) {
+    : CFileReplacement(folderFd, name, target, kKeptMode) {}
+
+CFileReplacement::CFileReplacement(int folderFd, const std::string& name, const CString& target,
+                                   mode_t ownMode)
+    : m_strTarget(target), m_name(name), m_ownMode(ownMode) {
   // A folder held for its path alone is opened for what a commit does with it (syncing it).
   m_folder = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int error = m_folder < 0 ? errno : TakeEntry();
@@ -202,7 +206,7 @@ int CFileReplacement::TakeEntry() {
 // which tells it from a dead leftover; an errno value.
 int CFileReplacement::CreateTemp() {
   RemoveDeadLeftovers(m_folder, m_name);
-  const mode_t mode = m_bTargetExisted ? 0600 : 0666;
+  const mode_t mode = m_ownMode != kKeptMode ? m_ownMode : m_bTargetExisted ? 0600 : 0666;
   // An unnamed file is linked in at the commit through its entry under /proc.
   if (::access("/proc/self/fd", X_OK) == 0) {
     m_temp = ::openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -288,7 +292,16 @@ int CFileReplacement::Commit() {
     KeepOwner(m_temp, old);
     // After the owner, since a change of owner clears the set-id bits. A file readable by its
     // owner alone must not become readable by others through a save.
-    if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
+    if (m_ownMode == kKeptMode)
+      if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
+  }
+  // Given whether or not a file was there, since the umask may have taken bits of it at the
+  // creation. A file system that cannot set modes keeps those it shows, as long as they open the
+  // file up no more than the old file's did, as with the old file's mode.
+  if (m_ownMode != kKeptMode && ::fchmod(m_temp, m_ownMode) != 0) {
+    if (!CannotSetModes(errno)) return Failed(errno);
+    if (exists)
+      if (const int error = GiveMode(m_temp, old.st_mode & 07777)) return Failed(error);
   }
   if (::fsync(m_temp) != 0) return Failed(errno);
   if (const int error = NameTemp()) return Failed(error);

@@ -41,6 +41,8 @@
 // written, and Commit checks the target again before the rename, since it may have changed while
 // the file was written.
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/base/FileHandle.h"
@@ -53,6 +55,11 @@ class CFileReplacement {
   // judged the way there has found it: the name is not followed, and only a regular file (or a
   // name not there yet) is replaced. `target` is the name to show the user.
   CFileReplacement(int folderFd, const std::string& name, const CString& target);
+  // The same for a file that is its owner's alone whatever the file it replaces shows or the
+  // umask: the new file gets `ownMode` instead of the old file's mode. Where the file system
+  // cannot set modes, it keeps those it shows, as long as they give others no more than the old
+  // file's did.
+  CFileReplacement(int folderFd, const std::string& name, const CString& target, mode_t ownMode);
   ~CFileReplacement();
   CFileReplacement(const CFileReplacement&) = delete;
   CFileReplacement& operator=(const CFileReplacement&) = delete;
@@ -92,6 +99,9 @@ class CFileReplacement {
   int m_folder = -1;
   std::string m_name;
   bool m_bTargetExisted = false;
+  // The mode the new file gets instead of the old file's, or kKeptMode.
+  static constexpr mode_t kKeptMode = mode_t(-1);
+  mode_t m_ownMode = kKeptMode;
   int m_temp = -1;
   // The temporary file's name in the folder; empty while it has none.
   std::string m_tempName;

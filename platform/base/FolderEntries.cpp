@@ -121,12 +121,9 @@ bool NoLocksToBeHad(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
 }
 
-// Whether the file system answered that it cannot set modes at all (a FAT file system answers
-// ENOSYS through FUSE and EPERM through the kernel's own driver) or will not set this one,
-// rather than that something failed.
-bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
-
 }  // namespace
+
+bool CannotSetModes(int error) { return error == ENOSYS || error == EPERM || error == EOPNOTSUPP; }
 
 int LockForWriting(int fd) {
   const int error = LockFile(fd, F_WRLCK);

@@ -78,6 +78,11 @@ int LockForWriting(int fd);
 // Whether a lock was refused since another open file holds one in its way.
 bool HeldElsewhere(int error);
 
+// Whether a change of mode failed since the file system cannot set modes at all (a FAT file
+// system answers ENOSYS through FUSE and EPERM through the kernel's own driver) or will not set
+// this one, rather than since something failed.
+bool CannotSetModes(int error);
+
 // Gives the new file `mode` (its permission bits); 0 or an errno value. Where the file system
 // cannot set modes, the file keeps those it has as long as they give others nothing, and set no
 // id, that `mode` does not: writing then goes on, and never opens a file up.

@@ -48,13 +48,17 @@ SNameStamp NameStampOf(const struct stat& name, const struct stat* named) {
 }
 
 // Whether the mode of the file of that status, the name itself in the settings folder, is all
-// that keeps it from passing, and says nothing (ShownModes.h): the folder lets nobody else in and
-// its file system keeps no modes. Looked at only for such a file, as the look makes a file.
-bool ModeSaysNothing(int folderFd, const struct stat& file, const SAccountFiles& accounts) {
+// that keeps it from passing, and may say nothing (ShownModes.h): the folder lets nobody else in.
+// Then whether it says nothing, as its file system keeps no modes, is `saysNothing`; the errno
+// value of why that cannot be told (no file can be made in the folder to learn it), or 0, is
+// returned. Looked at only for such a file, as the look makes a file.
+int ModeSaysNothing(int folderFd, const struct stat& file, const SAccountFiles& accounts, bool& saysNothing) {
   const uid_t user = ::geteuid();
-  return S_ISREG(file.st_mode) && !JudgeFile(file, nullptr, {}, user, accounts).empty() &&
-         JudgeFile(WithoutOthersBits(file), nullptr, {}, user, accounts).empty() &&
-         FolderLetsNobodyElseIn(folderFd) && FileSystemKeepsNoModes(folderFd);
+  int unmadeError = 0;
+  saysNothing = S_ISREG(file.st_mode) && !JudgeFile(file, nullptr, {}, user, accounts).empty() &&
+                JudgeFile(WithoutOthersBits(file), nullptr, {}, user, accounts).empty() &&
+                FolderLetsNobodyElseIn(folderFd) && FileSystemKeepsNoModes(folderFd, unmadeError);
+  return unmadeError;
 }
 
 }  // namespace
@@ -67,7 +71,8 @@ SNameStamp StampOfName(int folderFd, const char* name) {
   return NameStampOf(entry, found ? &named : nullptr);
 }
 
-CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts)
+CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts,
+                         const char* lockName)
     : m_way(folderFd, name, accounts) {
   if (!m_way.IsThere()) return;
   m_there = true;
@@ -75,12 +80,20 @@ CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAcco
   const bool link = S_ISLNK(entry.st_mode);
   const struct stat* named = link ? m_way.FileStatus() : nullptr;
   SetStamp(entry, named);
-  m_modeSaysNothing = !link && ModeSaysNothing(folderFd, entry, accounts);
+  if (!link) m_modeUnjudged = ModeSaysNothing(folderFd, entry, accounts, m_modeSaysNothing);
   // Judged by its status first, what fails is never opened: a pipe or a device is left alone, and
   // a file of another user's is named even where the user could not open it.
   m_refusal = JudgeFile(Judged(entry), named, {}, ::geteuid(), accounts);
   if (!IsRefused()) m_refusal = m_way.Refusal();
+  if (!IsRefused() && link && named) RefuseLockFile(folderFd, lockName, *named);
   if (IsRefused() || !m_way.FileStatus()) return;
+  // A mode that may only be shown is not judged, nor the file read, while no file can be made to
+  // tell: the file is neither read nor moved aside for that mode, and why no file can be made is
+  // what keeps it from being opened.
+  if (m_modeUnjudged != 0) {
+    m_openError = m_modeUnjudged;
+    return;
+  }
   m_fd = ::openat(m_way.FolderFd(), m_way.FileName().c_str(),
                   access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
   struct stat opened {};
@@ -94,6 +107,10 @@ CJudgedFile::CJudgedFile(int folderFd, const char* name, int access, const SAcco
     Judge(entry, &opened, accounts);
   else
     Judge(opened, nullptr, accounts);
+  if (link && !IsRefused()) {
+    RefuseLockFile(folderFd, lockName, opened);
+    if (IsRefused()) ::close(Release());
+  }
 }
 
 CJudgedFile::~CJudgedFile() {
@@ -111,7 +128,7 @@ void CJudgedFile::SetStamp(const struct stat& name, const struct stat* named) {
 }
 
 struct stat CJudgedFile::Judged(const struct stat& status) const {
-  return m_modeSaysNothing ? WithoutOthersBits(status) : status;
+  return m_modeSaysNothing || m_modeUnjudged != 0 ? WithoutOthersBits(status) : status;
 }
 
 void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts) {
@@ -122,6 +139,12 @@ void CJudgedFile::Judge(const struct stat& name, const struct stat* named, const
   else
     m_refusal = JudgeFile(Judged(name), named, aclBytes, ::geteuid(), accounts);
   if (IsRefused()) ::close(Release());
+}
+
+void CJudgedFile::RefuseLockFile(int folderFd, const char* lockName, const struct stat& file) {
+  struct stat lock {};
+  if (lockName && ::fstatat(folderFd, lockName, &lock, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(lock, file))
+    m_refusal = std::string("it is a link to ") + lockName + ", the settings store's lock file";
 }
 
 SSetAside SetAsideJudged(int folderFd, const char* name, const CJudgedFile& judged, bool keptOnly) {

@@ -14,7 +14,9 @@
 //
 // A file's mode that lets others write is no fault where it says nothing (ShownModes.h): the file
 // is the name itself, in a settings folder that lets nobody else in, on a file system that keeps
-// no modes.
+// no modes. Where no file can be made to learn whether the file system keeps modes (a full disk
+// or quota, a file system mounted read-only), such a file is neither refused nor opened: it
+// cannot be opened for the reason no file can be made, and is looked at again at the next use.
 
 #include <string>
 
@@ -39,7 +41,11 @@ SNameStamp StampOfName(int folderFd, const char* name);
 class CJudgedFile {
  public:
   // Opens the name in the folder for `access` (O_RDONLY or O_RDWR) where what is there passes.
-  CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts);
+  // `lockName`, where given, names the store's lock file in the folder: a link that leads to it
+  // fails, since the settings and the lock are never one file (a save replaces the settings file,
+  // which would take the lock's file off its name, and the lock clears away what is not its own).
+  CJudgedFile(int folderFd, const char* name, int access, const SAccountFiles& accounts,
+              const char* lockName = nullptr);
   ~CJudgedFile();
   CJudgedFile(const CJudgedFile&) = delete;
   CJudgedFile& operator=(const CJudgedFile&) = delete;
@@ -51,7 +57,8 @@ class CJudgedFile {
   const std::string& Refusal() const { return m_refusal; }
   // Open on the file where it passes and could be opened, else -1.
   int Fd() const { return m_fd; }
-  // The errno value of the failed open of a file that passed its judgement by status, else 0.
+  // The errno value of the failed open of a file that passed its judgement by status, else 0:
+  // also of why no file could be made to judge a mode that may only be shown.
   int OpenError() const { return m_openError; }
   // Hands the descriptor to the caller, who closes it.
   int Release();
@@ -71,12 +78,17 @@ class CJudgedFile {
   struct stat Judged(const struct stat& status) const;
   // Judges the open file, given as `named` where the name is a link, else as `name`.
   void Judge(const struct stat& name, const struct stat* named, const SAccountFiles& accounts);
+  // Refuses the file of that status where it is the file under the folder's name `lockName`.
+  void RefuseLockFile(int folderFd, const char* lockName, const struct stat& file);
 
   CJudgedWay m_way;
   int m_fd = -1;
   int m_openError = 0;
   bool m_there = false;
   bool m_modeSaysNothing = false;
+  // The errno value of why no file could be made to tell whether the mode says nothing, where the
+  // mode alone fails the file; else 0.
+  int m_modeUnjudged = 0;
   std::string m_refusal;
   SNameStamp m_stamp;
 };

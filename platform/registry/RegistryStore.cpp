@@ -28,6 +28,8 @@ namespace {
 
 constexpr char kStoreFile[] = "registry.txt";
 constexpr char kLockFile[] = "registry.lock";
+// The settings file is its user's alone.
+constexpr mode_t kStoreFileMode = 0600;
 
 struct SKey {
   CString path;
@@ -303,7 +305,7 @@ SWholeRead ReadJudged(const CJudgedFile& file, std::string& bytes) {
 
 SStoreVersion Load(const CStoreFolder& folder) {
   SStoreVersion version;
-  const CJudgedFile file(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
+  const CJudgedFile file(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System(), kLockFile);
   version.stamp = file.Stamp();
   std::string refusal = file.Refusal();
   std::string bytes;
@@ -369,7 +371,7 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   // What fails the judgement of a file of the folder goes, a link as a link: the user's own file
   // takes its name, and no planted link leads the save onto a file of somebody else's. A file of
   // the user's own is kept beside (JudgedFile.h).
-  const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System());
+  const CJudgedFile current(folder.Fd(), kStoreFile, O_RDONLY, SAccountFiles::System(), kLockFile);
   const bool setAside = current.IsRefused() || IsTooLarge(current.Fd());
   // A file that the store would refuse at its next read for the mode it is shown with would be
   // kept beside then, and made again at every save.
@@ -379,17 +381,14 @@ std::string Save(const CStoreFolder& folder, const Store& store) {
   if (setAside)
     if (const int error = SetAsideJudged(folder.Fd(), kStoreFile, current).error)
       return std::generic_category().message(error);
-  // A replacement keeps the mode of the file it replaces: the first version is made the user's
-  // alone before it is written. Empty, it holds the same store as no file.
-  const int first =
-      ::openat(folder.Fd(), kStoreFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (first >= 0) ::close(first);
   // The file is replaced where the judgement found it, through the way it judged; an entry set
-  // aside has given way to the user's own file in the folder itself.
+  // aside has given way to the user's own file in the folder itself. The settings file is the
+  // user's alone, whatever mode the file it replaces shows (a file system that keeps no modes
+  // may show every file writable by all, and pass a change of mode on) and whatever the umask.
   if (!setAside && current.WayError() != 0) return std::generic_category().message(current.WayError());
   CFileReplacement replacement(setAside ? folder.Fd() : current.FileFolderFd(),
                                setAside ? std::string(kStoreFile) : current.FileName(),
-                               FromSystemPath(folder.PathOf(kStoreFile)));
+                               FromSystemPath(folder.PathOf(kStoreFile)), kStoreFileMode);
   CFileHandle file;
   if (const int error = replacement.OpenTemp(file, CFileHandle::ACCESS_WRITE, 0))
     return ReasonOfFailure(replacement.GetSystemError(), error);

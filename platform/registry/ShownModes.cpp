@@ -1,6 +1,8 @@
 #include "platform/registry/ShownModes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,37 +15,102 @@
 
 namespace {
 
+constexpr char kProbeName[] = "registry";
 constexpr std::string_view kProbeEnding = ".probe";
 
+// How many interruptions by a signal a wait for the folder's lock bears: far more than a signal
+// that merely comes often during the short wait brings.
+constexpr int kGuardInterruptionsBorne = 1000;
+
+// Whether the folder's entry of that name is a probe's file: the random name of one, a regular
+// file of the user's with no other name.
+bool IsProbeFile(int folderFd, std::string_view name) {
+  const std::string prefix = RandomNamePrefix(kProbeName, kProbeEnding);
+  if (name.size() != prefix.size() + kRandomNameLength + kProbeEnding.size() || !name.starts_with(prefix) ||
+      !name.ends_with(kProbeEnding) ||
+      name.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) !=
+          std::string_view::npos)
+    return false;
+  struct stat entry {};
+  return ::fstatat(folderFd, std::string(name).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
+}
+
+// Removes the probes' files left in the folder by processes killed while they probed. Called
+// with the folder's lock held alone: no other process is probing there then.
+void RemoveLeftoverProbes(int folderFd) {
+  const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries))
+    if (IsProbeFile(folderFd, entry->d_name)) ::unlinkat(folderFd, entry->d_name, 0);
+  ::closedir(entries);
+}
+
+// Opens the folder and takes its lock, which every process holds, shared, while its probe's
+// file has a name there: where this one gets it alone first, no probe of another process is under
+// way, and the files of probes there are leftovers, which go before the lock is shared. The open
+// folder, its lock held (it goes with its closing); -1 where the file system grants no locks,
+// where nothing is removed and the probe goes on without.
+int GuardProbes(int folderFd) {
+  const int guard = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (guard < 0) return -1;
+  if (::flock(guard, LOCK_EX | LOCK_NB) == 0) {
+    RemoveLeftoverProbes(folderFd);
+  } else if (errno != EWOULDBLOCK) {
+    ::close(guard);
+    return -1;
+  }
+  // Held alone, the lock is shared now; held by others, it is shared with them, or had once
+  // another process is done removing leftovers, which takes it a moment.
+  for (int interruptions = 0; interruptions <= kGuardInterruptionsBorne; ++interruptions) {
+    if (::flock(guard, LOCK_SH) == 0) return guard;
+    if (errno != EINTR) break;
+  }
+  ::close(guard);
+  return -1;
+}
+
 // A file of the user's alone made in the folder and open, without a name (one it had is gone
-// already); -1 where none can be made.
+// already); -1 with errno set where none can be made.
 int MakeProbe(int folderFd) {
   const int unnamed = ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return unnamed;
+  const int guard = GuardProbes(folderFd);
+  int fd = -1;
   for (;;) {
-    const std::string name = RandomName("registry", kProbeEnding);
-    const int fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const std::string name = RandomName(kProbeName, kProbeEnding);
+    fd = ::openat(folderFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd >= 0) ::unlinkat(folderFd, name.c_str(), 0);
-    return fd;
+    break;
   }
+  const int error = errno;
+  if (guard >= 0) ::close(guard);
+  errno = error;
+  return fd;
 }
 
-// The status of a file made in the folder for the user alone, as its file system shows it; false
-// where none can be made.
-bool ShownStatusOfNewFile(int folderFd, struct stat& shown) {
+// The status of a file made in the folder for the user alone, as its file system shows it; 0, or
+// the errno value of why none can be made.
+int ShownStatusOfNewFile(int folderFd, struct stat& shown) {
   const int probe = MakeProbe(folderFd);
-  if (probe < 0) return false;
-  const bool seen = ::fstat(probe, &shown) == 0;
+  if (probe < 0) return errno;
+  const int error = ::fstat(probe, &shown) == 0 ? 0 : errno;
   ::close(probe);
-  return seen;
+  return error;
 }
 
 }  // namespace
 
-bool FileSystemKeepsNoModes(int folderFd) {
+bool FileSystemKeepsNoModes(int folderFd, int& unmadeError) {
   struct stat shown {};
-  return ShownStatusOfNewFile(folderFd, shown) && (shown.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+  unmadeError = ShownStatusOfNewFile(folderFd, shown);
+  return unmadeError == 0 && (shown.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 bool FolderLetsNobodyElseIn(int folderFd) {
@@ -64,7 +131,7 @@ struct stat WithoutOthersBits(const struct stat& status) {
 
 std::string WhyNewFilesWouldBeRefused(int folderFd, const SAccountFiles& accounts) {
   struct stat shown {};
-  if (FolderLetsNobodyElseIn(folderFd) || !ShownStatusOfNewFile(folderFd, shown) ||
+  if (FolderLetsNobodyElseIn(folderFd) || ShownStatusOfNewFile(folderFd, shown) != 0 ||
       (shown.st_mode & (S_IRWXG | S_IRWXO)) == 0)
     return {};
   const std::string refusal = JudgeFile(shown, nullptr, {}, ::geteuid(), accounts);

@@ -14,8 +14,10 @@
 
 // Whether the folder's file system keeps no modes: a file made there for the user alone is shown
 // with bits that let others in. The file is made without a name where the file system allows it,
-// else under a random name that goes at once. False where no file can be made there.
-bool FileSystemKeepsNoModes(int folderFd);
+// else under a random name that goes at once (and that the next such look removes, should its
+// process have been killed before). False where no file can be made there, with `unmadeError`
+// the errno value of why (a full disk or quota, a file system mounted read-only); else it is 0.
+bool FileSystemKeepsNoModes(int folderFd, int& unmadeError);
 
 // Whether the open folder is the user's and lets no other user in: its mode lets neither its group
 // nor the others search it, and it has no access list entries beyond those.

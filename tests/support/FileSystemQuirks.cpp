@@ -4,6 +4,14 @@
 //   ZD_QUIRKS_FILE_MODE   the mode (octal permission bits) that every regular file there is shown
 //                         with, as FAT or CIFS with fixed file modes show them, and that no chmod
 //                         changes (it succeeds, as with FAT's "quiet" option);
+//   ZD_QUIRKS_MODES_SET   set (to anything): a chmod there does change the file's mode, which is
+//                         still shown as ZD_QUIRKS_FILE_MODE gives, as a file system that passes
+//                         the change on to a server that keeps it shows;
+//   ZD_QUIRKS_CREATE_ERROR
+//                         an errno value (a number): every file that an open would make there
+//                         (one without a name, one made exclusively, one whose name is free) is
+//                         refused with it, as on a full disk (ENOSPC) or quota (EDQUOT) or a file
+//                         system mounted read-only (EROFS); files that are there open as before;
 //   ZD_QUIRKS_FAILING_FILE and ZD_QUIRKS_FAILED_READ
 //                         the name of files there, and the first read of such a file in the
 //                         process (1 the first of all) that fails with EIO, as every read after
@@ -12,8 +20,8 @@
 //                         /proc/kmsg with nothing logged, or of a file on a mount whose server
 //                         has gone, waits for ever; opening such a file and looking at its name,
 //                         kind and size go on.
-// The calls a program makes of the C library are answered so: the stat family, the chmod family
-// and read. The folder itself, its subfolders and what lies outside it are left alone.
+// The calls a program makes of the C library are answered so: the stat family, the chmod family,
+// the open family and read. The folder itself, its subfolders and what lies outside it are left alone.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,6 +31,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,12 +103,33 @@ bool ModeKept(int dirfd, const char* name, int flags) {
   char path[PATH_MAX];
   PathAt(dirfd, name, flags, path, sizeof path);
   struct stat status {};
-  return ShownFileMode() >= 0 && InFolder(path) &&
+  return ShownFileMode() >= 0 && !std::getenv("ZD_QUIRKS_MODES_SET") && InFolder(path) &&
          Next<int(int, const char*, struct stat*, int)>("fstatat")(dirfd, name, &status, flags) == 0 &&
          S_ISREG(status.st_mode);
 }
 
 std::atomic<long> readsOfFailingFile{0};
+
+// The errno value with which an open of those flags, of the folder and name given, fails since it
+// would make a file in the quirks folder; 0 where it goes on.
+int CreationError(int dirfd, const char* name, int flags) {
+  const char* error = std::getenv("ZD_QUIRKS_CREATE_ERROR");
+  if (!error || (flags & (O_CREAT | __O_TMPFILE)) == 0) return 0;
+  char path[PATH_MAX];
+  PathAt(dirfd, name, 0, path, sizeof path);
+  if (!InFolder(path)) return 0;
+  struct stat there {};
+  const int follow = flags & O_NOFOLLOW ? AT_SYMLINK_NOFOLLOW : 0;
+  if ((flags & (O_EXCL | __O_TMPFILE)) == 0 &&
+      Next<int(int, const char*, struct stat*, int)>("fstatat")(dirfd, name, &there, follow) == 0)
+    return 0;
+  return std::atoi(error);
+}
+
+// The mode argument of an open, there where the flags make a file.
+mode_t ModeOf(int flags, va_list& arguments) {
+  return (flags & (O_CREAT | __O_TMPFILE)) != 0 ? mode_t(va_arg(arguments, int)) : 0;
+}
 
 }  // namespace
 
@@ -144,6 +174,42 @@ int chmod(const char* name, mode_t mode) __THROW { return fchmodat(AT_FDCWD, nam
 
 int fchmod(int fd, mode_t mode) __THROW {
   return ModeKept(fd, "", AT_EMPTY_PATH) ? 0 : Next<decltype(fchmod)>("fchmod")(fd, mode);
+}
+
+int openat(int dirfd, const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  if (const int error = CreationError(dirfd, name, flags)) {
+    errno = error;
+    return -1;
+  }
+  return Next<int(int, const char*, int, ...)>("openat")(dirfd, name, flags, mode);
+}
+
+int openat64(int dirfd, const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  return openat(dirfd, name, flags, mode);
+}
+
+int open(const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  return openat(AT_FDCWD, name, flags, mode);
+}
+
+int open64(const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeOf(flags, arguments);
+  va_end(arguments);
+  return openat(AT_FDCWD, name, flags, mode);
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {

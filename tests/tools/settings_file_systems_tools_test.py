@@ -11,10 +11,17 @@ library in LD_PRELOAD):
   fixed file modes): in a folder that lets nobody else in, the values set are read back and no
   refused copy is made, through sets and starts; in one that lets others in, every set fails
   and says why, once, and the refused copies stay one;
+- the same file system where no file can be made (a full disk, a full quota, a file system
+  mounted read-only): the settings file of 10 values is not judged by the mode it is shown with,
+  neither read nor moved aside; a get, a set and a start say the system's reason once, and once
+  files can be made again every value is read;
+- a file system that shows every file writable by others yet passes a change of mode on: the
+  settings file the store writes is the user's alone underneath;
 - without an absolute XDG_CONFIG_HOME or HOME, the settings go to the account's home folder
   (nobody's, which cannot be made), never under the working folder.
 Skips a part that needs root and the user nobody without them."""
 
+import errno
 import os
 import pwd
 import subprocess
@@ -193,6 +200,36 @@ def check_modes_the_file_system_shows(workdir):
         check(not os.path.exists(settings.file), f"{where}: a settings file was made")
 
 
+def check_no_file_can_be_made(workdir):
+    """Files shown 0666 in a folder that lets nobody else in, where no file can be made to learn
+    whether the file system keeps modes."""
+    for where, name, error in (("a full disk", "full-disk", errno.ENOSPC),
+                               ("a full quota", "full-quota", errno.EDQUOT),
+                               ("a read-only file system", "read-only", errno.EROFS)):
+        settings = Settings(workdir, "shown-0666-" + name, ZD_QUIRKS_FILE_MODE="0666",
+                            ZD_QUIRKS_CREATE_ERROR=str(error))
+        values = settings.fill(10)
+        # The lock file the store made while files could be made.
+        with open(os.path.join(settings.folder, "registry.lock"), "w"):
+            pass
+        check_told_once(where, settings, settings.unreadable(os.strerror(error)))
+        check(settings.refused_copies() == [], f"{where}: refused copies {settings.refused_copies()}")
+        del settings.quirks["ZD_QUIRKS_CREATE_ERROR"]
+        rc, printed, errors = settings.get()
+        check(rc == 0 and printed == values and errors == "", f"{where}, files made again: get {rc} {printed}{errors}")
+
+
+def check_modes_set_underneath(workdir):
+    """Files shown 0666 whatever their mode, which a change of mode still sets underneath."""
+    where = "files shown writable by others whose modes are set"
+    settings = Settings(workdir, "shown-0666-set", ZD_QUIRKS_FILE_MODE="0666", ZD_QUIRKS_MODES_SET="1")
+    for round_ in range(2):
+        rc, printed, errors = settings.set("Value", f"dword:{round_}")
+        check(rc == 0 and errors == "", f"{where}: set {round_} {rc} {printed}{errors}")
+        mode = os.stat(settings.file).st_mode & 0o7777
+        check(mode == 0o600, f"{where}: the settings file has the mode {mode:o} after set {round_}")
+
+
 def check_no_valid_config_home(workdir):
     """A relative XDG_CONFIG_HOME and no HOME: the settings go to the folder .config in the
     account's home, nobody's /nonexistent, which cannot be made; the working folder stays empty."""
@@ -217,6 +254,8 @@ def main():
         check_unreadable_files(workdir)
         check_link_ways_that_end_before_a_file(workdir)
         check_modes_the_file_system_shows(workdir)
+        check_no_file_can_be_made(workdir)
+        check_modes_set_underneath(workdir)
         check_no_valid_config_home(workdir)
     print("settings on file systems that fail the store: all checks passed")
 

@@ -1,6 +1,7 @@
 // Saves over a file on file systems that cannot set modes: a FAT file system mounted through
 // FUSE answers ENOSYS to every change of mode, others answer EPERM or EOPNOTSUPP. The saves run
-// in a child process whose changes of mode the kernel answers so.
+// in a child process whose changes of mode the kernel answers so. And the mode a replacement
+// gives a file of its owner's alone.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -71,6 +72,47 @@ TEST(FileReplacementWithoutModes, ASaveGoesOnUnlessItWouldOpenTheFileUp) {
       EXPECT_EQ(ModeOf(target), c.after) << what;
       EXPECT_EQ(Names(folder), std::vector<std::string>{"project.jvd"}) << what;
     }
+  }
+}
+
+// A replacement given a mode of its own (the settings store's file, its user's alone) gives the
+// new file that mode, whatever mode the file it replaces has or shows and whatever the umask;
+// where the file system cannot set modes, the new file keeps the mode it was made with. The saves
+// run in a child process, with its own umask.
+TEST(FileReplacementOwnMode, IsGivenWhateverTheOldFilesModeAndTheUmask) {
+  struct SCase {
+    const char* what;
+    mode_t before;  // of the file under the target's name when the save starts, 0 for none
+    mode_t umask;
+    int refused;  // the errno value that changes of mode are answered with, 0 for none
+  };
+  const SCase cases[] = {
+      {"a file every user may write", 0666, 022, 0},
+      {"a file others may read", 0644, 022, 0},
+      {"no file, under the umask 000", 0, 0, 0},
+      {"no file, under a umask that takes the owner's write", 0, 0277, 0},
+      {"a file others may read where no mode can be set", 0644, 022, EPERM},
+  };
+  int index = 0;
+  for (const SCase& c : cases) {
+    const std::string folder = Folder("own-mode" + std::to_string(index++));
+    const std::string target = folder + "/registry.txt";
+    if (c.before) {
+      Put(target, "old");
+      ASSERT_EQ(::chmod(target.c_str(), c.before), 0) << c.what;
+    }
+    const int saved = RunRefusing({.modes = c.refused}, [&] {
+      ::umask(c.umask);
+      const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      CFileReplacement replacement(folderFd, "registry.txt", Wide(target), 0600);
+      if (const int failed = WriteTemp(replacement, "new")) return failed;
+      return replacement.Commit();
+    });
+    if (saved == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process refuse its own changes of mode";
+    EXPECT_EQ(saved, ERROR_SUCCESS) << c.what;
+    EXPECT_EQ(ReadFileText(target), "new") << c.what;
+    EXPECT_EQ(ModeOf(target), 0600u) << c.what;
   }
 }
 

@@ -266,6 +266,58 @@ TEST(RegistryStoreFiles, TheUsersOwnLinkToTheUsersOwnFileIsReadAndWritten) {
   EXPECT_TRUE(told.texts.empty());
 }
 
+// A settings file made the first time through the user's own link, where the link names a file
+// not there yet, is the user's alone whatever the umask, as every settings file the store makes:
+// readable by nobody else, and one the store itself takes at its next write.
+TEST(RegistryStoreFiles, AFileMadeThroughTheUsersOwnLinkIsTheUsersAloneWhateverTheUmask) {
+  for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+    const std::string what = "under the umask " + std::to_string(mask);
+    ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1)) << what;
+    const std::string file = RegStoreFilePath();
+    const std::string dotfile = TestPath("dotfiles-made-" + std::to_string(mask));
+    ASSERT_EQ(::unlink(file.c_str()), 0) << what;
+    ASSERT_EQ(::symlink(dotfile.c_str(), file.c_str()), 0) << what;
+    const mode_t before = ::umask(mask);
+    CToldRefusals told;
+    const bool made = RegSetDword(kFilesTestKey, u"B", 2);
+    struct stat info {};
+    const bool there = ::stat(dotfile.c_str(), &info) == 0;
+    const bool changed = RegSetDword(kFilesTestKey, u"B", 3);
+    ::umask(before);
+    EXPECT_TRUE(made) << what;
+    ASSERT_TRUE(there) << what << ": no file was made through the link";
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << what;
+    EXPECT_TRUE(changed) << what << ": the store refused the file it made";
+    EXPECT_TRUE(told.texts.empty()) << what;
+    DWORD number = 0;
+    EXPECT_TRUE(RegGetDword(kFilesTestKey, u"B", number)) << what;
+    EXPECT_EQ(number, 3u) << what;
+  }
+}
+
+// The user's own link from the settings file to the store's lock file makes no one file of the
+// two: a save would replace the lock's file, and the lock would clear away the settings as a
+// lock file that left its name. The link is refused as any unfit file is, named once, and the
+// next write puts the user's own file in its place; the lock file, and what it held, stay.
+TEST(RegistryStoreFiles, TheUsersOwnLinkToTheLockFileIsRefused) {
+  ASSERT_TRUE(RegSetDword(kFilesTestKey, u"A", 1));
+  const std::string file = RegStoreFilePath();
+  const std::string lock = file.substr(0, file.rfind('/')) + "/registry.lock";
+  ASSERT_EQ(::rename(file.c_str(), lock.c_str()), 0);
+  ASSERT_EQ(::symlink("registry.lock", file.c_str()), 0);
+  const std::string held = ReadFileText(lock);
+  CToldRefusals told;
+  DWORD number = 0;
+  EXPECT_FALSE(RegGetDword(kFilesTestKey, u"A", number)) << "the lock file was read as the settings";
+  EXPECT_TRUE(RegSetDword(kFilesTestKey, u"B", 2));
+  EXPECT_TRUE(RegSetDword(kFilesTestKey, u"B", 3));
+  EXPECT_EQ(told.texts, std::vector<CString>{
+                            FileRefusal("it is a link to registry.lock, the settings store's lock file")});
+  ExpectUsersOwnFile("after the writes");
+  EXPECT_EQ(RegEnumValueNames(kFilesTestKey), std::vector<CString>{u"B"});
+  EXPECT_EQ(ReadFileText(lock), held) << "the lock file was replaced";
+}
+
 // A name that comes to be a refused link to the very file that was read last, whose stamp is
 // the same, is judged as what it is now: the store read before is not served for it.
 TEST(RegistryStoreFiles, TheStoreReadBeforeIsNotServedForARefusedLinkToTheSameFile) {

@@ -24,6 +24,7 @@
 
 #include "platform/registry/RegistryStore.h"
 #include "tests/platform/registry/ToldRefusals.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/HandedCalls.h"
 #include "tests/support/HandedEntryChanges.h"
 #include "tests/support/RefusedCalls.h"
@@ -231,6 +232,66 @@ TEST(RegistryStoreLock, ALockFileReplacedAtEveryLockFailsTheChangeAfterItsTurns)
   DWORD number = 0;
   EXPECT_TRUE(RegGetDword(kLockTestKey, u"A", number));
   EXPECT_EQ(number, 1u);
+}
+
+// The settings file is the user's own link to the lock file, and two processes set a value each at
+// once: the store looks at the lock file under its name, and the other process's whole change
+// runs before it looks at what it holds open. Had the other process saved through the link, the
+// lock file the store holds open would have left the name, and the store would clear away the
+// saved settings under the name as a stale lock file. Both changes are saved, and both values
+// are there after them.
+TEST(RegistryStoreLock, ASettingsLinkToTheLockFileLosesNoValueOfChangesAtOnce) {
+  ASSERT_TRUE(RegSetDword(kLockTestKey, u"A", 1));
+  const std::string lock = LockFilePath();
+  const std::string file = RegStoreFilePath();
+  ASSERT_EQ(::rename(file.c_str(), lock.c_str()), 0);
+  ASSERT_EQ(::symlink("registry.lock", file.c_str()), 0);
+  int go[2], done[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t other = StartChild([&] {
+    ::close(go[1]);
+    ::close(done[0]);
+    char byte = 0;
+    if (::read(go[0], &byte, 1) != 1) return 1;
+    byte = RegSetDword(kLockTestKey, u"B", 2) ? 0 : 1;
+    return ::write(done[1], &byte, 1) == 1 ? int(byte) : 2;
+  });
+  std::atomic<bool> looked{false};
+  std::atomic<bool> changedMeanwhile{false};
+  const int outcome = RunHandingCalls(
+      {__NR_openat, __NR_newfstatat},
+      [&](const seccomp_data& call) {
+        // The call is the store's, made in this process: its path is readable here.
+        if (call.nr == __NR_openat) {
+          if ((call.args[2] & O_PATH) != 0 &&
+              std::strcmp(reinterpret_cast<const char*>(call.args[1]), "registry.lock") == 0)
+            looked = true;
+        } else if (looked && !changedMeanwhile.exchange(true)) {
+          char byte = 0;
+          if (::write(go[1], &byte, 1) != 1 || ::read(done[0], &byte, 1) != 1 || byte != 0) return 0;
+        }
+        return 0;
+      },
+      [&] {
+        if (!RegSetDword(kLockTestKey, u"C", 3)) return 1;
+        return changedMeanwhile ? 0 : 2;
+      },
+      std::chrono::seconds(20));
+  if (outcome == kCallsNotRefused) {
+    ::close(go[1]);
+    WaitForChild(other);
+    GTEST_SKIP() << "this machine does not let a process hand over its calls";
+  }
+  EXPECT_EQ(outcome, 0) << (outcome == 1 ? "the change was not saved"
+                                         : "the other process made no change meanwhile");
+  EXPECT_EQ(WaitForChild(other, std::chrono::seconds(20)), 0) << "the other process's change was not saved";
+  for (int fd : {go[0], go[1], done[0], done[1]}) ::close(fd);
+  DWORD b = 0, c = 0;
+  EXPECT_TRUE(RegGetDword(kLockTestKey, u"B", b) && b == 2) << "the other process's value was lost";
+  EXPECT_TRUE(RegGetDword(kLockTestKey, u"C", c) && c == 3) << "the store's value was lost";
+  struct stat entry {};
+  EXPECT_EQ(::lstat(lock.c_str(), &entry), 0) << "the lock file is gone";
 }
 
 // A link under the lock's name gives way to the store's own lock file, also where the file system
