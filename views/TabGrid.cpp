@@ -408,9 +408,7 @@ void CTabGrid::UpdateSelectionStatus(bool force) {
   for (int j = 0; j < count; ++j) {
     const int header = 2 * j + 1;
     if (header >= m_Grid.GetRowCount()) break;
-    if (m_Grid.IsCellSelected(header, 1) || (m_Grid.GetCellState(header + 1, 1) & GCS_FOCUSED) ||
-        (m_Grid.GetCellState(header + 1, 0) & GCS_FOCUSED))
-      ++selected;
+    if (IsChosen(j)) ++selected;
   }
   m_strSelection.Format(u"%s %d      %s %d        ",
                         LoadStringOrPlaceholder(IDS_SELECTED_MEASUREMENTS).GetString(), selected,

@@ -138,11 +138,11 @@ class CTabGrid : public CPropertyPage {
   CSeriesCell* SeriesCellOf(int index) const;
 
   // TabGridCommands.cpp
-  // One flag per measurement: chosen for delete (and for the time shift and unit change).
-  std::vector<BYTE> DeleteFlags() const;
-  bool IsChosenForDelete(int index) const;
-  // One flag per measurement: chosen for copy and cut.
-  std::vector<BYTE> CopyFlags() const;
+  // The measurement is chosen: counted in the status bar, taken by copy, cut, delete, the time
+  // shift, the unit change and the picture export's "Selection only".
+  bool IsChosen(int index) const;
+  // One flag per measurement, set for the chosen ones.
+  std::vector<BYTE> ChosenFlags() const;
   // The page owns the clipboard while it lives: opened and emptied here, then closed.
   void OpenAndEmptyClipboard();
   // Closes and reopens the clipboard and lets the document place the flagged measurements;
@@ -165,7 +165,6 @@ class CTabGrid : public CPropertyPage {
   };
   // At least one cell of the grid is selected.
   bool HasSelectedCell();
-  bool IsChosenForPicture(int index) const;
   // Gives the measurement's header row its height or none, and opens or closes its detail row.
   void ShowPictureRow(int index, bool shown, bool open);
   void RestorePictureRows(const std::vector<SPictureRow>& rows, CExportProgress& progress);

@@ -9,34 +9,23 @@
 #include "resources/ResourceIds.h"
 #include "views/TabGrid.h"
 
-namespace {
-
-// The measurement page finds the chosen measurements through their value column.
-
-}  // namespace
-
-bool CTabGrid::IsChosenForDelete(int index) const {
+// A test is chosen when it is highlighted; the page keeps its two rows selected together, so the
+// value cell of either row tells. The focus cell alone chooses nothing: after a Ctrl+click it
+// rests on the test taken out, and while a key moves it the grid reports the new selection before
+// the focus leaves the row it was on. Neither test shows highlighted.
+bool CTabGrid::IsChosen(int index) const {
   const int row = 2 * index + 1;
-  return m_Grid.IsCellSelected(row, kValueColumn) || (m_Grid.GetCellState(row, kValueColumn) & GCS_FOCUSED);
+  return m_Grid.IsCellSelected(row, kValueColumn) || m_Grid.IsCellSelected(row + 1, kValueColumn);
 }
 
-std::vector<BYTE> CTabGrid::DeleteFlags() const {
+std::vector<BYTE> CTabGrid::ChosenFlags() const {
   std::vector<BYTE> flags;
-  for (int row = 1; row < m_Grid.GetRowCount(); row += 2) flags.push_back(IsChosenForDelete(row / 2) ? 1 : 0);
-  return flags;
-}
-
-std::vector<BYTE> CTabGrid::CopyFlags() const {
-  std::vector<BYTE> flags;
-  for (int row = 1; row < m_Grid.GetRowCount(); row += 2) {
-    const UINT states = m_Grid.GetCellState(row, kValueColumn) | m_Grid.GetCellState(row + 1, kValueColumn);
-    flags.push_back((states & (GCS_SELECTED | GCS_FOCUSED)) ? 1 : 0);
-  }
+  for (int row = 1; row < m_Grid.GetRowCount(); row += 2) flags.push_back(IsChosen(row / 2) ? 1 : 0);
   return flags;
 }
 
 void CTabGrid::DeleteChecked(bool withoutQuestion) {
-  const std::vector<BYTE> flags = DeleteFlags();
+  const std::vector<BYTE> flags = ChosenFlags();
   const bool confirmed = withoutQuestion || MessageBox(this, LoadStringOrPlaceholder(IDS_CONFIRM_DELETE),
                                                        u"ZD-Zedo", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
   if (confirmed) {
@@ -72,14 +61,14 @@ LRESULT CTabGrid::OnCopy(WPARAM, LPARAM) {
     return 0;
   }
   // A failed copy is the document's to report; the command itself ran.
-  PlaceOnClipboard(CopyFlags());
+  PlaceOnClipboard(ChosenFlags());
   return 1;
 }
 
 LRESULT CTabGrid::OnCut(WPARAM, LPARAM) {
   CWaitCursorScope wait;
   OpenAndEmptyClipboard();
-  const std::vector<BYTE> flags = m_Grid.GetRowCount() > 1 ? CopyFlags() : std::vector<BYTE>();
+  const std::vector<BYTE> flags = m_Grid.GetRowCount() > 1 ? ChosenFlags() : std::vector<BYTE>();
   if (PlaceOnClipboard(flags)) DeleteChecked(true);
   return 1;
 }

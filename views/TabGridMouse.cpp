@@ -200,7 +200,7 @@ void CTabGrid::ShiftTime(int index, const CCellBlock& range) {
   const std::int64_t shift = dialog.GetTimeShift();
   if (shift == 0 || !range.IsValid()) return;
   for (int row = range.minRow; row <= range.maxRow; ++row) {
-    if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosenForDelete(row / 2)) continue;
+    if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosen(row / 2)) continue;
     CString current;
     m_pDoc->SetTime(row / 2, m_pDoc->GetDateTimeText(row / 2, current) + shift);
     m_pDoc->UpdateAllViews(nullptr, row / 2);
@@ -211,7 +211,7 @@ void CTabGrid::ChangeUnit(const CRect& cell, const CCellBlock& range, int x) {
   BYTE unit = 0;
   if (!m_pDoc->TrackUnitMenu(&m_Grid, x, cell, unit) || !range.IsValid()) return;
   for (int row = range.minRow; row <= range.maxRow; ++row) {
-    if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosenForDelete(row / 2)) continue;
+    if (!IsHeaderRow(row) || !m_Grid.GetCell(row, 0) || !IsChosen(row / 2)) continue;
     m_pDoc->SetUnit(row / 2, unit);
     m_pDoc->UpdateAllViews(nullptr, row / 2);
   }
@@ -346,14 +346,13 @@ void CTabGrid::MoveFocusToHeaderRow(int detailRow, int col) {
 }
 
 // The grid has added the clicked cell to the selection, or taken it out when it was selected;
-// the test goes in or out whole and the tests chosen before stay. A test taken out loses the
-// focus too, since a focused test counts as chosen for copy and delete.
+// the test goes in or out whole and the tests chosen before stay. A test taken out keeps the
+// focus cell, as list controls keep it on the item clicked, so that the arrows go on from there;
+// being no longer highlighted, it is no longer chosen (IsChosen).
 void CTabGrid::ToggleTestWithControl(int row, int col) {
   const int header = IsHeaderRow(row) ? row : row - 1;
-  if (!m_Grid.IsCellSelected(row, col)) {
+  if (!m_Grid.IsCellSelected(row, col))
     m_Grid.SetSelectedRange(header, 0, header + 1, kColumnCount - 1, TRUE, FALSE);
-    m_Grid.SetFocusCell(-1, -1);
-  }
   SelectTestsWhole();
   if (!IsHeaderRow(row)) MoveFocusToHeaderRow(row, col);
 }

@@ -79,12 +79,6 @@ class CDisabledWhileExporting {
 
 bool CTabGrid::HasSelectedCell() { return m_Grid.IsValidRange(m_Grid.GetSelectedCellRange()) != FALSE; }
 
-bool CTabGrid::IsChosenForPicture(int index) const {
-  const UINT states =
-      m_Grid.GetCellState(2 * index + 1, kValueColumn) | m_Grid.GetCellState(2 * index + 2, kValueColumn);
-  return (states & (GCS_SELECTED | GCS_FOCUSED)) != 0;
-}
-
 void CTabGrid::ShowPictureRow(int index, bool shown, bool open) {
   m_Grid.SetRowHeight(2 * index + 1, shown ? kHeaderRowHeight : 0);
   CDetailGripperCell* gripper = GripperOf(index);
@@ -132,7 +126,7 @@ LRESULT CTabGrid::OnExportGraphic(WPARAM, LPARAM) {
     const int rowCount = std::max(m_Grid.GetRowCount(), 1);
     for (int row = 1; row + 1 < m_Grid.GetRowCount(); row += 2) {
       const int index = row / 2;
-      rows.push_back({m_pDoc->IsExpanded(index), dialog.IsAllData() || IsChosenForPicture(index)});
+      rows.push_back({m_pDoc->IsExpanded(index), dialog.IsAllData() || IsChosen(index)});
       progress.SetPos(10 * row / rowCount);
     }
     job.count =

@@ -1,9 +1,10 @@
-// Clicks on the measurement grid of the program on a real X server (Xvfb at 1280 x 900), the
-// pointer, its button and the Ctrl key driven through xdotool, with a project of five tests
+// Clicks and keys on the measurement grid of the program on a real X server (Xvfb at 1280 x 900),
+// the pointer, its button and the keys driven through xdotool, with a project of five tests
 // open: a click chooses a test, a Ctrl+click adds another, a Ctrl+click on a chosen test takes
-// it out again. What the grid highlights, what the status bar counts and what Ctrl+C copies
-// agree after each. With ZD_PICTURE_FOLDER naming a folder, the page with two tests chosen is
-// kept there as a PNG picture.
+// it out again and the arrows go on from it; with the tests expanded, Down goes through a test's
+// curve row onto the next test. What the grid highlights, what the status bar counts and what
+// Ctrl+C copies agree after each. With ZD_PICTURE_FOLDER naming a folder, the pages with two
+// tests chosen and with the tests expanded are kept there as PNG pictures.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr int kTests = 5;
+// The rows menu's "Expand all".
+constexpr UINT kExpandAll = 1;
 
 void RunXdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << "xdotool " << arguments;
@@ -66,6 +69,13 @@ class CtrlClickOnTheGrid : public ShellTest {
     const CPoint at = cell.CenterPoint();
     RunXdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) +
                (ctrl ? " keydown ctrl click 1 keyup ctrl" : " click 1"));
+  }
+
+  // A key typed at the server; then waits for the focus cell it should move to.
+  void TypeKey(const std::string& key, const CCellAddr& focus) {
+    RunXdotool("key " + key);
+    EXPECT_TRUE(WaitFor([&] { return Grid().GetFocusCell() == focus; }))
+        << key << " did not move the focus cell to " << focus.row << "," << focus.col;
   }
 
   std::string Status() { return Frame().GetStatusBar()->GetPaneText(0).ToUtf8(); }
@@ -112,7 +122,35 @@ TEST_F(CtrlClickOnTheGrid, AddsATestAndTakesAChosenOneOut) {
   KeepPicture("ctrl-click-two-tests.png");
   ClickTest(1, true);
   ExpectChosen({3});
+  // The focus cell stays on the test taken out, and the arrows and Tab go on from there.
+  EXPECT_EQ(Grid().GetFocusCell(), CCellAddr(3, 1)) << "the test taken out lost the focus cell";
+  TypeKey("Down", CCellAddr(5, 1));
+  ExpectChosen({2});
+  ClickTest(2, true);
+  ExpectChosen({});
+  TypeKey("Tab", CCellAddr(5, 2));
+  ExpectChosen({2});
   EXPECT_FALSE(Doc().IsModified());
+}
+
+// Each test shows its curve row under its own row once expanded: Down reaches the curve row of
+// the chosen test, and the next Down the next test, which alone is chosen then.
+TEST_F(CtrlClickOnTheGrid, DownThroughAnExpandedTestChoosesTheNextTestAlone) {
+  CRect gripper;
+  ASSERT_TRUE(Grid().GetCellRect(1, 0, gripper));
+  Grid().ClientToScreen(gripper);
+  answers.AddPopupMenuAnswer(kExpandAll);
+  RunXdotool("mousemove " + std::to_string(gripper.CenterPoint().x) + " " +
+             std::to_string(gripper.CenterPoint().y) + " click 3");
+  ASSERT_TRUE(WaitFor([&] { return Grid().GetRowHeight(2) > 0 && Grid().GetRowHeight(2 * kTests) > 0; }))
+      << "Expand all did not open the curve rows";
+  ClickTest(0, false);
+  ExpectChosen({0});
+  TypeKey("Down", CCellAddr(2, 1));
+  ExpectChosen({0});
+  TypeKey("Down", CCellAddr(3, 1));
+  ExpectChosen({1});
+  KeepPicture("down-through-expanded-tests.png");
 }
 
 }  // namespace

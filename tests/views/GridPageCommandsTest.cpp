@@ -52,14 +52,16 @@ TEST_F(GridPageTest, OnlyYesDeletesAndTheFocusStaysInTheGrid) {
   }
 }
 
-// The focused value cell counts as chosen for delete even without any selection.
-TEST_F(GridPageTest, TheFocusedValueCellChoosesItsMeasurement) {
+// Delete takes the highlighted measurements alone: the focus cell may rest on a test that a
+// Ctrl+click took out, which the user no longer sees chosen.
+TEST_F(GridPageTest, TheFocusCellAloneChoosesNothingToDelete) {
   Load(Tests(3));
+  ChooseMeasurements({0});
   Grid().SetFocusCell(5, 4);
   answers.AddMessageBoxAnswer(IDYES);
   page.SendMessage(WM_PAGE_DELETE);
   PumpMessages();
-  EXPECT_EQ(Ids(), (std::vector<DWORD>{1, 2}));
+  EXPECT_EQ(Ids(), (std::vector<DWORD>{2, 3}));
 }
 
 TEST_F(GridPageTest, TheEnableQueriesFollowSelectionAndMeasurements) {

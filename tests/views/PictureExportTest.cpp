@@ -184,13 +184,15 @@ TEST_F(PictureExportTest, EachChosenTestGetsAFileNumberedInExportOrderWithTheCol
   EXPECT_EQ(RowState(), before);
 }
 
-// The picture export takes a test whose value cell is focused, even without a selection there.
-TEST_F(PictureExportTest, SelectionOnlyTakesSelectedOrFocusedValueCells) {
+// "Selection only" takes the highlighted tests; the focus cell on another test, as a Ctrl+click
+// that took that test out leaves it, adds nothing.
+TEST_F(PictureExportTest, SelectionOnlyTakesTheHighlightedTestsAlone) {
   Load(Tests(3));
-  Grid().SetCellState(1, 1, Grid().GetCellState(1, 1) | GCS_SELECTED);
+  ChooseMeasurements({0});
   Grid().SetFocusCell(5, 4);
   EXPECT_EQ(Export(u"0", u"5", u"4", Out("Grid.png")), 0);
   EXPECT_EQ(PngSize(ReadFileBytes(Out("Grid.png"))).cy, kHeaderRow + kTestRow);
+  EXPECT_EQ(page.GetLastExport().measurements, 1);
 }
 
 TEST_F(PictureExportTest, TheClipboardIsEmptiedBeforeThePictureGoesOnIt) {
