@@ -204,13 +204,13 @@ TEST_F(ShellTest, AProjectNamedRelativeToTheCurrentFolderIsKeptByItsFullPath) {
   Start({u"six.jvd"});
   std::filesystem::current_path(before);
   EXPECT_EQ(Frame().GetDocument().GetCount(), 2);
-  EXPECT_EQ(Frame().GetWindowTextString(), u"Jovant ZD-Zedo - " + full);
+  EXPECT_EQ(Frame().GetWindowTextString().ToUtf8(), (u"Jovant ZD-Zedo - " + full).ToUtf8());
   Frame().SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
   const auto dialogs = answers.GetFileDialogs();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_FALSE(dialogs[0].open);
-  EXPECT_EQ(dialogs[0].fileName, u"six");
-  EXPECT_EQ(dialogs[0].initialDir + u"/six.jvd", full);
+  EXPECT_EQ(dialogs[0].fileName.ToUtf8(), "six");
+  EXPECT_EQ((dialogs[0].initialDir + u"/six.jvd").ToUtf8(), full.ToUtf8());
 }
 
 TEST_F(ShellTest, ADroppedProjectFileOpensAndOtherFilesAreIgnored) {
