@@ -11,6 +11,7 @@
 #include "appbase/WindowPos.h"
 #include "calibration/DeviceInfoBlock.h"
 #include "connection/VexalonConnection.h"
+#include "platform/base/FullPath.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/SystemInfo.h"
 #include "platform/ui/Cursor.h"
@@ -136,7 +137,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   TheConnection().SetNotify(this, WM_NEW_FIRMWARE_VERSION, 0);
   const CVexaZedoApp* app = GetZedoApp();
   m_pAutoUpdate = std::make_unique<CAutoUpdate>(this, app ? app->GetProgramFolder() : CString());
-  if (app && !app->GetCommandLine().empty()) m_doc.OnFileOpen(app->GetCommandLine().front());
+  // The project keeps its full path, so that the title and Save project as name it wherever it
+  // was given from.
+  if (app && !app->GetCommandLine().empty()) m_doc.OnFileOpen(FullPathOf(app->GetCommandLine().front()));
   return 0;
 }
 

@@ -194,6 +194,25 @@ TEST_F(ShellTest, TheCommandLineOpensTheProjectAndTheTitleShowsItsPath) {
   EXPECT_FALSE(IsGrayed(bar->m_hMenu, 57603));
 }
 
+// A project named from its own folder, as "zd-zedo six.jvd" there: the title shows its full
+// path, and Save project as proposes its name in its folder.
+TEST_F(ShellTest, AProjectNamedRelativeToTheCurrentFolderIsKeptByItsFullPath) {
+  WriteProject("six.jvd");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(TestTempDir());
+  const CString full = CString::FromUtf8(std::filesystem::current_path().string() + "/six.jvd");
+  Start({u"six.jvd"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Frame().GetDocument().GetCount(), 2);
+  EXPECT_EQ(Frame().GetWindowTextString().ToUtf8(), (u"Jovant ZD-Zedo - " + full).ToUtf8());
+  Frame().SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+  const auto dialogs = answers.GetFileDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_FALSE(dialogs[0].open);
+  EXPECT_EQ(dialogs[0].fileName.ToUtf8(), "six");
+  EXPECT_EQ((dialogs[0].initialDir + u"/six.jvd").ToUtf8(), full.ToUtf8());
+}
+
 TEST_F(ShellTest, ADroppedProjectFileOpensAndOtherFilesAreIgnored) {
   const std::string project = WriteProject("Project.JVD");
   const std::string text = TestPath("Project.txt");

@@ -23,12 +23,23 @@ int Usage() {
   return 2;
 }
 
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ZdCommandRegistrar::ZdCommandRegistrar(const ZdCommand& command) { Commands()[command.name] = command; }
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
+  // Without a display the commands that open windows run on Qt's offscreen platform, as the
+  // program does when scripts/run starts it there; a platform named in the environment stays.
+  if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
   Device::RegisterDriverClasses();
   // A simulated HID probe served by instrument-sim --hid stands in for the system's HID devices.
   // It stays for the process's whole life, since streams closed at exit still reach it.

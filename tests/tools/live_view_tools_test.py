@@ -2,8 +2,9 @@
 """End-to-end test of zdtool live against zd2-sim on a loopback TCP port and on a
 pseudo-terminal: the Live View dialog connects, starts the reader, writes one CSV log per test
 with a row per sampling period and no frame lost, and plots each test in its window; a link that
-hangs up ends the sampling with one box. With the arguments "without-locks" and the path of
-refuse-calls, the logs of runs on a file system that grants no record locks."""
+hangs up ends the sampling with one box; a second session sees the operator's test again. With
+the arguments "without-locks" and the path of refuse-calls, the logs of runs on a file system
+that grants no record locks."""
 
 import errno
 import glob
@@ -135,6 +136,21 @@ def pressure_without_area(env, workdir):
     check(single["plot_1_force_axis_max"] == "8", f"axis in kN: {printed}")
 
 
+def second_session(env, workdir):
+    """Live View started again against the same instrument: its operator's test plays again,
+    as at the first session, instead of the dialog waiting for a test that never comes."""
+    folder = os.path.join(workdir, "again")
+    os.makedirs(folder)
+    env = dict(env, XDG_CONFIG_HOME=folder)
+    # The test peaks 8 s into each session's stream; each session is watched for 30 s, more than
+    # four seconds of real time beyond the peak.
+    with LiveLink(env, "tcp", "--live-test", "2000:3000:500") as sim:
+        for session in (1, 2):
+            printed = live(env, folder, sim.port, "--tests", "1", "--timeout", "30000")
+            single, _, messages = facts(printed)
+            check(single["tests"] == "1" and not messages, f"session {session}: {printed}")
+
+
 def lost_connection(env, workdir, link):
     folder = os.path.join(workdir, "lost-" + link)
     os.makedirs(folder)
@@ -192,6 +208,7 @@ def main():
         two_tests(env, workdir, "pty")
         own_windows_without_log(env, workdir)
         pressure_without_area(env, workdir)
+        second_session(env, workdir)
         lost_connection(env, workdir, "tcp")
         lost_connection(env, workdir, "pty")
     print("ok")

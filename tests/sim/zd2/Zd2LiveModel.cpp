@@ -39,6 +39,11 @@ void CZd2LiveModel::SetForceModel(double gain, double offset, int noise, unsigne
 
 void CZd2LiveModel::AddLiveTest(const SLiveTest& test) { m_tests.push_back(test); }
 
+void CZd2LiveModel::ReplayLiveTests() {
+  m_nextTest = 0;
+  m_sinceLastTestMs = 0;
+}
+
 void CZd2LiveModel::Restart() {
   if (m_load > 0 || m_state != eStop) CommandDrive(eBack);
   m_autoHome = true;

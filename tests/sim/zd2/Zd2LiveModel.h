@@ -38,6 +38,9 @@ class CZd2LiveModel {
   // Raw = gain x load + offset, plus uniform noise of +-noise from a generator of the seed.
   void SetForceModel(double gain, double offset, int noise, unsigned seed);
   void AddLiveTest(const SLiveTest& test);
+  // The operator's tests start again from the first, its delay counted from now: what a
+  // person at the instrument does for each new Live View session.
+  void ReplayLiveTests();
   // An operator who waits: each test stays in START, and later at its peak, until ReleaseHold,
   // while the frames go on. A test on a slow machine can thus let the program catch up
   // before the test goes on.

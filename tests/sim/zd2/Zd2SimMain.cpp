@@ -25,7 +25,8 @@
 // The reported force is gain x load + offset plus uniform noise of +-N (generator seed S),
 // calibrated by the information memory when it holds a valid calibration. A live test starts
 // DELAY scaled ms after streaming began (or after the previous test), ramps to PEAK N at RATE
-// N/s (default the "@RA@" rate), tears off and goes home. With drive-stall a commanded ramp to
+// N/s (default the "@RA@" rate), tears off and goes home; each time streaming begins again (a
+// new Live View session) the tests play again from the first. With drive-stall a commanded ramp to
 // LOAD N or more stops just below LOAD and never reaches STOP. refuse-nominal and refuse-start
 // answer the K-th (default first) nominal-load or START debug command received with 'f'
 // and leave the nominal load or the drive as they were; hangup-nominal hangs up for good as the

@@ -823,6 +823,7 @@ int CZd2Simulator::Stream(CPeer& peer) {
     if (streaming && !m_streaming) {
       m_streamStartMs = now;
       m_streamFrames = 0;
+      m_model.ReplayLiveTests();
     }
     m_streaming = streaming;
     if (!streaming) {
