@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appbase/LoadStringOrPlaceholder.h"
+#include "appbase/ProgramFolder.h"
 #include "appbase/SafeFileName.h"
 #include "platform/base/FileHandle.h"
 #include "platform/base/FileReplacement.h"
@@ -66,11 +67,14 @@ CString CExternCalReport::Write(const CString& text, const SExternCalTexts& text
   SLocalTime now;
   StampToLocalTime(CurrentTimeStamp(), now);
   const CString path = folder + FileName(texts.referenceSerial, texts.serialNumber, now);
-  if (!WriteWhole(path, Utf16Bytes(text))) {
-    CString message;
+  CString message;
+  if (folder.IsEmpty())
+    message.Format(u"Failed to open file %s (%s).\nMeasurement data will not be saved.", path.GetString(),
+                   kNoTempLogFolder);
+  else if (!WriteWhole(path, Utf16Bytes(text)))
     message.Format(u"Failed to open file %s.\nMeasurement data will not be saved.", path.GetString());
-    MessageBox(nullptr, message, LoadStringOrPlaceholder(IDS_MAIN_TITLE), MB_OK | MB_ICONERROR);
-    return CString();
-  }
-  return path;
+  else
+    return path;
+  MessageBox(nullptr, message, LoadStringOrPlaceholder(IDS_MAIN_TITLE), MB_OK | MB_ICONERROR);
+  return CString();
 }

@@ -29,6 +29,6 @@ class CExternCalReport {
   static CString FileName(const CString& referenceSerial, const CString& serialNumber, const SLocalTime& now);
   // Writes `text` whole, or not at all, to a file of that name in `folder` (ending with "/") at
   // the current local time; the path, or empty after telling the user that the file could not
-  // be written.
+  // be written. An empty folder (none could be made for the temporary logs) writes nothing.
   static CString Write(const CString& text, const SExternCalTexts& texts, const CString& folder);
 };

@@ -12,6 +12,11 @@ void SetProgramFolder(const CString& folder);
 // Ends with "/"; empty when no folder for the logs could be made.
 const CString& GetTempLogFolder();
 void SetTempLogFolder(const CString& folder);
+// Why a file that belongs in the temporary-log folder is not written, for the user, where that
+// folder is empty. Such a file is written nowhere else: a bare name would put it into the
+// working folder, over whatever file of that name another program or the user keeps there.
+inline constexpr char16_t kNoTempLogFolder[] =
+    u"no folder for the temporary logs could be made, in the program folder or in the user's data folder";
 
 // Makes the folder for the temporary logs where it is missing and returns it, ending with "/":
 // "TempLog" in the program folder where this user may write there, otherwise "ZD-Zedo/TempLog"

@@ -70,7 +70,14 @@ LRESULT CTestStepDlg::OnStepResult(WPARAM cycle, LPARAM load) {
 
 bool CTestStepDlg::OpenTempLog() {
   if (!m_tempLog) {
-    m_tempLogPath = GetTempLogFolder() + (m_calMode ? u"TempLogCalibration.txt" : u"TempLogVerification.txt");
+    const CString name = m_calMode ? u"TempLogCalibration.txt" : u"TempLogVerification.txt";
+    if (GetTempLogFolder().IsEmpty()) {
+      CString text;
+      text.Format(u"The temporary log %s is not written: %s.", name.GetString(), kNoTempLogFolder);
+      Log(kStatusLine, text);
+      return false;
+    }
+    m_tempLogPath = GetTempLogFolder() + name;
     m_tempLog = OpenTextModeFile(ToSystemPath(m_tempLogPath).c_str(), "w");
     if (!m_tempLog) return false;
   }
@@ -147,10 +154,9 @@ bool CTestStepDlg::ValidateReferenceLoads() {
         ++validSteps;
         continue;
       }
-      const double difference =
-          step.referenceForce != 0
-              ? (step.instrumentForce - step.referenceForce) * 100.0 / step.referenceForce
-              : 100.0;
+      const double difference = step.referenceForce != 0 ? (step.instrumentForce - step.referenceForce) *
+                                                               100.0 / step.referenceForce
+                                                         : 100.0;
       text.Format(u"%s Run #%d %s(%d) Nominal: %d N  ZD: %d N  Reference: %d  Difference: %.2lf%%  Valid:%d",
                   u"ERROR:", run, i < 9 ? u" " : u"", i + 1, step.targetForce, step.instrumentForce,
                   step.referenceForce, difference, 0);
@@ -253,7 +259,8 @@ LRESULT CTestStepDlg::OnFinalResult(WPARAM success, LPARAM) {
   m_log.UpdateWindow();
   ReportTempLogFailure();
   if (m_calMode && success &&
-      ShowBox(LoadStringOrPlaceholder(IDS_TESTSTEP_CONTINUE_VERIFICATION), MB_YESNO | MB_ICONQUESTION) == IDYES)
+      ShowBox(LoadStringOrPlaceholder(IDS_TESTSTEP_CONTINUE_VERIFICATION), MB_YESNO | MB_ICONQUESTION) ==
+          IDYES)
     EndDialog(IDOK);
   UpdateControls();
   return 0;
@@ -263,8 +270,15 @@ void CTestStepDlg::SaveVerificationResults() {
   if (m_doc->m_actualRuns < 1) return;
   SLocalTime now;
   StampToLocalTime(CurrentTimeStamp(), now);
-  const CString path = GetTempLogFolder() + VerificationResultsFileName(m_doc->m_serialNumber, now);
+  const CString name = VerificationResultsFileName(m_doc->m_serialNumber, now);
   CString text;
+  if (GetTempLogFolder().IsEmpty()) {
+    text.Format(u"Failed to save results to %s: %s.", name.GetString(), kNoTempLogFolder);
+    Log(kStatusLine, text, false);
+    ShowBox(text, MB_OK | MB_ICONERROR);
+    return;
+  }
+  const CString path = GetTempLogFolder() + name;
   std::FILE* file = OpenTextModeFile(ToSystemPath(path).c_str(), "w+,ccs=UTF-8");
   if (!file) {
     text.Format(u"Failed to open file %s to save results.", path);

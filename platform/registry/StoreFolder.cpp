@@ -15,6 +15,9 @@ namespace {
 
 std::string SystemErrorText(int error) { return std::generic_category().message(error); }
 
+// A relative path would be taken from wherever the program was started.
+bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
 // The folder and those above it that are missing, made for the user alone; 0, or the errno of
 // the step that failed.
 int MakeFolders(const std::string& path) {
@@ -43,13 +46,13 @@ std::string WhyNotOpened(const std::string& path, int openError, int makeError, 
 }  // namespace
 
 CStoreFolder CStoreFolder::Made(const std::string& path, CFolderVerdictCache& verdicts) {
-  return CStoreFolder(path, verdicts, MakeFolders(path));
+  // A path that is refused gets no folder made: the user would find it in the working folder.
+  return CStoreFolder(path, verdicts, IsAbsolute(path) ? MakeFolders(path) : 0);
 }
 
 CStoreFolder::CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts, int makeError)
     : m_path(path) {
-  // A relative path would be taken from wherever the program was started.
-  if (path.empty() || path[0] != '/') {
+  if (!IsAbsolute(path)) {
     m_verdict.unusable = "it is no absolute path, for no home folder is known for the account";
     return;
   }

@@ -19,7 +19,8 @@ class CStoreFolder {
   // The folder is judged through `verdicts`.
   CStoreFolder(const std::string& path, CFolderVerdictCache& verdicts) : CStoreFolder(path, verdicts, 0) {}
   // Makes the folder and those above it where they are missing, for the user alone, and opens
-  // it, for a change: a folder that cannot be made is refused, with the reason.
+  // it, for a change: a folder that cannot be made is refused, with the reason. A path that is not
+  // absolute is refused before anything is made.
   static CStoreFolder Made(const std::string& path, CFolderVerdictCache& verdicts);
   ~CStoreFolder();
   CStoreFolder(const CStoreFolder&) = delete;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "app/ExternCalReport.h"
 #include "device/FileVersionInfo.h"
@@ -92,6 +93,30 @@ TEST_F(ExternalCalibrationOfOneInstrument, AFileThatCannotBeOpenedIsReported) {
             u"Failed to open file " + folder +
                 u"ExternCal_R1_S1_2018_05_03_14_05_09.csv.\nMeasurement data will not be saved.");
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+}
+
+// No folder could be had for the temporary logs: the report is written nowhere, least of all
+// into the working folder, where a file of its name that the program did not make keeps its
+// bytes, and the user is told why.
+TEST_F(ExternalCalibrationOfOneInstrument, WithoutATemporaryLogFolderNothingIsWrittenIntoTheWorkingFolder) {
+  const std::string working = TestPath("working");
+  const std::string name = "ExternCal_R1_S1_2018_05_03_14_05_09.csv";
+  std::filesystem::create_directory(working);
+  WriteFileBytes(working + "/" + name, {'k', 'e', 'p', 't'});
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(working);
+  const CString written = CExternCalReport::Write(CExternCalReport::BuildText(m_texts), m_texts, CString());
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(written.IsEmpty()) << written.ToUtf8();
+  const auto boxes = m_answers.GetMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Failed to open file " + CString::FromUtf8(name) +
+                               u" (no folder for the temporary logs could be made, in the program folder or "
+                               u"in the user's data folder).\nMeasurement data will not be saved.");
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_EQ(ReadFileText(working + "/" + name), "kept");
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(working), std::filesystem::directory_iterator()), 1);
 }
 
 // A disk that fills while the report is written, which a limit on the size of the process's

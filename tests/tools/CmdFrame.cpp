@@ -3,8 +3,9 @@
 // Runs the program's main frame headless, with DIR as its program folder (by default a folder
 // of the tool's own, removed at the end), and carries out the
 // commands in order: download OUT.jvd, delete-all, disconnect, firmware-update, live-view,
-// menu (the "New version available!" entries once the update checks have ended) and
-// program-update (the update wizard, played as zdtool program-update plays it). A
+// menu (the "New version available!" entries once the update checks have ended),
+// program-update (the update wizard, played as zdtool program-update plays it) and exit (File >
+// Exit, as the user ends the program, which ends the commands). A
 // scripted user works the connection wizard (Serial at COM N, a scan, or the remembered
 // choices; Finish when the search found an instrument, else Cancel) and answers the message
 // boxes with the --answer words in order, then No, Cancel or OK. Everything the user would see
@@ -182,7 +183,8 @@ bool ParseFrameOptions(const std::vector<std::string>& args, SFrameOptions& opti
       options.commands.push_back({args[i], args[i + 1]});
       ++i;
     } else if (args[i] == "delete-all" || args[i] == "disconnect" || args[i] == "firmware-update" ||
-               args[i] == "live-view" || args[i] == "menu" || args[i] == "program-update") {
+               args[i] == "live-view" || args[i] == "menu" || args[i] == "program-update" ||
+               args[i] == "exit") {
       options.commands.push_back({args[i]});
     } else {
       return false;
@@ -197,6 +199,7 @@ UINT CommandId(const std::string& name) {
   if (name == "disconnect") return ID_DISCONNECT;
   if (name == "firmware-update") return ID_UPDATE_FIRMWARE;
   if (name == "program-update") return ID_CHECK_UPDATES;
+  if (name == "exit") return ID_APP_EXIT;
   return ID_LIVE_VIEW;
 }
 
@@ -221,6 +224,11 @@ bool RunCommand(CMainFrame& frame, const std::vector<std::string>& command) {
     return true;
   }
   frame.SendMessage(WM_COMMAND, MAKEWPARAM(CommandId(command[0]), 0), 0);
+  if (command[0] == "exit") {
+    PumpMessages();
+    Print(std::string("closed=") + (frame.IsWindow() ? "0" : "1"));
+    return frame.IsWindow();
+  }
   if (command[0] == "program-update" && frame.GetAutoUpdate() &&
       !frame.GetAutoUpdate()->GetStartedInstaller().IsEmpty()) {
     // The installer runs and the window has been asked to close for it.

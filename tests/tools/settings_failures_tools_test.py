@@ -74,10 +74,15 @@ def no_locks_to_be_had(workdir):
         check(rc == 0 and errors == told + "\n", f"without locks: set {rc} {printed}{errors}")
     rc, printed, errors = run(refusing, env, "settings", "get", KEY)
     check(rc == 0 and printed == "A=dword:8\n" and errors == "", f"without locks: get {rc} {printed}{errors}")
-    # The start writes its missing values, and the frame's end its place: told once.
-    rc, printed, errors = run(refusing, env, "frame", "--program-folder", workdir, "disconnect")
-    boxes = [line for line in printed.splitlines() if line.startswith("box=")]
-    check(rc == 0 and boxes == ["box=error|" + told], f"without locks: the start showed {boxes}: {errors}")
+    # The start writes its missing values, and Exit the window's place: told once, at the start. A
+    # run whose only save is Exit's is told there, once.
+    for where, commands, told_before in (("the first run", ["disconnect", "exit"], "command=disconnect"),
+                                         ("a later run", ["exit"], "closed=1")):
+        rc, printed, errors = run(refusing, env, "frame", "--program-folder", workdir, *commands)
+        lines = printed.splitlines()
+        boxes = [line for line in lines if line.startswith("box=")]
+        check(rc == 0 and boxes == ["box=error|" + told] and "closed=1" in lines and
+              lines.index(boxes[0]) < lines.index(told_before), f"without locks: {where} showed {printed}{errors}")
 
 
 def own_files_in_the_way(workdir):

@@ -34,7 +34,8 @@ Seeds: the cases are the same on every run, of seed 1, so that a fault one run c
 catches. Another seed runs other cases: --seed N or the environment variable
 ZD_STORE_PROMISES_SEED=N ("random" picks a seed and prints it). CASES is the number of cases for
 each user. Needs root and the user nobody, and skips (exit code 77) otherwise; the cases of nobody
-are skipped, and said so, where nobody cannot run zdtool or reach the work folder.
+are skipped, and said so, where nobody cannot run zdtool or reach the work folder. A run that
+tries no case (ZDTOOL no program, CASES 0) fails.
 
 usage: settings_store_promises_tools_test.py ZDTOOL WORK_FOLDER CASES [--seed N] [--user root|nobody]
        [--case N] [--starts]"""
@@ -793,6 +794,10 @@ def main():
     options = parser.parse_args()
     ZDTOOL = os.path.abspath(options.zdtool)
     work = os.path.abspath(options.work)
+    # A tool that is not there would skip every case, and a run that tried nothing would pass.
+    if not (os.path.isfile(ZDTOOL) and os.access(ZDTOOL, os.X_OK)):
+        print(f"failed: {ZDTOOL} is no program that can be run")
+        sys.exit(1)
     if os.geteuid() != 0:
         print("skipped: these tests act as a second user, which only root can do")
         sys.exit(77)
@@ -835,6 +840,9 @@ def main():
     print(f"{ran} cases ({led_outside} with registry.txt leading out of the folder along a way the store may "
           f"follow, {nothing_in_the_way} with nothing in the way of a set), {failed} failed, "
           f"{time.monotonic() - started:.1f} s")
+    if ran == 0:
+        print("failed: no case ran")
+        sys.exit(1)
     sys.exit(1 if failed else 0)
 
 

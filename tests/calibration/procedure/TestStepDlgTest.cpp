@@ -661,6 +661,40 @@ TEST_F(CalibrationDialog, LinksUnderTheLogsAndResultsNamesAreNotFollowed) {
   EXPECT_TRUE(std::filesystem::is_symlink(results));
 }
 
+// No folder could be had for the temporary logs: the verification runs without its temporary log
+// and its results, and the user is told why in the log and in a box. Neither goes into the working
+// folder, where files of the same names that the program did not make keep their bytes.
+TEST_F(CalibrationDialog, WithoutATemporaryLogFolderNothingIsWrittenIntoTheWorkingFolder) {
+  PinTimeZone("Europe/Berlin");
+  const std::string working = TestPath("working");
+  std::filesystem::create_directory(working);
+  const char* const names[] = {"TempLogVerification.txt", "Verify_VN02-123-4567_20260701_122030.csv"};
+  for (const char* name : names) WriteFileBytes(working + "/" + name, {'k', 'e', 'p', 't'});
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(working);
+  SetTempLogFolder(CString());
+  StartSimulator();
+  PinCurrentTimeStamp(1782901230);
+  const CString shown = Run(false, [&](CTestStepDlg& dialog) {
+    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
+    Click(dialog, IDC_TESTSTEP_START);
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
+        << LogOf(dialog).ToUtf8();
+  });
+  PinCurrentTimeStamp(-1);
+  std::filesystem::current_path(before);
+  const CString why =
+      u"no folder for the temporary logs could be made, in the program folder or in the user's data folder.";
+  EXPECT_EQ(m_verdicts, std::vector<int>{1});
+  EXPECT_GE(shown.Find(u"The temporary log TempLogVerification.txt is not written: " + why), 0)
+      << shown.ToUtf8();
+  EXPECT_EQ(answers.GetMessageBoxTexts(),
+            std::vector<CString>{u"Failed to save results to " + CString::FromUtf8(names[1]) + u": " + why});
+  for (const char* name : names) EXPECT_EQ(ReadFileText(working + "/" + name), "kept") << name;
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(working), std::filesystem::directory_iterator()), 2);
+}
+
 // The temporary log on a disk that is full from the start or fills during the run, which a
 // limit on the size of the process's files stands in for: the lines of the run no longer reach
 // the file and the user is told so with the verdict. When the dialog goes, the file keeps the
