@@ -179,7 +179,8 @@ void CVexaZedoApp::LoadSettings() {
     m_strDataFolder = text;
   } else {
     m_strDataFolder.Empty();
-    if (dataFolder.outcome != SRegGet::kNotRead) missing.push_back(SRegValue::String(kDataFolderValue, m_strDataFolder));
+    if (dataFolder.outcome != SRegGet::kNotRead)
+      missing.push_back(SRegValue::String(kDataFolderValue, m_strDataFolder));
   }
   DWORD format = 0;
   const SRegGet dateTimeFormat = RegGetDword(kSettingsKey, kDateTimeFormatValue, format);
@@ -187,7 +188,8 @@ void CVexaZedoApp::LoadSettings() {
     m_dwDateTimeFormat = format;
   } else {
     m_dwDateTimeFormat = 0;
-    if (dateTimeFormat.outcome != SRegGet::kNotRead) missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
+    if (dateTimeFormat.outcome != SRegGet::kNotRead)
+      missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
   }
   if (!missing.empty() && !RegSetValues(kSettingsKey, missing) && !RegStoreRefusalWasTold())
     for (std::size_t i = 0; i < missing.size(); ++i) ShowWriteFailure();

@@ -152,7 +152,8 @@ bool ParseValue(const std::string& line, SKey& key) {
   if (!Unquote(line, pos, value.name)) return false;
   if (line.compare(pos, 7, "=dword:") == 0) {
     const std::string digits = line.substr(pos + 7);
-    if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit)) return false;
+    if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
+      return false;
     value.isDword = true;
     value.dword = DWORD(std::strtoul(digits.c_str(), nullptr, 16));
   } else if (line.compare(pos, 4, "=sz:") == 0) {
@@ -523,7 +524,8 @@ auto Read(F&& reader) {
       }
     }
     tell = NoteFolder(folder, Cache().version.refusal);
-    return reader(std::as_const(Cache().version.store), !folder.IsRefused() && Cache().version.refusal.IsEmpty());
+    return reader(std::as_const(Cache().version.store),
+                  !folder.IsRefused() && Cache().version.refusal.IsEmpty());
   });
 }
 

@@ -21,15 +21,15 @@
 // be opened or read whole (no permission to read it, a read that fails part way, a way of links
 // that ends before it, a line that is neither a key, a value nor a comment, text in another
 // encoding) is neither read in part nor replaced: reads find no values, changes fail, and the user
-// is told once why, with the first line that cannot be read. Blanks around a line, empty lines,
-// CR LF line ends and a UTF-8 byte-order mark are read. A file's mode that a file system keeping no modes shows is no
-// fault in a folder that lets nobody else in, and no change makes a file that the store would
-// refuse for its mode (ShownModes.h). The lock file is the store's own (StoreFileLock.h). A change
-// that cannot be saved in the user's own folder, or whose lock cannot be had, fails, and the user
-// is told once why; where the file system grants no locks at all, changes are saved without one,
-// and the user is told once that a change made at the same time by another process may be lost.
-// The folder is taken from XDG_CONFIG_HOME and HOME only where they are absolute paths; the
-// account's home folder stands in for HOME.
+// is told once why, with the first line that cannot be read; blanks around a line, empty lines,
+// CR LF line ends and a UTF-8 byte-order mark are read. A file's mode that a file system keeping
+// no modes shows is no fault in a folder that lets nobody else in, and no change makes a file that
+// the store would refuse for its mode (ShownModes.h). The lock file is the store's own
+// (StoreFileLock.h). A change that cannot be saved in the user's own folder, or whose lock cannot
+// be had, fails, and the user is told once why; where the file system grants no locks at all,
+// changes are saved without one, and the user is told once that a change made at the same time by
+// another process may be lost. The folder is taken from XDG_CONFIG_HOME and HOME only where they
+// are absolute paths; the account's home folder stands in for HOME.
 
 #include <functional>
 #include <string>
@@ -52,7 +52,6 @@ struct SRegGet {
   enum EOutcome { kFound, kMissing, kNotRead };
 
   explicit operator bool() const { return outcome == kFound; }
-  bool IsMissing() const { return outcome == kMissing; }
 
   EOutcome outcome = kNotRead;
 };
@@ -91,10 +90,11 @@ std::string RegStoreFilePath();
 // Tells `notice` why the store's folder is refused, in a text that names the folder and what is
 // wrong with it, or why its settings file is not read, naming the file and where a refused file of
 // the user's own is kept: once for each folder, file and reason, at the first read or write after
-// this call that finds it so, and only after that call has let the store go. Tells it too why a change could not be saved in a folder of the user's own, naming the
-// folder, the file and the system's reason (a folder the user may not write, a lock the system
-// will not give, a full disk): once for each reason, however many changes fail for it. The
-// program sets it once per run; an empty function tells nobody.
+// this call that finds it so, and only after that call has let the store go. Tells it too why a
+// change could not be saved in a folder of the user's own, naming the folder, the file and the
+// system's reason (a folder the user may not write, a lock the system will not give, a full disk):
+// once for each reason, however many changes fail for it. The program sets it once per run; an
+// empty function tells nobody.
 void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
 // True when the store's folder was refused at the last read or write, or the last change in the
 // user's own folder could not be saved, and the notice has told why: a write that failed there

@@ -65,11 +65,13 @@ TEST(RegistryStoreReads, LinesWithBlanksAroundThemAreRead) {
   };
   const SCase cases[] = {
       {"value lines indented by two spaces",
-       "; ZD-Zedo per-user settings\n[Software\\Jovant\\ZD-Zedo\\Settings]\n  \"A\"=dword:00000001\n  \"B\"=sz:\"b\"\n"},
+       "; ZD-Zedo per-user settings\n[Software\\Jovant\\ZD-Zedo\\Settings]\n  \"A\"=dword:00000001\n  "
+       "\"B\"=sz:\"b\"\n"},
       {"tabs and blanks around each line, and empty lines",
        "\t[Software\\Jovant\\ZD-Zedo\\Settings]  \n\n \t \n\"A\"=dword:1\t\n \"B\"=sz:\"b\" \n\n"},
       {"a key line followed by a blank, under another key",
-       "[Software\\Other]\n\"A\"=dword:00000007\n[Software\\Jovant\\ZD-Zedo\\Settings] \n\"A\"=dword:00000001\n"
+       "[Software\\Other]\n\"A\"=dword:00000007\n[Software\\Jovant\\ZD-Zedo\\Settings] "
+       "\n\"A\"=dword:00000001\n"
        "\"B\"=sz:\"b\"\n",
        {u"A"}},
       {"CR LF line ends and a UTF-8 byte-order mark before the key",
@@ -105,7 +107,8 @@ TEST(RegistryStoreReads, AFileWithALineTheStoreCannotReadIsNeitherReadNorReplace
       {"UTF-16 with a byte-order mark",
        Utf16LeWithByteOrderMark("; ZD-Zedo per-user settings\r\n[Software\\Jovant\\ZD-Zedo\\Settings]\r\n"
                                 "\"A\"=dword:00000001\r\n"),
-       "line 1 is neither a key, a value nor a comment: \xEF\xBF\xBD\xEF\xBF\xBD;\\x00 \\x00Z\\x00D\\x00-\\x00Z\\x00"
+       "line 1 is neither a key, a value nor a comment: \xEF\xBF\xBD\xEF\xBF\xBD;\\x00 "
+       "\\x00Z\\x00D\\x00-\\x00Z\\x00"
        "e\\x00d\\x00o\\x00 \\x00p\\x00e\\x..."},
       {"a value whose closing quote is missing",
        "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000001\n\"B\"=sz:\"b\n",
@@ -119,7 +122,8 @@ TEST(RegistryStoreReads, AFileWithALineTheStoreCannotReadIsNeitherReadNorReplace
        "line 2 is neither a key, a value nor a comment: \"A\"=dword:0000000g"},
       {"a number of nine digits", "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:000000001\n",
        "line 2 is neither a key, a value nor a comment: \"A\"=dword:000000001"},
-      {"text after a value", "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000001\n\"B\"=sz:\"b\" c\n",
+      {"text after a value",
+       "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000001\n\"B\"=sz:\"b\" c\n",
        "line 3 is neither a key, a value nor a comment: \"B\"=sz:\"b\" c"},
       {"an escape without its two hex digits", "[Software\\Jovant\\ZD-Zedo\\Settings]\n\"B\"=sz:\"\\xg1\"\n",
        "line 2 is neither a key, a value nor a comment: \"B\"=sz:\"\\xg1\""},
@@ -230,7 +234,8 @@ TEST(RegistryStoreReads, AReadThatFailsForAMomentIsNoMissingValue) {
           return RegGetDword(kReadsKey, u"A", number) && number == 1 ? 0 : 2;
         },
         std::chrono::seconds(20));
-    if (outcome == kCallsNotRefused) GTEST_SKIP() << "this machine does not let a process hand over its calls";
+    if (outcome == kCallsNotRefused)
+      GTEST_SKIP() << "this machine does not let a process hand over its calls";
     EXPECT_EQ(outcome, 0) << failing << " failing reads: "
                           << (outcome == 1 ? "a get that met a failing read told the value missing"
                                            : "the value was not read once the reads worked");
@@ -243,13 +248,15 @@ TEST(RegistryStoreReads, AReadThatFailsForAMomentIsNoMissingValue) {
 TEST(RegistryStoreReads, EachDifferentRefusalIsToldOnce) {
   const CEnvironmentOverride config("XDG_CONFIG_HOME", TestPath("config"));
   std::string text = "[Software\\Jovant\\ZD-Zedo\\Settings]\n";
-  for (int i = 0; i < 20; ++i) text += "\"Value" + std::to_string(i) + "\"=dword:0000000" + std::to_string(i % 10) + "\n";
+  for (int i = 0; i < 20; ++i)
+    text += "\"Value" + std::to_string(i) + "\"=dword:0000000" + std::to_string(i % 10) + "\n";
   text += "\"Broken\"=sz:\"no end\n";
   PutSettingsFile(text);
   CToldRefusals told;
   DWORD number = 0;
   EXPECT_FALSE(RegGetDword(kReadsKey, u"Value1", number));
-  const CString unreadable = UnreadableText("line 22 is neither a key, a value nor a comment: \"Broken\"=sz:\"no end");
+  const CString unreadable =
+      UnreadableText("line 22 is neither a key, a value nor a comment: \"Broken\"=sz:\"no end");
   EXPECT_EQ(told.texts, std::vector<CString>{unreadable});
 
   const std::string file = RegStoreFilePath();
@@ -257,7 +264,8 @@ TEST(RegistryStoreReads, EachDifferentRefusalIsToldOnce) {
   EXPECT_EQ(RegGetDword(kReadsKey, u"Value1", number).outcome, SRegGet::kNotRead);
   ASSERT_EQ(told.texts.size(), 2u) << "the file kept beside was not told";
   const std::string kept = told.texts[1].ToUtf8();
-  const std::string before = "The settings file " + file + " cannot be used (every user may write in it), so no "
+  const std::string before = "The settings file " + file +
+                             " cannot be used (every user may write in it), so no "
                              "settings are read from it; it is kept as ";
   const std::string after = ", and the next setting saved starts a new settings file.";
   ASSERT_TRUE(kept.starts_with(before) && kept.ends_with(after)) << kept;
@@ -272,9 +280,10 @@ TEST(RegistryStoreReads, EachDifferentRefusalIsToldOnce) {
   const CEnvironmentOverride blocked("XDG_CONFIG_HOME", blocker);
   EXPECT_FALSE(RegSetDword(kReadsKey, u"A", 1));
   ASSERT_EQ(told.texts.size(), 3u) << "the other folder was not told";
-  EXPECT_EQ(told.texts[2], CString::FromUtf8("The settings folder " + blocker +
-                                             "/ZD-Zedo cannot be used (Not a directory), so no settings are read "
-                                             "from it or saved in it."));
+  EXPECT_EQ(told.texts[2],
+            CString::FromUtf8("The settings folder " + blocker +
+                              "/ZD-Zedo cannot be used (Not a directory), so no settings are read "
+                              "from it or saved in it."));
   EXPECT_FALSE(RegSetDword(kReadsKey, u"A", 1));
   EXPECT_EQ(told.texts.size(), 3u);
 }

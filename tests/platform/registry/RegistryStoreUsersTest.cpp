@@ -336,8 +336,8 @@ TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) 
   EXPECT_EQ(number, 5u);
   // The folder now kept, the file nobody planted there is named too, as the set replaces it.
   ASSERT_EQ(told.texts.size(), 2u);
-  EXPECT_EQ(told.texts[1], u"The settings file " + FromSystemPath(store) + u" cannot be used (it belongs to " +
-                               FromSystemPath(nobody.pw_name) +
+  EXPECT_EQ(told.texts[1], u"The settings file " + FromSystemPath(store) +
+                               u" cannot be used (it belongs to " + FromSystemPath(nobody.pw_name) +
                                u"), so no settings are read from it; the next setting saved replaces it.");
 }
 
