@@ -160,28 +160,36 @@ void CVexaZedoApp::LoadSettings() {
   // The missing values are written together, which also creates the key: a first start replaces
   // the settings file once instead of once per value. Each value that cannot be written is
   // still reported on its own, unless the user was just told why the settings folder is refused
-  // or cannot be written, which holds for every value; start-up goes on with defaults.
+  // or cannot be written, which holds for every value; start-up goes on with defaults. A value
+  // the store could not read (the user was told why) may well be there: its default is used but
+  // not written over it.
   std::vector<SRegValue> missing;
   CString text;
-  if (RegGetString(kSettingsKey, kLanguageFileValue, text) && text.GetLength() <= CRegistry::kMaxString) {
+  const SRegGet language = RegGetString(kSettingsKey, kLanguageFileValue, text);
+  if (language && text.GetLength() <= CRegistry::kMaxString) {
     m_strLanguageFile = text;
   } else {
     m_strLanguageFile = m_strProgramPath;
-    missing.push_back(SRegValue::String(kLanguageFileValue, m_strLanguageFile));
+    if (language.outcome != SRegGet::kNotRead)
+      missing.push_back(SRegValue::String(kLanguageFileValue, m_strLanguageFile));
   }
   text.Empty();
-  if (RegGetString(kSettingsKey, kDataFolderValue, text) && text.GetLength() <= CRegistry::kMaxString) {
+  const SRegGet dataFolder = RegGetString(kSettingsKey, kDataFolderValue, text);
+  if (dataFolder && text.GetLength() <= CRegistry::kMaxString) {
     m_strDataFolder = text;
   } else {
     m_strDataFolder.Empty();
-    missing.push_back(SRegValue::String(kDataFolderValue, m_strDataFolder));
+    if (dataFolder.outcome != SRegGet::kNotRead)
+      missing.push_back(SRegValue::String(kDataFolderValue, m_strDataFolder));
   }
   DWORD format = 0;
-  if (RegGetDword(kSettingsKey, kDateTimeFormatValue, format)) {
+  const SRegGet dateTimeFormat = RegGetDword(kSettingsKey, kDateTimeFormatValue, format);
+  if (dateTimeFormat) {
     m_dwDateTimeFormat = format;
   } else {
     m_dwDateTimeFormat = 0;
-    missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
+    if (dateTimeFormat.outcome != SRegGet::kNotRead)
+      missing.push_back(SRegValue::Dword(kDateTimeFormatValue, 0));
   }
   if (!missing.empty() && !RegSetValues(kSettingsKey, missing) && !RegStoreRefusalWasTold())
     for (std::size_t i = 0; i < missing.size(); ++i) ShowWriteFailure();

@@ -12,7 +12,7 @@ bool CRegistry::Failed() {
 }
 
 bool CRegistry::ReadDWORD(const CString& name, DWORD& value) const {
-  return RegGetDword(m_strKey, name, value);
+  return bool(RegGetDword(m_strKey, name, value));
 }
 
 bool CRegistry::ReadBool(const CString& name, bool& flag) const {

@@ -110,6 +110,7 @@ bool CFwUpdateCheck::Start(Device::CJvDevice* device, UINT firmwareMessage, UINT
   run.registryKey = m_strRegistryKey;
   run.failCount = m_nFailCount;
   run.failMax = m_nFailMax;
+  run.countersUnread = m_bCountersUnread;
   run.firmwareMessage = m_firmwareMessage;
   run.osMessage = m_osMessage;
   run.mediaMessage = m_mediaMessage;
@@ -120,11 +121,12 @@ bool CFwUpdateCheck::Start(Device::CJvDevice* device, UINT firmwareMessage, UINT
 
 void CFwUpdateCheck::ReadCounters() {
   CString text;
-  if (RegGetString(m_strRegistryKey, kFailCountValue, text) && text.GetLength() <= kMaxCounterText)
-    m_nFailCount = DecimalOf(text);
+  const SRegGet count = RegGetString(m_strRegistryKey, kFailCountValue, text);
+  if (count && text.GetLength() <= kMaxCounterText) m_nFailCount = DecimalOf(text);
   m_nFailMax = kDefaultFailMax;
-  if (RegGetString(m_strRegistryKey, kFailMaxValue, text) && text.GetLength() <= kMaxCounterText)
-    m_nFailMax = DecimalOf(text);
+  const SRegGet max = RegGetString(m_strRegistryKey, kFailMaxValue, text);
+  if (max && text.GetLength() <= kMaxCounterText) m_nFailMax = DecimalOf(text);
+  m_bCountersUnread = count.outcome == SRegGet::kNotRead || max.outcome == SRegGet::kNotRead;
 }
 
 void CFwUpdateCheck::WriteCounters(const SRun& run) {
@@ -140,12 +142,12 @@ void CFwUpdateCheck::WriteCounters(const SRun& run) {
 DWORD CFwUpdateCheck::CountFailure(SRun& run) {
   ++run.failCount;
   if (run.failCount <= run.failMax) {
-    WriteCounters(run);
+    if (!run.countersUnread) WriteCounters(run);
     return kExitOffline;
   }
   run.failMax = run.failCount <= kSmallFailMax ? kSmallFailMax : run.failMax / 2;
   run.failCount = 0;
-  WriteCounters(run);
+  if (!run.countersUnread) WriteCounters(run);
   CString text;
   text.Format(LoadStringOrPlaceholder(IDS_FIRMWARE_CHECK_OFFLINE).GetString(),
               run.ident.deviceName.GetString());

@@ -51,6 +51,9 @@ class CFwUpdateCheck {
     CString registryKey;
     int failCount = 0;
     int failMax = 0;
+    // The counters could not be read (the settings could not): a count of this run alone is not
+    // written over them.
+    bool countersUnread = false;
     UINT firmwareMessage = 0;
     UINT osMessage = 0;
     UINT mediaMessage = 0;
@@ -69,6 +72,7 @@ class CFwUpdateCheck {
   CString m_strRegistryKey;
   int m_nFailCount = 0;
   int m_nFailMax = 1;
+  bool m_bCountersUnread = false;
   UINT m_firmwareMessage = 0;
   UINT m_osMessage = 0;
   UINT m_mediaMessage = 0;

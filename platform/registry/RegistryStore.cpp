@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,10 @@ CString NormalizeKey(const CString& path) {
   return key;
 }
 
+// A key whose path holds a line end would break its line of the settings file, which could then
+// not be read whole: no change makes one.
+bool HoldsLineEnd(const CString& path) { return path.Find(u'\n') >= 0; }
+
 bool IsBelow(const CString& path, const CString& key) {
   if (path.GetLength() <= key.GetLength() || path[key.GetLength()] != u'\\') return false;
   return SameName(path.Left(key.GetLength()), key);
@@ -101,6 +106,8 @@ std::string Quote(const CString& text) {
   return out + "\"";
 }
 
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
 // Reads a quoted text starting at pos (at the opening quote); pos ends after the closing one.
 bool Unquote(const std::string& line, size_t& pos, CString& text) {
   if (pos >= line.size() || line[pos] != '"') return false;
@@ -128,7 +135,7 @@ bool Unquote(const std::string& line, size_t& pos, CString& text) {
         out += '\t';
         break;
       case 'x':
-        if (pos + 2 >= line.size()) return false;
+        if (pos + 2 >= line.size() || !IsHexDigit(line[pos + 1]) || !IsHexDigit(line[pos + 2])) return false;
         out += char(std::strtol(line.substr(pos + 1, 2).c_str(), nullptr, 16));
         pos += 2;
         break;
@@ -139,20 +146,71 @@ bool Unquote(const std::string& line, size_t& pos, CString& text) {
   return false;
 }
 
-void ParseValue(const std::string& line, SKey& key) {
+// Adds the value of a value line to the key: a quoted name, then "=dword:" and one to eight hex
+// digits, or "=sz:" and a quoted text. False, adding nothing, for any other line.
+bool ParseValue(const std::string& line, SKey& key) {
   size_t pos = 0;
   SRegValue value;
-  if (!Unquote(line, pos, value.name)) return;
+  if (!Unquote(line, pos, value.name)) return false;
   if (line.compare(pos, 7, "=dword:") == 0) {
+    const std::string digits = line.substr(pos + 7);
+    if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
+      return false;
     value.isDword = true;
-    value.dword = DWORD(std::strtoul(line.c_str() + pos + 7, nullptr, 16));
+    value.dword = DWORD(std::strtoul(digits.c_str(), nullptr, 16));
   } else if (line.compare(pos, 4, "=sz:") == 0) {
     pos += 4;
-    if (!Unquote(line, pos, value.text)) return;
+    if (!Unquote(line, pos, value.text) || pos != line.size()) return false;
   } else {
-    return;
+    return false;
   }
   key.values.push_back(std::move(value));
+  return true;
+}
+
+// A line of the settings file as the user is shown it: its control characters written as \xNN and
+// what is not UTF-8 as the replacement character, cut after 60 characters, for a line of a file in
+// another encoding may be long and hold anything.
+std::string ShownLine(const std::string& line) {
+  constexpr int kLongestShown = 60;
+  std::string escaped;
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+      escaped += buf;
+    } else {
+      escaped += c;
+    }
+  }
+  const CString shown = CString::FromUtf8(escaped);
+  if (shown.GetLength() <= kLongestShown) return shown.ToUtf8();
+  return shown.Left(kLongestShown).ToUtf8() + "...";
+}
+
+// Reads the text of the settings file into `store`: key lines "[path]", value lines under them
+// (ParseValue) and comments, each line with blanks around it, and empty lines; CR LF line ends and
+// a UTF-8 byte-order mark too. A file that holds another line, a value before any key, or text in
+// another encoding cannot be read whole: empty, or why, with the first line that cannot be read.
+std::string ParseStore(const std::string& bytes, Store& store) {
+  constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+  std::istringstream in(bytes.starts_with(kByteOrderMark) ? bytes.substr(3) : bytes);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const std::size_t first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    const std::string line = raw.substr(first, raw.find_last_not_of(" \t") + 1 - first);
+    if (line.front() == ';') continue;
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      store.push_back(SKey{CString::FromUtf8(line.substr(1, line.size() - 2)), {}});
+      continue;
+    }
+    if (!store.empty() && ParseValue(line, store.back())) continue;
+    store.clear();
+    return "line " + std::to_string(number) + " is neither a key, a value nor a comment: " + ShownLine(raw);
+  }
+  return {};
 }
 
 // The system's text of a failed step of a save: of its errno value where the step knows one,
@@ -167,14 +225,13 @@ std::mutex& ProcessLock() {
   return lock;
 }
 
-// Who is told why the folder is refused, or why a change could not be saved in a folder of the
-// user's own: once, however many values are read or written there afterwards; a change that
-// fails for another reason is told again, but never a text told already. Guarded by its own lock,
-// for the notice is told after ProcessLock() is let go.
+// Who is told why the folder or its file is refused, or why a change could not be saved in a
+// folder of the user's own: once for each text, however many values are read or written there
+// afterwards; another folder, file, kept copy or reason is told too. Guarded by its own lock, for
+// the notice is told after ProcessLock() is let go.
 struct SRefusalNotice {
   std::mutex lock;
   std::function<void(const CString&)> notice;
-  bool told = false;
   CString lastRefusal;  // what was wrong with the folder or its file at the last use, else empty
   // The last refusal was the folder's, which fails every write; a file refused is replaced.
   bool folderRefused = false;
@@ -200,15 +257,13 @@ std::function<void()> TellOnce(SRefusalNotice& refusals, const CString& text) {
 }
 
 // Notes whether this use of the store found its folder refused, or else its file (`fileRefusal`,
-// empty where the file was read); what tells the notice, when this is the first refusal since the
+// empty where the file was read); what tells the notice, when that refusal was not told since the
 // notice was set, else nothing.
 std::function<void()> NoteFolder(const CStoreFolder& folder, const CString& fileRefusal) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.lastRefusal = folder.IsRefused() ? folder.RefusalText() : fileRefusal;
   refusals.folderRefused = folder.IsRefused();
-  if (refusals.lastRefusal.IsEmpty() || refusals.told || !refusals.notice) return {};
-  refusals.told = true;
   return TellOnce(refusals, refusals.lastRefusal);
 }
 
@@ -330,16 +385,10 @@ SStoreVersion Load(const CStoreFolder& folder) {
     }
     return version;
   }
-  Store& store = version.store;
-  std::istringstream in(bytes);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      store.push_back(SKey{CString::FromUtf8(line.substr(1, line.size() - 2)), {}});
-    } else if (!store.empty() && !line.empty() && line.front() == '"') {
-      ParseValue(line, store.back());
-    }
+  // Settings read in part would be taken for all of them, and a change would save them so.
+  if (const std::string unread = ParseStore(bytes, version.store); !unread.empty()) {
+    version.refusal = folder.UnreadableText(kStoreFile, unread);
+    version.unreadable = true;
   }
   return version;
 }
@@ -455,9 +504,10 @@ auto FindValue(TKey* key, const CString& name) -> decltype(&key->values.front())
   return nullptr;
 }
 
-// The current store, from the cache while the file keeps its stamp. A writer replaces the file
-// whole by renaming, so the stamp seen without the file lock names a complete version. A folder
-// that is not the user's own holds no settings of the user's.
+// The current store, from the cache while the file keeps its stamp, and whether it holds the
+// settings read whole (else none: the folder or the file was refused, or the file could not be
+// read). A writer replaces the file whole by renaming, so the stamp seen without the file lock
+// names a complete version. A folder that is not the user's own holds no settings of the user's.
 template <class F>
 auto Read(F&& reader) {
   const std::string dir = ConfigDir();
@@ -473,7 +523,8 @@ auto Read(F&& reader) {
       }
     }
     tell = NoteFolder(folder, Cache().version.refusal);
-    return reader(std::as_const(Cache().version.store));
+    return reader(std::as_const(Cache().version.store),
+                  !folder.IsRefused() && Cache().version.refusal.IsEmpty());
   });
 }
 
@@ -556,14 +607,13 @@ void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice) {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
   refusals.notice = std::move(notice);
-  refusals.told = false;
   refusals.textsTold.clear();
 }
 
 bool RegStoreRefusalWasTold() {
   SRefusalNotice& refusals = Refusals();
   std::lock_guard<std::mutex> guard(refusals.lock);
-  if (refusals.folderRefused) return refusals.told;
+  if (refusals.folderRefused) return WasTold(refusals, refusals.lastRefusal);
   return !refusals.lastFailure.IsEmpty() && WasTold(refusals, refusals.lastFailure);
 }
 
@@ -576,7 +626,7 @@ CString RegStoreRefusalText() {
 
 bool RegKeyExists(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](const Store& store) {
+  return Read([&](const Store& store, bool) {
     for (const SKey& key : store)
       if (SameName(key.path, path) || IsBelow(key.path, path)) return true;
     return false;
@@ -586,30 +636,31 @@ bool RegKeyExists(const CString& keyPath) {
 bool RegCreateKey(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);
   // An existing key is only opened: the store is not written again (each write is synced).
-  if (Read([&](const Store& store) { return FindKey(store, path) != nullptr; })) return true;
+  if (Read([&](const Store& store, bool) { return FindKey(store, path) != nullptr; })) return true;
+  if (HoldsLineEnd(path)) return false;
   return Change([&](Store& store) {
     CreateKey(store, path);
     return true;
   });
 }
 
-bool RegGetString(const CString& keyPath, const CString& name, CString& value) {
+SRegGet RegGetString(const CString& keyPath, const CString& name, CString& value) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](const Store& store) {
+  return Read([&](const Store& store, bool read) {
     const SRegValue* found = FindValue(FindKey(store, path), name);
-    if (!found || found->isDword) return false;
+    if (!found || found->isDword) return SRegGet{read ? SRegGet::kMissing : SRegGet::kNotRead};
     value = found->text;
-    return true;
+    return SRegGet{SRegGet::kFound};
   });
 }
 
-bool RegGetDword(const CString& keyPath, const CString& name, DWORD& value) {
+SRegGet RegGetDword(const CString& keyPath, const CString& name, DWORD& value) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](const Store& store) {
+  return Read([&](const Store& store, bool read) {
     const SRegValue* found = FindValue(FindKey(store, path), name);
-    if (!found || !found->isDword) return false;
+    if (!found || !found->isDword) return SRegGet{read ? SRegGet::kMissing : SRegGet::kNotRead};
     value = found->dword;
-    return true;
+    return SRegGet{SRegGet::kFound};
   });
 }
 
@@ -623,6 +674,7 @@ bool RegSetDword(const CString& keyPath, const CString& name, DWORD value) {
 
 bool RegSetValues(const CString& keyPath, const std::vector<SRegValue>& values) {
   const CString path = NormalizeKey(keyPath);
+  if (HoldsLineEnd(path)) return false;
   return Change([&](Store& store) {
     SKey& key = CreateKey(store, path);
     for (const SRegValue& value : values) PutValue(key, value);
@@ -641,7 +693,7 @@ bool RegDeleteValue(const CString& keyPath, const CString& name) {
 
 std::vector<CString> RegEnumValueNames(const CString& keyPath) {
   const CString path = NormalizeKey(keyPath);
-  return Read([&](const Store& store) {
+  return Read([&](const Store& store, bool) {
     std::vector<CString> names;
     if (const SKey* key = FindKey(store, path))
       for (const SRegValue& value : key->values) names.push_back(value.name);

@@ -19,15 +19,17 @@
 // A settings file larger than any the store writes (8 MiB) is refused so, without being read, and
 // a change that would make one is not saved. A settings file that passed its judgement but cannot
 // be opened or read whole (no permission to read it, a read that fails part way, a way of links
-// that ends before it) is neither read in part nor replaced: reads find no values, changes fail,
-// and the user is told once why. A file's mode that a file system keeping no modes shows is no
-// fault in a folder that lets nobody else in, and no change makes a file that the store would
-// refuse for its mode (ShownModes.h). The lock file is the store's own (StoreFileLock.h). A change
-// that cannot be saved in the user's own folder, or whose lock cannot be had, fails, and the user
-// is told once why; where the file system grants no locks at all, changes are saved without one,
-// and the user is told once that a change made at the same time by another process may be lost.
-// The folder is taken from XDG_CONFIG_HOME and HOME only where they are absolute paths; the
-// account's home folder stands in for HOME.
+// that ends before it, a line that is neither a key, a value nor a comment, text in another
+// encoding) is neither read in part nor replaced: reads find no values, changes fail, and the user
+// is told once why, with the first line that cannot be read; blanks around a line, empty lines,
+// CR LF line ends and a UTF-8 byte-order mark are read. A file's mode that a file system keeping
+// no modes shows is no fault in a folder that lets nobody else in, and no change makes a file that
+// the store would refuse for its mode (ShownModes.h). The lock file is the store's own
+// (StoreFileLock.h). A change that cannot be saved in the user's own folder, or whose lock cannot
+// be had, fails, and the user is told once why; where the file system grants no locks at all,
+// changes are saved without one, and the user is told once that a change made at the same time by
+// another process may be lost. The folder is taken from XDG_CONFIG_HOME and HOME only where they
+// are absolute paths; the account's home folder stands in for HOME.
 
 #include <functional>
 #include <string>
@@ -38,15 +40,29 @@
 
 // True when the key or any key below it holds a value, or the key was created.
 bool RegKeyExists(const CString& keyPath);
-// Creates the key when missing; false when the store cannot be written.
+// Creates the key when missing; false when the store cannot be written, or for a path that holds a
+// line end, which the settings file has no room for.
 bool RegCreateKey(const CString& keyPath);
 
-// Reads fail (false, output unchanged) when the key or the value is missing or has the other type.
-bool RegGetString(const CString& keyPath, const CString& name, CString& value);
-bool RegGetDword(const CString& keyPath, const CString& name, DWORD& value);
+// What a get found: true where the value is there with the type asked for. Otherwise it tells a
+// value missing from the settings, read whole, from a value it could not read: the folder or the
+// settings file refused, a read that failed, text the store cannot read. Only a missing value may
+// be given a default that is written: where the settings could not be read, the value may be there.
+struct SRegGet {
+  enum EOutcome { kFound, kMissing, kNotRead };
+
+  explicit operator bool() const { return outcome == kFound; }
+
+  EOutcome outcome = kNotRead;
+};
+
+// Reads fail (output unchanged) when the key or the value is missing or has the other type, or
+// when the settings cannot be read.
+SRegGet RegGetString(const CString& keyPath, const CString& name, CString& value);
+SRegGet RegGetDword(const CString& keyPath, const CString& name, DWORD& value);
 
 // Writes create the key when missing and replace a value of the same name of either type.
-// False when the store cannot be written (the store is then unchanged).
+// False when the store cannot be written, or the key cannot be made (the store is then unchanged).
 bool RegSetString(const CString& keyPath, const CString& name, const CString& value);
 bool RegSetDword(const CString& keyPath, const CString& name, DWORD value);
 // One value of several written together: a string, or a DWORD when isDword is set.
@@ -72,12 +88,13 @@ std::vector<CString> RegEnumValueNames(const CString& keyPath);
 std::string RegStoreFilePath();
 
 // Tells `notice` why the store's folder is refused, in a text that names the folder and what is
-// wrong with it, or why its settings file is not read, naming the file: once, at the first read
-// or write after this call that finds either refused, and only after that call has let the store
-// go. Tells it too why a change could not be saved in a folder of the user's own, naming the
-// folder, the file and the system's reason (a folder the user may not write, a lock the system
-// will not give, a full disk): once for each reason, however many changes fail for it. The
-// program sets it once per run; an empty function tells nobody.
+// wrong with it, or why its settings file is not read, naming the file and where a refused file of
+// the user's own is kept: once for each folder, file and reason, at the first read or write after
+// this call that finds it so, and only after that call has let the store go. Tells it too why a
+// change could not be saved in a folder of the user's own, naming the folder, the file and the
+// system's reason (a folder the user may not write, a lock the system will not give, a full disk):
+// once for each reason, however many changes fail for it. The program sets it once per run; an
+// empty function tells nobody.
 void SetRegStoreRefusalNotice(std::function<void(const CString& text)> notice);
 // True when the store's folder was refused at the last read or write, or the last change in the
 // user's own folder could not be saved, and the notice has told why: a write that failed there

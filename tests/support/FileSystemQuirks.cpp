@@ -16,6 +16,9 @@
 //                         the name of files there, and the first read of such a file in the
 //                         process (1 the first of all) that fails with EIO, as every read after
 //                         it does, as on a failing disk; the reads before it succeed.
+//   ZD_QUIRKS_FAILED_READS
+//                         where given, how many reads fail so: the reads after them succeed again,
+//                         as where a disk or a server fails for a moment.
 //   ZD_QUIRKS_HELD_FILE   the name of files there whose reads never return, as a read of
 //                         /proc/kmsg with nothing logged, or of a file on a mount whose server
 //                         has gone, waits for ever; opening such a file and looking at its name,
@@ -223,10 +226,13 @@ ssize_t read(int fd, void* buffer, size_t size) {
     const bool quirky = InFolder(path) && name;
     if (quirky && held && std::strcmp(name + 1, held) == 0)
       for (;;) ::pause();
-    if (quirky && failing && failed && std::strcmp(name + 1, failing) == 0 &&
-        ++readsOfFailingFile >= std::atol(failed)) {
-      errno = EIO;
-      return -1;
+    if (quirky && failing && failed && std::strcmp(name + 1, failing) == 0) {
+      const long number = ++readsOfFailingFile;
+      const char* count = std::getenv("ZD_QUIRKS_FAILED_READS");
+      if (number >= std::atol(failed) && (!count || number < std::atol(failed) + std::atol(count))) {
+        errno = EIO;
+        return -1;
+      }
     }
   }
   return Next<decltype(read)>("read")(fd, buffer, size);

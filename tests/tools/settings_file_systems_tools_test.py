@@ -7,6 +7,12 @@ library in LD_PRELOAD):
   get and a start say why once, every set fails and says so once, and the file keeps its bytes;
 - a settings file that is a link loop or the start of a chain of 41 links is named at the first
   read, as the set names it;
+- the user's own settings file of 20 values edited by hand: indented, or with a blank after a key
+  line, its values are read and a start writes nothing; in UTF-16, or with a value whose closing
+  quote is missing, it is named once with its first line that cannot be read, and a start leaves it
+  as it is;
+- reads of the settings file that fail for a moment at the start (the first one to three): the start
+  says why once and writes no default over the user's values;
 - a file system that shows every file writable by others and keeps no modes (FAT, CIFS with
   fixed file modes): in a folder that lets nobody else in, the values set are read back and no
   refused copy is made, through sets and starts; in one that lets others in, every set fails
@@ -32,6 +38,8 @@ from zdtest_util import check
 
 ZDTOOL, QUIRKS = sys.argv[1], sys.argv[2]
 KEY = "Software\\Test\\Values"
+SETTINGS_KEY = "Software\\Jovant\\ZD-Zedo\\Settings"
+PORTS_KEY = "Software\\Jovant\\ZD-Zedo\\Ports"
 
 
 def nobody():
@@ -82,10 +90,12 @@ class Settings:
         return self.zdtool("settings", "get", KEY, **options)
 
     def start(self, where):
-        """The boxes of a start of the program's main frame."""
+        """The boxes of a start of the program's main frame, their texts as shown (zdtool writes a
+        backslash of them doubled)."""
         rc, printed, errors = self.zdtool("frame", "--program-folder", self.program_folder, "disconnect")
         check(rc == 0, f"{where}: the start {rc} {printed}{errors}")
-        return [line.partition("|")[2] for line in printed.splitlines() if line.startswith("box=")]
+        return [line.partition("|")[2].replace("\\\\", "\\") for line in printed.splitlines()
+                if line.startswith("box=")]
 
     def fill(self, count):
         """Writes a settings file of `count` values of the key, as the store writes it; returns
@@ -97,6 +107,25 @@ class Settings:
         if self.user:
             os.chown(self.file, self.user.pw_uid, self.user.pw_gid)
         return "".join(f"Value{i:03}=sz:{'v' * 40}\n" for i in range(count))
+
+    def write_users_own(self, indent="", after_key="", encoding="utf-8", last_line=None):
+        """Writes the user's own settings file of 20 values, the program's three and 17 ports, as the
+        store writes it but with `indent` before each value line, `after_key` after each key line and
+        `last_line`, where given, in the place of the last; returns what gets of the two keys print."""
+        lines = ["; ZD-Zedo per-user settings", f"[{SETTINGS_KEY}]{after_key}",
+                 f'{indent}"LanguageFile"=sz:"/opt/zd-zedo/ZD-Zedo"', f'{indent}"DataFolder"=sz:"/srv/zd-data"',
+                 f"{indent}\"DTFormat\"=dword:00000203", f"[{PORTS_KEY}]{after_key}"]
+        lines += [f'{indent}"COM{n}"=sz:"/dev/ttyUSB{n}"' for n in range(1, 18)]
+        if last_line is not None:
+            lines[-1] = last_line
+        with open(self.file, "wb") as f:
+            f.write(("\n".join(lines) + "\n").encode(encoding))
+        os.chmod(self.file, 0o600)
+        ports = "".join(f"COM{n}=sz:/dev/ttyUSB{n}\n" for n in range(1, 18))
+        return "LanguageFile=sz:/opt/zd-zedo/ZD-Zedo\nDataFolder=sz:/srv/zd-data\nDTFormat=dword:515\n", ports
+
+    def get_key(self, key, **options):
+        return self.zdtool("settings", "get", key, **options)
 
     def refused_copies(self):
         return [name for name in os.listdir(self.folder) if name.endswith(".refused")]
@@ -145,6 +174,64 @@ def check_unreadable_files(workdir):
     os.chmod(settings.file, 0o600)
     rc, printed, errors = settings.get()
     check(rc == 0 and printed == values, f"a file of mode 0200 made readable again: {printed}{errors}")
+
+
+def check_settings_edited_by_hand(workdir):
+    """The user's own settings file of 20 values as a person edits it: blanks around its lines are
+    read; UTF-16 or a value whose closing quote is missing make it a file that cannot be read, named
+    with its first such line."""
+    for where, name, layout in (("value lines indented by two spaces", "indented", {"indent": "  "}),
+                                ("a blank after each key line", "key-blank", {"after_key": " "})):
+        settings = Settings(workdir, name)
+        program, ports = settings.write_users_own(**layout)
+        with open(settings.file, "rb") as f:
+            before = f.read()
+        for round_ in range(2):
+            rc, printed, errors = settings.get_key(SETTINGS_KEY)
+            check(rc == 0 and printed == program and errors == "", f"{where}: get {rc} {printed}{errors}")
+            rc, printed, errors = settings.get_key(PORTS_KEY)
+            check(rc == 0 and printed == ports and errors == "", f"{where}: get of the ports {rc} {printed}{errors}")
+            check(settings.start(where) == [], f"{where}: the start showed a box")
+            with open(settings.file, "rb") as f:
+                check(f.read() == before, f"{where}: the start changed the settings file")
+        rc, printed, errors = settings.set("New", "dword:1")
+        check(rc == 0 and errors == "", f"{where}: set {rc} {printed}{errors}")
+        rc, printed, errors = settings.get_key(PORTS_KEY)
+        check(rc == 0 and printed == ports, f"{where}: the ports after a set {rc} {printed}{errors}")
+
+    # What the message shows of the first line: the UTF-16 text's bytes that are no UTF-8 as the
+    # replacement character, its zero bytes written out, cut after 60 characters.
+    utf16_line = ("\ufffd\ufffd;\\x00 \\x00Z\\x00D\\x00-\\x00Z\\x00e\\x00d\\x00o\\x00 \\x00p\\x00e\\x...")
+    cases = [("UTF-16 with a byte-order mark", "utf-16", {"encoding": "utf-16"}, f"line 1 is neither a key, a value "
+              f"nor a comment: {utf16_line}"),
+             ("a value whose closing quote is missing", "no-closing-quote",
+              {"last_line": '"COM17"=sz:"/dev/ttyUSB17'},
+              'line 23 is neither a key, a value nor a comment: "COM17"=sz:"/dev/ttyUSB17')]
+    for where, name, layout, line in cases:
+        settings = Settings(workdir, name)
+        settings.write_users_own(**layout)
+        told = settings.unreadable(line)
+        rc, printed, errors = settings.get_key(SETTINGS_KEY)
+        check(rc == 1 and printed == "" and errors == told + "\nThe key does not exist.\n",
+              f"{where}: get {rc} {printed}{errors}")
+        check_told_once(where, settings, told)
+
+
+def check_reads_failing_for_a_moment(workdir):
+    """The first one to three reads of the user's settings file fail (EIO), then reads work: the
+    start says once that the file cannot be read, and writes no default over the values it could not
+    read."""
+    for failing in (1, 2, 3):
+        where = f"the first {failing} reads failing"
+        settings = Settings(workdir, f"eio-{failing}-reads", ZD_QUIRKS_FAILING_FILE="registry.txt",
+                            ZD_QUIRKS_FAILED_READ="1", ZD_QUIRKS_FAILED_READS=str(failing))
+        program, ports = settings.write_users_own()
+        check(settings.start(where) == [settings.unreadable("Input/output error")],
+              f"{where}: the start did not say once that the file cannot be read")
+        rc, printed, errors = settings.get_key(SETTINGS_KEY, quirks=False)
+        check(rc == 0 and printed == program, f"{where}: the user's values after the start {rc} {printed}{errors}")
+        rc, printed, errors = settings.get_key(PORTS_KEY, quirks=False)
+        check(rc == 0 and printed == ports, f"{where}: the ports after the start {rc} {printed}{errors}")
 
 
 def check_link_ways_that_end_before_a_file(workdir):
@@ -252,6 +339,8 @@ def check_no_valid_config_home(workdir):
 def main():
     with tempfile.TemporaryDirectory() as workdir:
         check_unreadable_files(workdir)
+        check_settings_edited_by_hand(workdir)
+        check_reads_failing_for_a_moment(workdir)
         check_link_ways_that_end_before_a_file(workdir)
         check_modes_the_file_system_shows(workdir)
         check_no_file_can_be_made(workdir)

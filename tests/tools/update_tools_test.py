@@ -1,7 +1,8 @@
 """End-to-end tests of the update commands of zdtool against a local FTP server: the folder
 listing of the update-server connection, the firmware-update check of a simulated ZD-2 and
 the program-update wizard with a scripted user, the report header and the external calibration
-report."""
+report. The firmware check runs too where the first reads of the settings file fail for a moment
+(the file-system-quirks library in LD_PRELOAD makes them fail)."""
 
 import os
 import resource
@@ -12,6 +13,8 @@ import tempfile
 import time
 
 from zdtest_util import Simulator, check, closed_address, run_zdtool
+
+QUIRKS = None  # the file-system-quirks library
 
 FTP_SERVER = os.path.join(os.path.dirname(__file__), "..", "support", "ftp_server.py")
 
@@ -136,6 +139,18 @@ def test_fw_check(zdtool, zd2sim, env, work):
         check("firmware" not in facts, f"an offline check posted: {facts}")
         check((facts["exit_code"], facts["fail_count"], facts["fail_max"], facts["box"]) ==
               (exit_code, count, maximum, boxes), f"{stored}: {facts}")
+
+    # The first one or two reads of the settings file fail, those of the counters: the check that
+    # cannot connect writes no count of its own over the stored ones.
+    folder = os.path.join(config, "ZD-Zedo")
+    for failing in (1, 2):
+        name_update_server(config, offline, {"FwUpdateFailCount": "41", "FwUpdateFailCountMax": "60"})
+        quirks = dict(env, LD_PRELOAD=QUIRKS, ZD_QUIRKS_FOLDER=folder, ZD_QUIRKS_FAILING_FILE="registry.txt",
+                      ZD_QUIRKS_FAILED_READ="1", ZD_QUIRKS_FAILED_READS=str(failing),
+                      ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+        facts = fw_check(zdtool, zd2sim, quirks, "1.6.3")
+        check((facts["exit_code"], facts["fail_count"], facts["fail_max"]) == ("-1", "41", "60"),
+              f"the first {failing} reads failing: {facts}")
 
 
 def pattern_bytes(count):
@@ -369,7 +384,8 @@ def test_frame_update_entries(zdtool, zd2sim, env, work):
 
 
 def main():
-    zdtool, zd2sim = sys.argv[1], sys.argv[2]
+    global QUIRKS
+    zdtool, zd2sim, QUIRKS = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as work:
         env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, "config"), QT_QPA_PLATFORM="offscreen")
         test_ftp_list(zdtool, env, work)

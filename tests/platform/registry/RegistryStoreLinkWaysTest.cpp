@@ -180,7 +180,7 @@ TEST(RegistryStoreLinkWays, AreFollowedOnlyWhereNobodyElseCanTurnThem) {
     const std::string bytes = ReadFileText(way.file);
     CToldRefusals told;
     DWORD number = 0;
-    const bool read = RegGetDword(kWaysTestKey, u"A", number);
+    const bool read(RegGetDword(kWaysTestKey, u"A", number));
     EXPECT_TRUE(RegSetDword(kWaysTestKey, u"A", 8)) << c.what;
     struct stat name {};
     struct stat after {};

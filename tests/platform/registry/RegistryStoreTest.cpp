@@ -271,12 +271,13 @@ TEST(RegistryStore, ARefusedFolderIsNamedOnce) {
   EXPECT_EQ(told.texts.size(), 1u);
   EXPECT_TRUE(RegStoreRefusalWasTold());
 
-  // A folder that cannot be made is refused as well, and not named again either.
+  // Another folder, refused for another reason, is named too, once.
   const std::string blocker = TestPath("blocker");
   std::ofstream(blocker) << "x";
   CEnvironmentOverride blocked("XDG_CONFIG_HOME", blocker);
   EXPECT_FALSE(RegSetDword(kSettings, u"A", 4));
-  EXPECT_EQ(told.texts.size(), 1u);
+  EXPECT_FALSE(RegSetDword(kSettings, u"A", 5));
+  EXPECT_EQ(told.texts.size(), 2u);
   EXPECT_TRUE(RegStoreRefusalWasTold());
 }
 
@@ -379,7 +380,7 @@ TEST(RegistryStore, ALockTheSystemRefusesIsToldOnceAndFailsTheChanges) {
       const bool anySaved = std::find(std::begin(saved), std::end(saved), true) != std::end(saved);
       const bool allSaved = std::find(std::begin(saved), std::end(saved), false) == std::end(saved);
       DWORD number = 0;
-      if (RegGetDword(kSettings, u"A", number) != bool(c.told) || (c.told && number != 1)) return 1;
+      if (bool(RegGetDword(kSettings, u"A", number)) != bool(c.told) || (c.told && number != 1)) return 1;
       if (!c.told) {
         const std::vector<CString> unlocked = {SavedWithoutLockText()};
         return allSaved && told.texts == unlocked && !RegStoreRefusalWasTold() ? 0 : 2;

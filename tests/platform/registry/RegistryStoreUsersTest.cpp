@@ -295,7 +295,7 @@ TEST_F(UnwritableSettingsFolderOfTheUser, IsNamedOnceWithTheReason) {
 // A settings folder of root's, 0700 by its mode, whose access ACL lets nobody write: nobody could
 // replace the settings file with one of its own. Nothing there is read or written, and root is
 // told once, naming the folder and the user the ACL lets write. The same folder without the ACL,
-// 0770 in root's own group, keeps the settings.
+// 0770 in root's own group, keeps the settings, and the file nobody planted is named as it gives way.
 class SettingsFolderWithAnAccessList : public SecondUserTest {};
 
 TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) {
@@ -334,7 +334,11 @@ TEST_F(SettingsFolderWithAnAccessList, ThatLetsAnotherUserWriteHoldsNoSettings) 
   EXPECT_TRUE(RegSetDword(kSettingsKeyPath, u"A", 5));
   EXPECT_TRUE(RegGetDword(kSettingsKeyPath, u"A", number));
   EXPECT_EQ(number, 5u);
-  EXPECT_EQ(told.texts.size(), 1u);
+  // The folder now kept, the file nobody planted there is named too, as the set replaces it.
+  ASSERT_EQ(told.texts.size(), 2u);
+  EXPECT_EQ(told.texts[1], u"The settings file " + FromSystemPath(store) +
+                               u" cannot be used (it belongs to " + FromSystemPath(nobody.pw_name) +
+                               u"), so no settings are read from it; the next setting saved replaces it.");
 }
 
 // nobody's own lock file with fewer rights than the store gives it. Read-only (0400), as a restore
