@@ -111,6 +111,7 @@ constexpr UINT kFinalResult = WM_USER + 112;
 // twenty times faster: a cycle of twenty steps takes about 210 s of its time, and the reader
 // takes five seconds of silence for a lost instrument (its first two seconds pass in real time,
 // as in every time-out, so that a loaded machine's pauses are not taken for silence). The settings store starts without a pause between cycles.
+// The temporary logs and results go to a folder of the test's own, as they would to the program's.
 class CalibrationDialog : public ::testing::Test {
  protected:
   CTimeScaleOverride timeScale{20};
@@ -123,6 +124,9 @@ class CalibrationDialog : public ::testing::Test {
     m_zd2.SetIdentity(kIdentity16kN);
     m_zd2.SetFrameRate(20);
     CRegistry(kSettingsKey).WriteBool(u"ST_bPause", false);
+    const std::string tempLogs = TestPath("fixture-templog") + "/";
+    std::filesystem::create_directory(tempLogs);
+    SetTempLogFolder(CString::FromUtf8(tempLogs));
     ClearSoundRequests();
     m_previousTap = SetMessageTap([this](CWnd& window, UINT message, WPARAM wParam, LPARAM) {
       if (message == kRunFinished) ++m_runsFinished;
@@ -134,6 +138,7 @@ class CalibrationDialog : public ::testing::Test {
   void TearDown() override {
     SetMessageTap(m_previousTap);
     m_instrument.StopAll();
+    SetTempLogFolder(CString());
   }
 
   void StartSimulator() { ASSERT_TRUE(m_instrument.StartSimulator()); }
