@@ -17,8 +17,10 @@
 
 #include "document/ZedoDoc.h"
 #include "grid/CellGrid.h"
+#include "platform/ui/MessageTap.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/WindowImage.h"
+#include "resources/ResourceIds.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/document/MeasFixtures.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
@@ -45,6 +47,7 @@ constexpr SKey kTab{"Tab", VK_TAB, 0};
 constexpr SKey kLeft{"Left", VK_LEFT, 0};
 constexpr SKey kRight{"Right", VK_RIGHT, 0};
 constexpr SKey kDown{"Down", VK_DOWN, 0};
+constexpr SKey kUp{"Up", VK_UP, 0};
 constexpr SKey kReturn{"Return", VK_RETURN, 0};
 constexpr SKey kF2{"F2", VK_F2, 0};
 constexpr SKey kEscape{"Escape", VK_ESCAPE, 0};
@@ -55,6 +58,8 @@ constexpr SKey kShiftF10{"shift+F10", VK_F10, MK_SHIFT};
 
 // The rows menu of the gripper column: expand all, collapse all, all into the summary, none.
 constexpr UINT kExpandAll = 1;
+// The grid's column of the tests' date and time, whose Shift+F10 adjusts the time.
+constexpr int kDateTimeColumn = 3;
 
 class TabSheetKeys : public ShellTest {
  protected:
@@ -100,6 +105,13 @@ class TabSheetKeys : public ShellTest {
   CTabGrid* GridPage() { return Frame().GetChildView()->GetGridPage(); }
   CTabSummary* SummaryPage() { return Frame().GetChildView()->GetSummaryPage(); }
   CCellGrid& Grid() { return GridPage()->GetGrid(); }
+  std::string FocusName() {
+    CWnd* focus = CWnd::GetFocus();
+    if (!focus) return "no window of the program";
+    if (focus == Tabs()) return "the tabs";
+    if (focus == &Grid()) return "the grid";
+    return "window \"" + focus->GetWindowTextString().ToUtf8() + "\"";
+  }
 
   // Types the key and waits until the program shows what it should; false when it never does.
   static bool Type(const SKey& key, const std::function<bool()>& until) {
@@ -122,6 +134,28 @@ class TabSheetKeys : public ShellTest {
     EXPECT_TRUE(page->IsWindowVisible()) << after << ": the page is not shown";
     EXPECT_FALSE(other->IsWindow() && other->IsWindowVisible()) << after << ": the other page shows too";
     EXPECT_EQ(Tabs()->GetCurSel(), Sheet().GetPageIndex(page)) << after << ": another tab is selected";
+  }
+
+  // The next modal dialog is left with the key, typed at it once it has the keyboard; `pressed`
+  // is the button the key pressed (IDOK or IDCANCEL), 0 while none was.
+  void LeaveNextDialogWith(const SKey& key, const std::string& what, UINT& pressed) {
+    answers.AddModalDialogScript([key, what, &pressed](CWnd& dialog) {
+      const bool up = WaitFor([&] {
+        CWnd* focus = CWnd::GetFocus();
+        return CWnd::GetActiveWindow() == &dialog && focus && (focus == &dialog || dialog.IsChild(focus));
+      });
+      if (!up) {
+        ADD_FAILURE() << what << ": the dialog never took the keyboard";
+        return;
+      }
+      const MessageTap before = SetMessageTap([&](CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const UINT id = LOWORD(wParam);
+        if (&window == &dialog && message == WM_COMMAND && (id == IDOK || id == IDCANCEL)) pressed = id;
+        if (before) before(window, message, wParam, lParam);
+      });
+      Type(key, [&] { return pressed != 0; });
+      SetMessageTap(before);
+    });
   }
 
   void Keep(const std::string& name) {
@@ -208,6 +242,63 @@ TEST_F(TabSheetKeys, TabFromTheTabsGoesIntoTheGridWhichTakesTheKeys) {
     EXPECT_GT(Grid().GetRowHeight(2 * index + 2), 0) << "the curve row of test " << index << " stayed shut";
   }
   Keep("grid-expanded-by-keys");
+}
+
+// The program's own dialogs over the grid, left from the keyboard, give the keyboard back to the
+// grid, whose arrows go on moving its focus cell, as the toolkit's boxes and dialogs do.
+TEST_F(TabSheetKeys, TheProgramsOwnDialogsGiveTheKeyboardBackToTheGrid) {
+  struct SCase {
+    const char* what;
+    UINT command;  // the main window's command that opens the dialog; 0: Shift+F10 on the date
+    SKey leave;
+    UINT pressed;
+  };
+  const SCase cases[] = {
+      {"Adjust time left with Return", 0, kReturn, IDOK},
+      {"Adjust time left with Escape", 0, kEscape, IDCANCEL},
+      {"Export as graphic", ID_EXPORT_GRAPHIC, kEscape, IDCANCEL},
+      {"Export CSV", ID_EXPORT_CSV, kEscape, IDCANCEL},
+      {"Application settings", ID_APP_SETTINGS, kEscape, IDCANCEL},
+      {"About", ID_APP_ABOUT, kEscape, IDCANCEL},
+  };
+  const CCellAddr date(1, kDateTimeColumn);
+  ASSERT_TRUE(Type(kTab, [&] { return CWnd::GetFocus() == &Grid(); })) << "Tab did not reach the grid";
+  Type(kRight, [&] { return Grid().GetFocusCell() == CCellAddr(1, 2); });
+  Type(kRight, [&] { return Grid().GetFocusCell() == date; });
+  ASSERT_EQ(Grid().GetFocusCell(), date) << "Right did not go to the date";
+
+  for (const SCase& test : cases) {
+    UINT pressed = 0;
+    LeaveNextDialogWith(test.leave, test.what, pressed);
+    const size_t shown = answers.GetModalDialogs().size();
+    const auto left = [&] { return answers.GetModalDialogs().size() > shown && pressed != 0; };
+    if (test.command) {
+      Frame().PostMessage(WM_COMMAND, MAKEWPARAM(WORD(test.command), 0), 0);
+      WaitFor(left);
+    } else {
+      Type(kShiftF10, left);
+    }
+    ASSERT_EQ(answers.GetModalDialogs().size(), shown + 1) << test.what << ": no dialog came up";
+    EXPECT_EQ(pressed, test.pressed) << test.what << ": " << test.leave.xdotool << " pressed another button";
+
+    const bool back = WaitFor([&] { return CWnd::GetFocus() == &Grid(); });
+    EXPECT_TRUE(back) << test.what << ": the keyboard went to " << FocusName() << ", not back to the grid";
+    if (test.command == ID_EXPORT_GRAPHIC) Keep("grid-after-export-dialog");
+    // The cases after this one start from the grid all the same.
+    if (!back) {
+      Grid().SetFocus();
+      ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &Grid(); }));
+    }
+    // The settings show every view anew, which takes the grid's focus cell to the row's start.
+    const CCellAddr from = Grid().GetFocusCell();
+    const CCellAddr below(from.row + 2, from.col);
+    ASSERT_EQ(from.row, 1) << test.what << ": the focus cell left the first test";
+    Type(kDown, [&] { return Grid().GetFocusCell() == below; });
+    EXPECT_EQ(Grid().GetFocusCell(), below) << test.what << ": Down did not move the grid's focus cell";
+    Type(kUp, [&] { return Grid().GetFocusCell() == from; });
+    ASSERT_EQ(Grid().GetFocusCell(), from) << test.what << ": Up did not go back to the first test";
+    ExpectShown(GridPage(), test.what);
+  }
 }
 
 }  // namespace
