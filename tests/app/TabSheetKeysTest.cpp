@@ -1,11 +1,12 @@
 // The main window's tab sheet worked from the keyboard after a download, which leaves the
 // keyboard on the tabs: Left and Right on the tabs, Ctrl+Tab and Ctrl+Shift+Tab anywhere in the
-// sheet show another page, and the page shown is always the one whose tab is selected; Tab goes
-// from the tabs into the measurement page's grid, which then has a focus cell and takes the
-// arrows, Ctrl+A, Return, F2 and Shift+F10 as after a click. Offscreen the keys are handed to the
-// program as the window system hands them; on a real X server under a window manager they come
-// from the server itself (through xdotool). Pictures of the main window are kept in
-// ZD_PICTURE_FOLDER when it is set.
+// sheet show another page, and the page shown is always the one whose tab is selected; Ctrl+Tab
+// hands the keyboard to the page's view. Tab goes from the tabs into the measurement page's grid,
+// which then has a focus cell and takes the arrows, Ctrl+A, Return, F2 and Shift+F10 as after a
+// click, and gets the keyboard back from the program's dialogs. The summary's view takes it by
+// Ctrl+Tab, Tab and a click, and copies with Ctrl+C. Offscreen the keys are handed to the program
+// as the window system hands them; on a real X server they come from the server itself (through
+// xdotool). Pictures of the main window are kept in ZD_PICTURE_FOLDER when it is set.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "document/ZedoDoc.h"
 #include "grid/CellGrid.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MessageTap.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/WindowImage.h"
@@ -24,6 +26,7 @@
 #include "tests/app/ShellFixture.h"
 #include "tests/document/MeasFixtures.h"
 #include "tests/platform/ui_xserver/WaitForCondition.h"
+#include "views/SummaryView.h"
 #include "views/TabGrid.h"
 #include "views/TabSheet.h"
 #include "views/TabSummary.h"
@@ -44,6 +47,7 @@ struct SKey {
 };
 
 constexpr SKey kTab{"Tab", VK_TAB, 0};
+constexpr SKey kShiftTab{"shift+Tab", VK_TAB, MK_SHIFT};
 constexpr SKey kLeft{"Left", VK_LEFT, 0};
 constexpr SKey kRight{"Right", VK_RIGHT, 0};
 constexpr SKey kDown{"Down", VK_DOWN, 0};
@@ -55,11 +59,25 @@ constexpr SKey kCtrlA{"ctrl+a", 'A', MK_CONTROL};
 constexpr SKey kCtrlTab{"ctrl+Tab", VK_TAB, MK_CONTROL};
 constexpr SKey kCtrlShiftTab{"ctrl+shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT};
 constexpr SKey kShiftF10{"shift+F10", VK_F10, MK_SHIFT};
+constexpr SKey kCtrlC{"ctrl+c", 'C', MK_CONTROL};
 
 // The rows menu of the gripper column: expand all, collapse all, all into the summary, none.
 constexpr UINT kExpandAll = 1;
 // The grid's column of the tests' date and time, whose Shift+F10 adjusts the time.
 constexpr int kDateTimeColumn = 3;
+
+CString ClipboardText() {
+  std::vector<BYTE> units;
+  if (!GetClipboardData(CF_UNICODETEXT, units)) return CString();
+  return ReadTextBlock(CF_UNICODETEXT, units);
+}
+
+void PutOnClipboard(const CString& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, MakeTextBlock(CF_UNICODETEXT, text));
+  CloseClipboard();
+}
 
 class TabSheetKeys : public ShellTest {
  protected:
@@ -105,11 +123,16 @@ class TabSheetKeys : public ShellTest {
   CTabGrid* GridPage() { return Frame().GetChildView()->GetGridPage(); }
   CTabSummary* SummaryPage() { return Frame().GetChildView()->GetSummaryPage(); }
   CCellGrid& Grid() { return GridPage()->GetGrid(); }
+  // The summary page's view, made when the page is first shown.
+  CWnd* SummaryView() { return SummaryPage()->IsWindow() ? SummaryPage()->GetView() : nullptr; }
+  // The window of the sheet that takes the keys on the page: the grid or the summary's view.
+  CWnd* KeysOf(CPropertyPage* page) { return page == GridPage() ? &Grid() : SummaryView(); }
   std::string FocusName() {
     CWnd* focus = CWnd::GetFocus();
     if (!focus) return "no window of the program";
     if (focus == Tabs()) return "the tabs";
     if (focus == &Grid()) return "the grid";
+    if (focus == SummaryView()) return "the summary";
     return "window \"" + focus->GetWindowTextString().ToUtf8() + "\"";
   }
 
@@ -158,6 +181,17 @@ class TabSheetKeys : public ShellTest {
     });
   }
 
+  // Ctrl+C typed at the summary's view replaces what the clipboard held with the summary's text.
+  void ExpectCtrlCCopiesTheSummary(const std::string& after) {
+    ASSERT_TRUE(WaitFor([&] { return SummaryView() && CWnd::GetFocus() == SummaryView(); }))
+        << after << ": the keyboard is on " << FocusName() << ", not on the summary";
+    PutOnClipboard(u"an older text");
+    const CString summary = SummaryPage()->GetView()->GetSummaryText();
+    Type(kCtrlC, [&] { return ClipboardText() == summary; });
+    EXPECT_TRUE(ClipboardText() == summary)
+        << after << ": Ctrl+C left on the clipboard '" << ClipboardText().ToUtf8() << "'";
+  }
+
   void Keep(const std::string& name) {
     if (m_pictures.empty()) return;
     Frame().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -183,22 +217,21 @@ TEST_F(TabSheetKeys, TheKeysOnTheTabsShowThePageOfTheTabSelected) {
       {"Left on the tabs", kLeft, false},
       {"Ctrl+Tab", kCtrlTab, true},
       {"Ctrl+Tab on the last page", kCtrlTab, false},
-      {"Ctrl+Shift+Tab on the first page", kCtrlShiftTab, true},
+      {"Ctrl+Shift+Tab in the grid on the first page", kCtrlShiftTab, true},
       {"Ctrl+Shift+Tab", kCtrlShiftTab, false},
   };
+  // The arrows work the tabs, which keep the keyboard; Ctrl+Tab hands it to the page it shows, whose
+  // view takes the keys.
   for (const SStep& step : steps) {
     CPropertyPage* page = step.summary ? static_cast<CPropertyPage*>(SummaryPage()) : GridPage();
-    Type(step.key, [&] { return Shows(page); });
+    const bool onTheTabs = !step.key.modifiers;
+    Type(step.key, [&] { return Shows(page) && CWnd::GetFocus() == (onTheTabs ? Tabs() : KeysOf(page)); });
     ExpectShown(page, step.what);
-    if (step.summary && !step.key.modifiers) Keep("summary-by-right-arrow");
-    EXPECT_EQ(CWnd::GetFocus(), Tabs()) << step.what << " took the keyboard off the tabs";
+    if (step.summary && onTheTabs) Keep("summary-by-right-arrow");
+    if (step.summary && !onTheTabs) Keep("summary-by-ctrl-tab");
+    EXPECT_TRUE(CWnd::GetFocus() == (onTheTabs ? Tabs() : KeysOf(page)))
+        << step.what << " left the keyboard on " << FocusName();
   }
-
-  // From inside the measurement page, whose hidden grid cannot keep the keyboard.
-  ASSERT_TRUE(Type(kTab, [&] { return CWnd::GetFocus() == &Grid(); })) << "Tab did not reach the grid";
-  Type(kCtrlTab, [&] { return Shows(SummaryPage()); });
-  ExpectShown(SummaryPage(), "Ctrl+Tab in the grid");
-  EXPECT_EQ(CWnd::GetFocus(), Tabs()) << "the keyboard did not go to the tabs as the grid went";
 }
 
 TEST_F(TabSheetKeys, TabFromTheTabsGoesIntoTheGridWhichTakesTheKeys) {
@@ -299,6 +332,59 @@ TEST_F(TabSheetKeys, TheProgramsOwnDialogsGiveTheKeyboardBackToTheGrid) {
     ASSERT_EQ(Grid().GetFocusCell(), from) << test.what << ": Up did not go back to the first test";
     ExpectShown(GridPage(), test.what);
   }
+}
+
+// The summary's view takes the keyboard when Ctrl+Tab shows its page, when Tab comes to it from
+// the tabs and when it is clicked; Ctrl+C then puts the summary's text on the clipboard, in place
+// of what was there.
+TEST_F(TabSheetKeys, CtrlCCopiesTheSummaryWhereverItsViewTookTheKeyboard) {
+  for (int index = 0; index < 3; ++index) Frame().GetDocument().SetSelected(index, true);
+  PumpMessages();
+
+  Type(kCtrlTab, [&] { return Shows(SummaryPage()); });
+  ExpectShown(SummaryPage(), "Ctrl+Tab");
+  ASSERT_GT(Frame().GetDocument().GetSummary().GetCount(), 0) << "the summary holds no test";
+  ExpectCtrlCCopiesTheSummary("Ctrl+Tab from the tabs");
+  // Its other keys do nothing: the page stays as it is, with the keyboard.
+  for (const SKey& key : {kReturn, kEscape, kDown, kRight}) {
+    bool released = false;
+    const MessageTap before = SetMessageTap([&](CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
+      if (&window == SummaryView() && message == WM_KEYUP && wParam == key.virtualKey) released = true;
+      if (before) before(window, message, wParam, lParam);
+    });
+    Type(key, [&] { return released; });
+    SetMessageTap(before);
+    EXPECT_TRUE(released) << key.xdotool << " never reached the summary";
+    ExpectShown(SummaryPage(), key.xdotool);
+    EXPECT_TRUE(Sheet().IsWindowVisible()) << key.xdotool << " hid the pages";
+    EXPECT_EQ(CWnd::GetFocus(), SummaryView()) << key.xdotool << " took the keyboard to " << FocusName();
+  }
+
+  ASSERT_TRUE(Type(kShiftTab, [&] { return CWnd::GetFocus() == Tabs(); }))
+      << "Shift+Tab left the keyboard on " << FocusName();
+  Type(kTab, [&] { return CWnd::GetFocus() == SummaryView(); });
+  ExpectCtrlCCopiesTheSummary("Tab from the tabs");
+
+  ASSERT_TRUE(Type(kShiftTab, [&] { return CWnd::GetFocus() == Tabs(); }))
+      << "Shift+Tab left the keyboard on " << FocusName();
+  // A click where the page has no link, which would open a menu or the comment's dialog.
+  CWnd& view = *SummaryView();
+  const CSensitiveArea& links = SummaryPage()->GetView()->GetHitAreas();
+  CRect client;
+  view.GetClientRect(client);
+  CPoint spot(client.right - 40, client.top + 10);
+  while (spot.y < client.bottom && links.HitTest(spot, nullptr, nullptr, nullptr, nullptr)) spot.y += 10;
+  if (OnXServer()) {
+    CPoint screen = spot;
+    view.ClientToScreen(&screen);
+    const std::string click =
+        "xdotool mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0) << click;
+  } else {
+    SimulateClick(&view, spot);
+  }
+  ExpectCtrlCCopiesTheSummary("a click on the summary");
+  Keep("summary-clicked");
 }
 
 }  // namespace
