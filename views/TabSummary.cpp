@@ -51,7 +51,8 @@ CTabSummary::~CTabSummary() {
 BOOL CTabSummary::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_pView = new CSummaryView(m_pDoc);
-  m_pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER, CRect(0, 0, 500, 500), this, kViewId);
+  // A tab stop, so that Tab brings the keyboard from the tabs to the view and its Ctrl+C.
+  m_pView->Create(nullptr, nullptr, WS_CHILD | WS_BORDER | WS_TABSTOP, CRect(0, 0, 500, 500), this, kViewId);
   m_pView->SetScrollSizes(MM_TEXT, CSize(1000, 1000));
   m_pView->ShowWindow(SW_SHOW);
   m_pDoc->AddView(this);

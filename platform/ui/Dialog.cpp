@@ -8,6 +8,7 @@
 
 #include "platform/gdi/SystemInfo.h"
 #include "platform/res/ResourceLookup.h"
+#include "platform/ui/ActivationReturn.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
@@ -275,6 +276,10 @@ INT_PTR CDialog::DoModal() {
     m_modal = false;
     return -1;
   }
+  // Disabling the owner takes the keyboard from its control, and the toolkit would give it to
+  // the owner's first control when the owner is active again: the control that had it is noted
+  // first and gets it back once the dialog has gone, as from a message box.
+  const CActivationReturn activationReturn(owner);
   const bool disableOwner = owner && owner->IsWindowEnabled();
   if (disableOwner) owner->EnableWindow(FALSE);
   GetWidget()->Widget()->setWindowModality(Qt::ApplicationModal);

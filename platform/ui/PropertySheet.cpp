@@ -245,12 +245,15 @@ CRect CPropertySheet::TabbedPageRect() const {
 }
 
 // In the tabbed form Ctrl+Tab shows the next page and Ctrl+Shift+Tab the one before, going
-// round, wherever the focus is in the sheet; a page that refuses to be left stays.
+// round, wherever the focus is in the sheet; a page that refuses to be left stays. The page shown
+// takes the keyboard at its first tab stop (a view), so that its keys work at once; the arrows on
+// the tabs leave it on the tabs, to go on choosing.
 BOOL CPropertySheet::PreTranslateMessage(MSG* msg) {
   const bool pageKey = msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0;
   if (!pageKey || !GetTabControl() || GetPageCount() == 0) return CDialog::PreTranslateMessage(msg);
   const int step = GetKeyState(VK_SHIFT) < 0 ? GetPageCount() - 1 : 1;
-  SetActivePage((m_active + step) % GetPageCount());
+  if (!SetActivePage((m_active + step) % GetPageCount())) return TRUE;
+  if (CWnd* first = FirstDlgTabStop(*GetActivePage(), QtWidgetOf(this))) first->SetFocus();
   return TRUE;
 }
 

@@ -7,7 +7,8 @@
 //   pages' controls by id.
 // - made with Create, a window of its own (a child window as a rule) with a tab control that
 //   holds one tab per page: a click on a tab, Left and Right on the tabs, Ctrl+Tab and
-//   Ctrl+Shift+Tab show another page. Each page is a child dialog of the sheet, made when it
+//   Ctrl+Shift+Tab show another page; Ctrl+Tab also gives the keyboard to the page's first tab
+//   stop. Each page is a child dialog of the sheet, made when it
 //   is first shown and placed inside the tab control's frame. The tabs are the sheet's first
 //   tab stop, before the page's.
 

@@ -8,6 +8,14 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
 END_MESSAGE_MAP()
 // clang-format on
 
+// The keyboard comes before the press's own handling, which may open a menu or a dialog that
+// gives it back to the view when it ends.
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool press = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+  if (press && GetFocus() != this) SetFocus();
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}

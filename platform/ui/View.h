@@ -2,6 +2,7 @@
 // CView: a child window that shows a document's contents through one drawing member, OnDraw,
 // which the paint calls with a context prepared by OnPrepareDC. The same member draws on a
 // printer. A view object is made with new and deletes itself when its window is destroyed.
+// A click in the view gives it the keyboard, so that its own keys work from then on.
 
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Wnd.h"
@@ -16,6 +17,7 @@ class CView : public CWnd {
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
   void PostNcDestroy() override;
 };

@@ -454,9 +454,10 @@ TEST_F(TabbedSheet, EachPageHasATabAndATabClickShowsItsPage) {
 }
 
 // The keys show another page as a click on its tab does: Left and Right on the tabs, Ctrl+Tab and
-// Ctrl+Shift+Tab anywhere in the sheet, going round. The tabs are the first tab stop, Tab goes on
-// into the page, and the tabs take the keyboard back from a page that goes. The page shown is
-// always the one whose tab is selected.
+// Ctrl+Shift+Tab anywhere in the sheet, going round. The arrows leave the keyboard on the tabs;
+// Ctrl+Tab gives it to the first tab stop of the page it shows, and a page without one leaves it
+// where it was, or on the tabs where it was on the page that went. The tabs are the first tab
+// stop, Tab goes on into the page. The page shown is always the one whose tab is selected.
 TEST_F(TabbedSheet, TheKeysShowThePageOfTheTabTheySelect) {
   CTabCtrl* tabs = sheet.GetTabControl();
   auto shows = [&](int index, const std::string& after) {
@@ -471,22 +472,26 @@ TEST_F(TabbedSheet, TheKeysShowThePageOfTheTabTheySelect) {
     UINT key;
     UINT modifiers;
     int page;
+    int focus;  // the control with the keyboard afterwards; 0 for the tabs
   };
-  const SStep steps[] = {{"Right", VK_RIGHT, 0, 1},
-                         {"Right on the last tab", VK_RIGHT, 0, 1},
-                         {"Left", VK_LEFT, 0, 0},
-                         {"Ctrl+Tab", VK_TAB, MK_CONTROL, 1},
-                         {"Ctrl+Tab on the last page", VK_TAB, MK_CONTROL, 0},
-                         {"Ctrl+Shift+Tab on the first page", VK_TAB, MK_CONTROL | MK_SHIFT, 1},
-                         {"Ctrl+Shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT, 0}};
+  const SStep steps[] = {{"Right", VK_RIGHT, 0, 1, 0},
+                         {"Right on the last tab", VK_RIGHT, 0, 1, 0},
+                         {"Left", VK_LEFT, 0, 0, 0},
+                         {"Ctrl+Tab to a page without tab stops", VK_TAB, MK_CONTROL, 1, 0},
+                         {"Ctrl+Tab on the last page", VK_TAB, MK_CONTROL, 0, kNumber},
+                         {"Ctrl+Shift+Tab on the first page", VK_TAB, MK_CONTROL | MK_SHIFT, 1, 0},
+                         {"Ctrl+Shift+Tab", VK_TAB, MK_CONTROL | MK_SHIFT, 0, kNumber}};
   tabs->SetFocus();
   PumpMessages();
   for (const SStep& step : steps) {
     SimulateKeyStroke(step.key, step.modifiers);
     PumpMessages();
     shows(step.page, step.what);
-    EXPECT_EQ(CWnd::GetFocus(), tabs) << step.what << " took the keyboard off the tabs";
+    CWnd* const wanted = step.focus ? sheet.GetPage(step.page)->GetDlgItem(step.focus) : tabs;
+    EXPECT_EQ(CWnd::GetFocus(), wanted) << step.what << " left the keyboard on control " << FocusedId();
   }
+  tabs->SetFocus();
+  PumpMessages();
   EXPECT_EQ(TabStrokes(0, 2), (std::vector<int>{kNumber, kAddress})) << "Tab did not go into the page";
   EXPECT_EQ(TabStrokes(0, 1), (std::vector<int>{int(tabs->GetDlgCtrlID())})) << "Tab did not go round";
   first.GetDlgItem(kNumber)->SetFocus();
