@@ -122,6 +122,8 @@ def open_print(program, what):
     dialog = program.open_dialog(["alt+f", "p"], "Print", what)
     if dialog and not FRAMED:
         xdotool("mousemove", "--window", program.frame, "60", "700")
+        if not check(wait_for(lambda: focused_window() == dialog, 10), what + ": Print did not take the keyboard"):
+            return None
     return dialog
 
 
@@ -201,8 +203,8 @@ def print_file_chosen_in_held_folder(program, held):
     xdotool("key", "Return")
     keep("print-chooser-held-folder-listed", chooser)
     program.type_into(PRINTED_NAME)
-    check(program.press_return(chooser, xdotool("getwindowname", chooser).stdout.strip(), what) is None,
-          what + ": a question came up over the chooser")
+    if not check(return_until_gone(chooser), what + ": the chooser stayed after Return three times"):
+        return
     if not keyboard_in(dialog, what + ": the keyboard did not come back to Print after the chooser"):
         return
     keep("print-file-chosen", dialog)
@@ -210,6 +212,16 @@ def print_file_chosen_in_held_folder(program, held):
     check(program.press_return(dialog, "Print", what) is None, what + ": a box came up over Print")
     check(wait_for(lambda: os.path.isfile(printed) and os.path.getsize(printed) > 0, 30),
           what + ": nothing was printed to " + printed)
+
+
+def return_until_gone(window):
+    """Return, and again while the window stays (the first one may go to the completion list);
+    whether the window went."""
+    for _ in range(3):
+        xdotool("key", "Return")
+        if wait_for(lambda: window not in visible_windows(), 10):
+            return True
+    return False
 
 
 def keyboard_in(window, failure):
