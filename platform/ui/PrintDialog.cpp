@@ -1,6 +1,5 @@
 #include "platform/ui/PrintDialog.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 #include <cmath>
 
@@ -12,6 +11,7 @@
 #include "platform/ui/ActivationReturn.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ToolkitBoxesReturn.h"
+#include "platform/ui/ToolkitPrintDialog.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UserAnswers.h"
 
@@ -53,7 +53,7 @@ SPrintDialogChoice ShowSystemPrintDialog(DWORD flags) {
     return WithFailureBox(
         SPrintDialogChoice{CreatePdfDC(pdfFile, kPdfSettingWidth, kPdfSettingHeight, kPdfSettingDpi), false});
   QPrinter printer;
-  QPrintDialog dialog(&printer);
+  CToolkitPrintDialog dialog(&printer);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & PD_NOSELECTION));
   const CActivationReturn activationReturn;

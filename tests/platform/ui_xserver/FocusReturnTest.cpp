@@ -221,7 +221,8 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAModalDialogAndTheDialogGiveItBack) {
             return;
           }
           const bool keyboardBack = ExpectKeysReach(up, field, what + ", after its box");
-          up.LeaveWithEscape(keyboardBack, [&] { up.EndDialog(IDCANCEL); }, what);
+          up.LeaveWithEscape(
+              keyboardBack, [&] { up.EndDialog(IDCANCEL); }, what);
         },
         kNameDialog, &frame);
     EXPECT_EQ(dialog.DoModal(), test.endsWithTheBox ? IDOK : IDCANCEL) << what;
@@ -239,7 +240,8 @@ TEST_F(KeyboardBackOnXServer, ABoxOverAPropertySheetAndTheSheetGiveItBack) {
         ExpectKeysReach(sheet, field, "the sheet as it came up");
         AnswerBoxWithReturn(&up, "Box over the sheet", "box over the sheet");
         const bool keyboardBack = ExpectKeysReach(sheet, field, "box over the sheet");
-        up.LeaveWithEscape(keyboardBack, [&] { sheet.EndDialog(IDCANCEL); }, "box over the sheet");
+        up.LeaveWithEscape(
+            keyboardBack, [&] { sheet.EndDialog(IDCANCEL); }, "box over the sheet");
       },
       kCommentPage);
   sheet.AddPage(&page);
@@ -257,6 +259,30 @@ TEST_F(KeyboardBackOnXServer, ABoxRightAfterAFileDialogGivesItBack) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   AnswerBoxWithReturn(nullptr, "Box after the file dialog", "box after the file dialog");
   ExpectKeysReachTheEdit("box after the file dialog");
+}
+
+// A box of no owner that comes up as a file dialog over a window of its own goes, while that
+// window's activation is still on its way back: the keyboard goes back to the window's field,
+// not to the main window, which the window does not block.
+TEST_F(KeyboardBackOnXServer, ABoxOfNoOwnerRightAfterAFileDialogOverAWindowGivesItToTheWindow) {
+  const std::string what = "box of no owner after a file dialog over a window";
+  CWnd tool;
+  CEdit field;
+  ASSERT_TRUE(tool.Create(nullptr, u"Tool", WS_POPUP | WS_CAPTION, CRect(440, 60, 700, 140), &frame, 0));
+  ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 240, 34), &tool, 1002));
+  tool.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(WaitFor([&] { return CWnd::GetActiveWindow() == &tool; }));
+  field.SetFocus();
+  ExpectKeysReach(tool, field, what + ", as the window came up");
+  CKeyAtServer leave("Pick a file here", "Escape");
+  ASSERT_TRUE(leave.Start());
+  CFileDialog files(TRUE, u"jvd", nullptr, 0, u"Projects (*.jvd)|*.jvd||", &tool);
+  files.m_ofn.lpstrTitle = u"Pick a file here";
+  EXPECT_EQ(files.DoModal(), IDCANCEL);
+  AnswerBoxWithReturn(nullptr, "Box after the file dialog", what);
+  ExpectKeysReach(tool, field, what);
+  tool.DestroyWindow();
+  ExpectKeysReachTheEdit(what + ", the window gone");
 }
 
 // A worker's box, handed to the user-interface thread while that thread waits for the worker.
