@@ -181,6 +181,21 @@ class CalibrationDialog : public ::testing::Test {
     });
   }
 
+  // Runs a verification of one cycle to its verdict with the clock pinned at 2026-07-01 10:20:30
+  // UTC, so that its results are named Verify_VN02-123-4567_20260701_122030.csv in Berlin; the
+  // log as it was before Exit.
+  CString RunVerificationCycleOfKnownResultsName() {
+    PinCurrentTimeStamp(1782901230);
+    const CString log = Run(false, [&](CTestStepDlg& dialog) {
+      dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
+      Click(dialog, IDC_TESTSTEP_START);
+      ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
+          << LogOf(dialog).ToUtf8();
+    });
+    PinCurrentTimeStamp(-1);
+    return log;
+  }
+
   static CString TextOf(CWnd& dialog, int id) { return dialog.GetDlgItem(id)->GetWindowTextString(); }
 
   // Sends a success verdict to the dialog from within the next disconnect that drives the
@@ -648,14 +663,7 @@ TEST_F(CalibrationDialog, LinksUnderTheLogsAndResultsNamesAreNotFollowed) {
   std::filesystem::create_symlink(victims[0], log);
   std::filesystem::create_symlink(victims[1], results);
   StartSimulator();
-  PinCurrentTimeStamp(1782901230);
-  const CString shown = Run(false, [&](CTestStepDlg& dialog) {
-    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
-    Click(dialog, IDC_TESTSTEP_START);
-    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
-        << LogOf(dialog).ToUtf8();
-  });
-  PinCurrentTimeStamp(-1);
+  const CString shown = RunVerificationCycleOfKnownResultsName();
   SetTempLogFolder(CString());
   EXPECT_EQ(m_verdicts, std::vector<int>{1});
   EXPECT_EQ(answers.GetMessageBoxTexts(),
@@ -679,14 +687,7 @@ TEST_F(CalibrationDialog, WithoutATemporaryLogFolderNothingIsWrittenIntoTheWorki
   std::filesystem::current_path(working);
   SetTempLogFolder(CString());
   StartSimulator();
-  PinCurrentTimeStamp(1782901230);
-  const CString shown = Run(false, [&](CTestStepDlg& dialog) {
-    dialog.SetDlgItemText(IDC_TESTSTEP_CYCLES, u"1");
-    Click(dialog, IDC_TESTSTEP_START);
-    ASSERT_TRUE(PumpUntil([&] { return dialog.GetState() == CTestStepDlg::eFinished; }))
-        << LogOf(dialog).ToUtf8();
-  });
-  PinCurrentTimeStamp(-1);
+  const CString shown = RunVerificationCycleOfKnownResultsName();
   std::filesystem::current_path(before);
   const CString why =
       u"no folder for the temporary logs could be made, in the program folder or in the user's data folder.";

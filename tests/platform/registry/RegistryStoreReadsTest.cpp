@@ -198,9 +198,13 @@ TEST(RegistryStoreReads, AGetTellsAMissingValueFromOneNotRead) {
   ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
   EXPECT_EQ(RegGetDword(kReadsKey, u"A", number).outcome, SRegGet::kNotRead) << "a folder others may write";
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+  // A file others may write is no settings of the user's: it is kept aside, and the next change
+  // puts the user's own file in its place, so what it held is missing where the program looks.
   ASSERT_EQ(::chmod(RegStoreFilePath().c_str(), 0666), 0);
-  EXPECT_EQ(RegGetDword(kReadsKey, u"A", number).outcome, SRegGet::kNotRead) << "a file others may write";
-  EXPECT_EQ(RegGetDword(kReadsKey, u"B", number).outcome, SRegGet::kNotRead) << "a file others may write";
+  EXPECT_EQ(RegGetDword(kReadsKey, u"A", number).outcome, SRegGet::kMissing) << "a file others may write";
+  ASSERT_TRUE(RegSetDword(kReadsKey, u"A", 1));
+  PutSettingsFile("[Software\\Jovant\\ZD-Zedo\\Settings]\n\"A\"=dword:00000001\nA line of nothing the store knows\n");
+  EXPECT_EQ(RegGetDword(kReadsKey, u"A", number).outcome, SRegGet::kNotRead) << "a file not read whole";
 }
 
 // Whether the open file is the settings file.
@@ -261,7 +265,7 @@ TEST(RegistryStoreReads, EachDifferentRefusalIsToldOnce) {
 
   const std::string file = RegStoreFilePath();
   ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-  EXPECT_EQ(RegGetDword(kReadsKey, u"Value1", number).outcome, SRegGet::kNotRead);
+  EXPECT_EQ(RegGetDword(kReadsKey, u"Value1", number).outcome, SRegGet::kMissing);
   ASSERT_EQ(told.texts.size(), 2u) << "the file kept beside was not told";
   const std::string kept = told.texts[1].ToUtf8();
   const std::string before = "The settings file " + file +
