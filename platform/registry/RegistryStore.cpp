@@ -507,8 +507,9 @@ auto FindValue(TKey* key, const CString& name) -> decltype(&key->values.front())
 // The current store, from the cache while the file keeps its stamp, and whether it holds the
 // settings read whole (else none: the folder was refused, or the file could not be read). A file
 // refused as unfit holds no settings of the user's, and the next change replaces it: it reads as
-// an empty store, whose values are missing. A writer replaces the file whole by renaming, so the stamp seen without the file lock
-// names a complete version. A folder that is not the user's own holds no settings of the user's.
+// an empty store, whose values are missing. A writer replaces the file whole by renaming, so the
+// stamp seen without the file lock names a complete version. A folder that is not the user's own
+// holds no settings of the user's.
 template <class F>
 auto Read(F&& reader) {
   const std::string dir = ConfigDir();
