@@ -5,7 +5,7 @@ installed file names the build or source folder. The installed program, started 
 in bin/, finds its own folder: offscreen it opens a project and paints its first frame, and on a
 real X server (Xvfb, no window manager) a project opened there prints through File > Print into
 the A4 PDF file of the setting PdfFile and exports through File > Export > CSV. The X server part
-is skipped (exit 77) when Xvfb, xdotool or pdfinfo is missing, after the other checks have passed.
+is skipped (exit 77) when Xvfb, xdotool, xclip or pdfinfo is missing, after the other checks have passed.
 
 install_test.py CMAKE BUILD_FOLDER SOURCE_FOLDER PROGRAM_FOLDER ZDTOOL: PROGRAM_FOLDER is the
 program's folder below the prefix (lib/zd-zedo)."""
@@ -24,13 +24,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 from x_server import start_x_server  # noqa: E402
-from x_windows import find_window, stop_program, visible_windows, wait_for, wait_for_new_window, xdotool  # noqa: E402,E501
+from x_windows import (field_text, find_window, stop_program, visible_windows, wait_for,  # noqa: E402
+                       wait_for_new_window, xdotool)
 from zdtest_util import check, run_zdtool, three_test_project  # noqa: E402
 
 CMAKE, BUILD, SOURCE, PROGRAM_FOLDER, ZDTOOL = sys.argv[1:6]
 SKIPPED = 77
 PRINTING_KEY = "Software\\Jovant\\ZD-Zedo\\Printing"
-SAVE_DIALOG_ENTRY_DELAY = 0.5
 # A point in the first row of the measurement page, in the main window.
 FIRST_ROW = ("100", "126")
 
@@ -109,6 +109,13 @@ def wait_for_file(path, timeout=60):
     return wait_for(settled, timeout)
 
 
+def typed_over_field(text):
+    """Types the text over what the field with the keyboard holds; whether the field then holds it."""
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "20", text)
+    return field_text() == text
+
+
 def print_and_export(program, project, folder, env):
     pdf = os.path.join(folder, "printout.pdf")
     csv = os.path.join(folder, "export.csv")
@@ -143,10 +150,9 @@ def print_and_export(program, project, folder, env):
         chooser = wait_for_new_window(known, 30)
         check(chooser is not None, "Export in the options dialog asked for no file")
         xdotool("windowfocus", "--sync", chooser)
-        # The file name field takes the keyboard once the dialog has laid itself out.
-        time.sleep(SAVE_DIALOG_ENTRY_DELAY)
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", csv)
+        # The file name field takes the keyboard once the dialog has laid itself out: until then
+        # the name typed lands elsewhere, and it is typed again.
+        check(wait_for(lambda: typed_over_field(csv), 60), "the file dialog's name field never held " + csv)
         xdotool("key", "Return")
         check(wait_for_file(csv), "the CSV export wrote no file")
         with open(csv, "rb") as exported:
@@ -175,7 +181,7 @@ def main():
         check(os.path.isdir(os.path.join(prefix, PROGRAM_FOLDER, "TempLog")),
               "the installed program made its TempLog folder elsewhere than in its own folder")
 
-        for tool in ("Xvfb", "xdotool", "pdfinfo"):
+        for tool in ("Xvfb", "xdotool", "xclip", "pdfinfo"):
             if shutil.which(tool) is None:
                 print("%s is not installed: the printout and export on an X server are not tried" % tool)
                 sys.exit(SKIPPED)

@@ -17,7 +17,8 @@ file the box saying that it is not a file; answered with Return, each box gives 
 to Print, which Escape then closes. Print's "..." button opens a file dialog that lists the folder
 "held" and takes the name typed next, to which Print then prints. On the bare server the pointer
 rests in the main window beside Print meanwhile. Each key waits for the window it is meant for to
-have the keyboard. Exits 77 (skipped) when Xvfb, xdotool, xwd or twm is missing.
+have the keyboard, and each typed text is read back from its field (through the clipboard, by
+Ctrl+A and Ctrl+C) before the next key. Exits 77 (skipped) when Xvfb, xdotool, xclip, xwd or twm is missing.
 
 toolkit_dialogs_test.py PROGRAM ZDTOOL QUIRKS_LIBRARY [--window-manager] [PICTURE_FOLDER]: with
 a folder, the dialogs listing "held" and "/proc", the side bar with its place shown, the Print
@@ -42,8 +43,7 @@ import typed_path_test as typed  # noqa: E402
 from typed_path_test import Program, check, dialogs, keep, keep_over  # noqa: E402
 from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
-from x_windows import (find_window, stop_program, visible_windows, wait_for,  # noqa: E402
-                       wait_for_new_window, xdotool)
+from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
 from xwd_picture import read_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
@@ -56,7 +56,7 @@ PRINTED_NAME = "printed-%d.pdf" % os.getpid()
 
 def type_name_and_save(program, dialog, title, name, expected, what):
     """Types the name into the dialog's field, presses Return, and sees the project at expected."""
-    program.type_into(name)
+    program.type_into(name, what)
     check(program.press_return(dialog, title, what) is None, what + ": a question came up")
     if program.shows_project(expected, what):
         check(os.path.isfile(expected), what + ": nothing is at " + expected)
@@ -67,7 +67,7 @@ def save_into_held_folder(program, held):
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
         return
-    program.type_into(held)
+    program.type_into(held, what)
     xdotool("key", "Return")
     keep("held-folder-listed", dialog)
     type_name_and_save(program, dialog, "Save As", HELD_NAME, os.path.join(held, HELD_NAME + ".jvd"), what)
@@ -78,7 +78,7 @@ def open_after_listing_proc(program, project):
     dialog = program.open_dialog(["alt+f", "o"], "Open", what)
     if not dialog:
         return
-    program.type_into("/proc")
+    program.type_into("/proc", what)
     xdotool("key", "Return")
     keep("proc-listed", dialog)
     type_name_and_save(program, dialog, "Open", project, project, what)
@@ -97,7 +97,7 @@ def open_by_tab_to_the_button(program, inside):
     # The folder of the projects shown, from the field back to the list, whose first entry (the
     # folder) is chosen, then on to the button again, whose Return shows that folder; the name is
     # typed into the field two stops back.
-    program.type_into(os.path.dirname(os.path.dirname(inside)))
+    program.type_into(os.path.dirname(os.path.dirname(inside)), what)
     xdotool("key", "--delay", "300", "Return", "shift+Tab", "Down", "Up", "Tab", "Tab", "Tab", "Return",
             "shift+Tab", "shift+Tab")
     type_name_and_save(program, dialog, "Open", INSIDE_NAME, inside, what)
@@ -192,20 +192,20 @@ def print_file_chosen_in_held_folder(program, held):
         return
     # From the printer's name on through Properties and the output file's field to its "..."
     # button.
-    known = visible_windows()
     xdotool("key", "--delay", "300", "Tab", "Tab", "Tab", "space")
-    chooser = wait_for_new_window(known, 30)
+    # Found by its title: under the window manager its frame is a new window too.
+    chooser = wait_for(lambda: next(iter(dialogs("Print to File")), None), 30)
     if not check(chooser is not None, what + ": '...' opened no dialog"):
         return
-    if not keyboard_in(chooser, what + ": the chooser did not take the keyboard"):
+    if not program.keyboard_in(chooser, what + ": the chooser did not take the keyboard"):
         return
-    program.type_into(held)
+    program.type_into(held, what)
     xdotool("key", "Return")
     keep("print-chooser-held-folder-listed", chooser)
-    program.type_into(PRINTED_NAME)
+    program.type_into(PRINTED_NAME, what)
     if not check(return_until_gone(chooser), what + ": the chooser stayed after Return three times"):
         return
-    if not keyboard_in(dialog, what + ": the keyboard did not come back to Print after the chooser"):
+    if not program.keyboard_in(dialog, what + ": the keyboard did not come back to Print after the chooser"):
         return
     keep("print-file-chosen", dialog)
     printed = os.path.join(held, PRINTED_NAME)
@@ -224,18 +224,6 @@ def return_until_gone(window):
     return False
 
 
-def keyboard_in(window, failure):
-    """Waits until the keys reach the window: on the bare server it takes the server's focus
-    itself; under the window manager the pointer is moved into it, as the user's hand would, and
-    the window manager leaves the server's focus at the pointer once it has seen the pointer
-    enter (where the window came up under the pointer, the focus it took stays)."""
-    if FRAMED:
-        xdotool("mousemove", "--window", window, "300", "150")
-        wait_for(lambda: focused_window() != window, 10)
-        return True
-    return check(wait_for(lambda: focused_window() == window, 10), failure)
-
-
 def focused_window():
     return xdotool("getwindowfocus").stdout.strip()
 
@@ -252,7 +240,7 @@ def keep_failure_pictures():
 
 
 def main():
-    skip_without("Xvfb", "xdotool", "xwd", *(["twm"] if FRAMED else []))
+    skip_without("Xvfb", "xdotool", "xclip", "xwd", *(["twm"] if FRAMED else []))
     if typed.PICTURES:
         os.makedirs(typed.PICTURES, exist_ok=True)
     with tempfile.TemporaryDirectory() as folder:
@@ -284,7 +272,7 @@ def main():
                                        stdin=subprocess.DEVNULL, env=environment)
             frame = wait_for(lambda: find_window("ZD-Zedo"), 30)
             if check(frame is not None, "the main window did not appear"):
-                driven = Program(frame)
+                driven = Program(frame, framed=FRAMED)
                 cases = [lambda: save_into_held_folder(driven, held),
                          lambda: open_after_listing_proc(driven, project),
                          lambda: open_by_tab_to_the_button(driven, os.path.join(inside, INSIDE_NAME + ".jvd")),

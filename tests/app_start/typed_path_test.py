@@ -13,8 +13,9 @@ opened file. The full path of a name in a folder that does not exist, with Retur
 message over the dialog; answered with Return, it leaves the dialog open with the path still typed
 (Return brings the message again), and nothing is made. Last, Open project of a file that is not a
 project: the box saying so, answered with Return where the pointer rests, gives the keyboard back
-to the main window, whose menu keys then open the Open dialog again. Exits 77 (skipped) when Xvfb,
-xdotool, xwd or twm is missing.
+to the main window, whose menu keys then open the Open dialog again. Each typed path is read back
+from its field (through the clipboard) before the next key. Exits 77 (skipped) when Xvfb, xdotool,
+xclip, xwd or twm is missing.
 
 typed_path_test.py PROGRAM ZDTOOL [PICTURE_FOLDER]: with a folder, the dialog as typed in, its
 completion list, the replace question, the dialog with the message about the missing folder over
@@ -33,7 +34,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 sys.path.insert(0, os.path.join(HERE, "..", "platform", "ui_xserver"))
 from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
-from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
+from x_windows import (field_text, find_window, keys_go_to, stop_program, visible_windows, wait_for,  # noqa: E402
+                       where_keys_go, xdotool)
 from xwd_picture import XwdPicture, read_settled_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
@@ -96,8 +98,12 @@ def keep_over(name, under, over):
 
 
 class Program:
-    def __init__(self, frame):
+    """The program's main window, driven by keys. Framed: under the window manager, whose focus
+    follows the pointer; else on the bare server, where each window takes the focus itself."""
+
+    def __init__(self, frame, framed=True):
         self.frame = frame
+        self.framed = framed
 
     def title(self):
         return xdotool("getwindowname", self.frame).stdout.strip()
@@ -108,23 +114,37 @@ class Program:
                      "%s: the main window's title is '%s', not naming %s" % (what, self.title(), path))
 
     def open_dialog(self, keys, title, what):
-        """Opens the dialog by the menu's keys and moves the pointer into it, over its list; the
-        window manager then leaves the server's focus at the pointer."""
+        """Opens the dialog by the menu's keys, moves the pointer into it, over its list, and
+        waits until the keys typed next reach it."""
         xdotool("mousemove", "--window", self.frame, "60", "700")
-        wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == self.frame, 10)
+        wait_for(lambda: keys_go_to(self.frame), 10)
         xdotool("key", "--delay", "200", *keys)
         dialog = wait_for(lambda: next(iter(dialogs(title)), None), 30)
-        if check(dialog is not None, what + ": no '%s' dialog opened" % title):
-            xdotool("mousemove", "--window", dialog, "300", "150")
-            # Once the window manager has seen the pointer enter, it leaves the server's focus
-            # at the pointer, through which the keys then reach the dialog.
-            wait_for(lambda: xdotool("getwindowfocus").stdout.strip() != dialog, 10)
+        if not check(dialog is not None, what + ": no '%s' dialog opened" % title):
+            return None
+        xdotool("mousemove", "--window", dialog, "300", "150")
+        if not check(wait_for(lambda: keys_go_to(dialog), 10),
+                     "%s: the '%s' dialog did not take the keyboard%s" % (what, title, where_keys_go())):
+            return None
         return dialog
 
-    def type_into(self, text):
-        """Types the text; the windows that were visible before."""
+    def keyboard_in(self, window, failure):
+        """Waits until the keys reach the window: on the bare server it takes the server's focus
+        itself, a moment after it is shown; under the window manager the pointer is moved into
+        it, as the user's hand would, and the window manager then leaves the server's focus at
+        the pointer (where the window came up under the pointer, the focus it took stays)."""
+        if self.framed:
+            xdotool("mousemove", "--window", window, "300", "150")
+        return check(wait_for(lambda: keys_go_to(window), 10), failure + where_keys_go())
+
+    def type_into(self, text, what):
+        """Types the text into the field that has the keyboard and sees that the field holds it
+        (the keys that read it back come after the typed ones, so they find every typed key
+        handled); the windows that were visible before."""
         known = visible_windows()
         xdotool("type", "--delay", "40", text)
+        held = field_text()
+        check(held == text, "%s: the field holds %r after %r was typed" % (what, held, text))
         return known
 
     def press_return(self, dialog, title, what):
@@ -151,7 +171,7 @@ def replace_by_full_path(program, folder, saved_project):
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
         return
-    known = program.type_into(old)
+    known = program.type_into(old, what)
     keep("typed-path-save-dialog", dialog)
     popup = wait_for(lambda: next(iter(visible_windows() - known), None), 5)
     if popup:
@@ -176,7 +196,7 @@ def open_by_full_path(program, folder):
     dialog = program.open_dialog(["alt+f", "o"], "Open", what)
     if not dialog:
         return
-    program.type_into(other)
+    program.type_into(other, what)
     check(program.press_return(dialog, "Open", what) is None, what + ": a question came up")
     program.shows_project(other, what)
 
@@ -186,7 +206,7 @@ def save_relative(program, keys, typed, expected, what):
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
         return
-    program.type_into(typed)
+    program.type_into(typed, what)
     for key in keys:
         if key == "Return":
             check(program.press_return(dialog, "Save As", what) is None, what + ": a question came up")
@@ -202,10 +222,10 @@ def save_in_typed_folder(program, folder):
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
         return
-    program.type_into("sub")
+    program.type_into("sub", what)
     # The folder is shown in the same dialog: the name typed next is saved there.
     xdotool("key", "Return")
-    program.type_into("inside")
+    program.type_into("inside", what)
     check(program.press_return(dialog, "Save As", what) is None, what + ": a question came up")
     expected = os.path.join(folder, "sub", "inside.jvd")
     if program.shows_project(expected, what):
@@ -224,7 +244,7 @@ def save_into_missing_folder(program, folder):
     dialog = program.open_dialog(["alt+f", "a"], "Save As", what)
     if not dialog:
         return
-    program.type_into(os.path.join(missing, "x"))
+    program.type_into(os.path.join(missing, "x"), what)
     # The second Return finds the path still typed and brings the message again.
     for press in ("first", "second"):
         message = program.press_return(dialog, "Save As", what)
@@ -237,8 +257,9 @@ def save_into_missing_folder(program, folder):
         check(wait_for(lambda: message not in visible_windows(), 30), what + ": the message stayed after Return")
         if not check(dialog in visible_windows(), "%s: the dialog closed after the %s message" % (what, press)):
             return
-        xdotool("mousemove", "--window", dialog, "300", "150")
-        wait_for(lambda: xdotool("getwindowfocus").stdout.strip() != dialog, 10)
+        if not program.keyboard_in(dialog, "%s: the keyboard did not come back to the dialog after the %s message"
+                                   % (what, press)):
+            return
     xdotool("key", "Escape")
     check(wait_for(lambda: dialog not in visible_windows(), 30), what + ": the dialog stayed after Escape")
     check(not os.path.exists(missing), what + ": " + missing + " was made")
@@ -251,7 +272,7 @@ def keys_after_not_a_project(program, folder):
     dialog = program.open_dialog(["alt+f", "o"], "Open", what)
     if not dialog:
         return
-    program.type_into(os.path.join(folder, NOT_A_PROJECT_NAME))
+    program.type_into(os.path.join(folder, NOT_A_PROJECT_NAME), what)
     check(program.press_return(dialog, "Open", what) is None, what + ": a question came up over the dialog")
     box = wait_for(lambda: next(iter(dialogs("ZD-Zedo")), None), 30)
     if not check(box is not None, what + ": no box said that the file is not a project"):
@@ -272,7 +293,7 @@ def keys_after_not_a_project(program, folder):
 
 
 def main():
-    skip_without("Xvfb", "xdotool", "xwd", "twm")
+    skip_without("Xvfb", "xdotool", "xclip", "xwd", "twm")
     with tempfile.TemporaryDirectory() as folder:
         use_folders_in(folder)
         projects = os.path.join(folder, "projects")
