@@ -6,7 +6,6 @@
 // own without the system's error number that the file exception names. What it would leave to
 // add is the most of this file, so the replacement works on descriptors itself.
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,13 +68,6 @@ constexpr std::string_view kTempEnding = ".saving";
 
 std::string RandomTempName(const std::string& name) { return RandomName(name, kTempEnding); }
 
-bool IsTempName(std::string_view entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + kRandomNameLength + kTempEnding.size()) return false;
-  if (!entry.starts_with(prefix) || !entry.ends_with(kTempEnding)) return false;
-  return entry.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) ==
-         std::string_view::npos;
-}
-
 // Reads the folder's entry without following it: its status and, for a link, where it leads.
 // The link is read through the very entry whose status is given, so that nobody can swap in
 // another link between the check of its owner and the reading; an errno value.
@@ -104,7 +96,7 @@ int ReadEntry(int folder, const std::string& name, struct stat& entry, std::stri
 void RemoveIfDead(int folder, const char* name) {
   struct stat entry {};
   if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return;
-  if (!S_ISREG(entry.st_mode) || entry.st_uid != ::geteuid() || entry.st_nlink != 1) return;
+  if (!IsOwnLoneFile(entry)) return;
   const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat opened {};
@@ -120,17 +112,8 @@ void RemoveIfDead(int folder, const char* name) {
 // names, and every other file in the folder, stay.
 void RemoveDeadLeftovers(int folder, const std::string& name) {
   // A folder this user may not list keeps its leftovers; the save goes on without the space.
-  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return;
-  DIR* entries = ::fdopendir(listing);
-  if (!entries) {
-    ::close(listing);
-    return;
-  }
-  const std::string prefix = RandomNamePrefix(name, kTempEnding);
-  while (const dirent* entry = ::readdir(entries))
-    if (IsTempName(entry->d_name, prefix)) RemoveIfDead(folder, entry->d_name);
-  ::closedir(entries);
+  for (const std::string& entry : EntryNames(folder))
+    if (IsRandomName(entry, name, kTempEnding)) RemoveIfDead(folder, entry.c_str());
 }
 
 }  // namespace

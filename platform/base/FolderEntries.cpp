@@ -1,5 +1,6 @@
 #include "platform/base/FolderEntries.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,35 @@ std::string RandomName(const std::string& name, std::string_view ending) {
   for (std::size_t i = 0; i < kRandomNameLength; ++i)
     result += kRandomNameLetters[random() % kRandomNameLetters.size()];
   return result.append(ending);
+}
+
+bool IsRandomName(std::string_view entry, const std::string& name, std::string_view ending) {
+  const std::string prefix = RandomNamePrefix(name, ending);
+  if (entry.size() != prefix.size() + kRandomNameLength + ending.size()) return false;
+  if (!entry.starts_with(prefix) || !entry.ends_with(ending)) return false;
+  return entry.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) ==
+         std::string_view::npos;
+}
+
+std::vector<std::string> EntryNames(int folder) {
+  std::vector<std::string> names;
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return names;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(entries);
+  return names;
+}
+
+bool IsOwnLoneFile(const struct stat& entry) {
+  return S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
 }
 
 bool IsSameFile(const struct stat& a, const struct stat& b) {

@@ -1,16 +1,18 @@
 #pragma once
 // What the file code of this folder needs of a folder's entries, where the folder may be shared
 // with other users who can put names in it: the folder and the name of a path, names beside an
-// entry that nobody can foresee, whether two entries are one file, the move aside that removes an
-// entry only while it is the one looked at, the lock that marks a file as being written, and the
-// mode a new file takes. Included by the sources of platform/base (the file replacement and the
-// fresh files) and by the settings store's removal of a refused entry of its folder.
+// entry that nobody can foresee, the listing of leftovers among them, whether two entries are one
+// file, the move aside that removes an entry only while it is the one looked at, the lock that
+// marks a file as being written, and the mode a new file takes. Included by the sources of
+// platform/base (the file replacement and the fresh files) and by the settings store's code for
+// the entries of its folder (a refused entry, its lock file, its probes' leftovers).
 
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The longest name a folder entry takes on the file systems the program meets.
 constexpr std::size_t kLongestEntryName = 255;
@@ -28,6 +30,15 @@ std::string NameOf(const std::string& path);
 std::string RandomNamePrefix(const std::string& name, std::string_view ending);
 // A name beside `name` that nobody can foresee: its prefix, random letters and `ending`.
 std::string RandomName(const std::string& name, std::string_view ending);
+
+// Whether the entry's name is one that RandomName gives beside `name` with `ending`.
+bool IsRandomName(std::string_view entry, const std::string& name, std::string_view ending);
+
+// The names of the open folder's entries, "." and ".." left out; none where it cannot be listed.
+std::vector<std::string> EntryNames(int folder);
+// Whether the entry, looked at without following it, is a regular file of this user with no
+// other name: one this user's own code may have left, and nobody else holds by another name.
+bool IsOwnLoneFile(const struct stat& entry);
 
 bool IsSameFile(const struct stat& a, const struct stat& b);
 // Whether the folder's entry of that name, not followed, is the open file.

@@ -28,7 +28,7 @@ SSetAside SetAsideHeld(int folderFd, const char* name, int held, const SNameStam
   struct stat seen {};
   if (::fstat(held, &seen) != 0) return {errno, {}};
   if (StampOfStatus(seen) != judged.name) return {EAGAIN, {}};
-  const bool usersOwn = S_ISREG(seen.st_mode) && seen.st_uid == ::geteuid() && seen.st_nlink == 1;
+  const bool usersOwn = IsOwnLoneFile(seen);
   if (keptOnly && !usersOwn) return {};
   SSetAside result = SetAside(folderFd, name, held, usersOwn ? kRefusedEnding : kGoneEnding, usersOwn);
   if (result.error == ENOENT) result.error = 0;

@@ -1,6 +1,5 @@
 #include "platform/registry/ShownModes.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,31 +23,17 @@ constexpr int kGuardInterruptionsBorne = 1000;
 
 // Whether the folder's entry of that name is a probe's file: the random name of one, a regular
 // file of the user's with no other name.
-bool IsProbeFile(int folderFd, std::string_view name) {
-  const std::string prefix = RandomNamePrefix(kProbeName, kProbeEnding);
-  if (name.size() != prefix.size() + kRandomNameLength + kProbeEnding.size() || !name.starts_with(prefix) ||
-      !name.ends_with(kProbeEnding) ||
-      name.substr(prefix.size(), kRandomNameLength).find_first_not_of(kRandomNameLetters) !=
-          std::string_view::npos)
-    return false;
+bool IsProbeFile(int folderFd, const std::string& name) {
   struct stat entry {};
-  return ::fstatat(folderFd, std::string(name).c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
+  return IsRandomName(name, kProbeName, kProbeEnding) &&
+         ::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnLoneFile(entry);
 }
 
 // Removes the probes' files left in the folder by processes killed while they probed. Called
 // with the folder's lock held alone: no other process is probing there then.
 void RemoveLeftoverProbes(int folderFd) {
-  const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return;
-  DIR* entries = ::fdopendir(listing);
-  if (!entries) {
-    ::close(listing);
-    return;
-  }
-  while (const dirent* entry = ::readdir(entries))
-    if (IsProbeFile(folderFd, entry->d_name)) ::unlinkat(folderFd, entry->d_name, 0);
-  ::closedir(entries);
+  for (const std::string& name : EntryNames(folderFd))
+    if (IsProbeFile(folderFd, name)) ::unlinkat(folderFd, name.c_str(), 0);
 }
 
 // Opens the folder and takes its lock, which every process holds, shared, while its probe's

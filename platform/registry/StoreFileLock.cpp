@@ -29,11 +29,6 @@ std::string ReasonOf(int error) { return std::generic_category().message(error);
 // EOPNOTSUPP or ENOSYS.
 bool FileSystemGrantsNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS; }
 
-// Whether what has the status may serve as the store's lock file.
-bool IsStoresLockFile(const struct stat& entry) {
-  return S_ISREG(entry.st_mode) && entry.st_uid == ::geteuid() && entry.st_nlink == 1;
-}
-
 // Whether the lock file of that status may be opened for reading, as the lock needs: a file of
 // the user's that its owner may not read (chmod 000, or made under a umask that takes that right)
 // would refuse every open, for good.
@@ -53,7 +48,7 @@ int Lock(int fd) {
 // the holder of the store's lock. 0, or the errno value of the failure.
 int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
-  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsStoresLockFile(entry))
+  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnLoneFile(entry))
     return 0;
   // Its holder may have opened it before its owner lost the right to read it, or made it so: the
   // right is given back to wait for that holder. Only the user's processes change the names in the
@@ -118,7 +113,7 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
 // cannot exchange two entries it is moved aside, where it is looked at again and removed.
 SCleared ClearUnlessLockFile(int folderFd, const char* name, int held) {
   struct stat entry {};
-  if (::fstat(held, &entry) == 0 && IsStoresLockFile(entry) && OwnerMayRead(entry)) return {};
+  if (::fstat(held, &entry) == 0 && IsOwnLoneFile(entry) && OwnerMayRead(entry)) return {};
   SCleared cleared = ExchangeForOwnLockFile(folderFd, name);
   if (cleared.error != EINVAL && cleared.error != ENOSYS) return cleared;
   const int error = SetAside(folderFd, name, held, kGoneEnding, false).error;
@@ -156,7 +151,7 @@ CStoreFileLock::CStoreFileLock(int folderFd, const char* name) {
       return;
     }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !IsStoresLockFile(opened)) {
+    if (::fstat(fd, &opened) != 0 || !IsOwnLoneFile(opened)) {
       ::close(fd);
       continue;
     }
