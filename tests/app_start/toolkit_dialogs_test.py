@@ -243,6 +243,10 @@ def main():
     skip_without("Xvfb", "xdotool", "xclip", "xwd", *(["twm"] if FRAMED else []))
     if typed.PICTURES:
         os.makedirs(typed.PICTURES, exist_ok=True)
+        # The pictures of an earlier run's failure would pass for this run's.
+        for name in os.listdir(typed.PICTURES):
+            if name.startswith("failed-"):
+                os.remove(os.path.join(typed.PICTURES, name))
     with tempfile.TemporaryDirectory() as folder:
         use_folders_in(folder)
         projects, home = os.path.join(folder, "projects"), os.path.join(folder, "home")
