@@ -51,7 +51,9 @@ class Recipe:
         self.background = []
 
     def command(self, text):
-        return text.replace("build/default/", BUILD + "/").replace("/tmp/", self.work + "/")
+        # In one pass, so that a build folder that lies below /tmp keeps its path.
+        places = {"build/default/": BUILD + "/", "/tmp/": self.work + "/"}
+        return re.sub("|".join(map(re.escape, places)), lambda found: places[found.group(0)], text)
 
     def run(self, block):
         """Runs the block's commands in turn, each line one command unless the block is one
