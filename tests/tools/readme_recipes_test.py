@@ -74,8 +74,13 @@ class Recipe:
         return printed
 
     def start(self, line):
+        # As a shell runs a line ending in '&': in a process group of its own, which the stop
+        # signals whole, within the test's session. A session of its own would also put the
+        # simulator in a scheduling group of its own (Linux's autogroup), where on a busy machine
+        # it was seen left waiting to run for over two seconds, the whole of the calibration's
+        # wait for the live stream.
         process = subprocess.Popen(["bash", "-c", line], cwd=SOURCE, env=self.env, stdout=subprocess.PIPE, text=True,
-                                   start_new_session=True)
+                                   process_group=0)
         self.background.append(process)
         for printed in process.stdout:
             if printed.startswith("com="):
