@@ -48,8 +48,7 @@ int Lock(int fd) {
 // the holder of the store's lock. 0, or the errno value of the failure.
 int WaitOutHolder(int folderFd, const std::string& aside) {
   struct stat entry {};
-  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnLoneFile(entry))
-    return 0;
+  if (::fstatat(folderFd, aside.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnLoneFile(entry)) return 0;
   // Its holder may have opened it before its owner lost the right to read it, or made it so: the
   // right is given back to wait for that holder. Only the user's processes change the names in the
   // user's own folder, and none but this one knows the random name.
@@ -109,8 +108,9 @@ SCleared ExchangeForOwnLockFile(int folderFd, const char* name) {
 }
 
 // Clears the name of the entry held by its path alone (a pipe is not opened, a link not followed)
-// where it may not serve as the lock file (nor where its owner may not read it), as ExchangeForOwnLockFile does. Where the file system
-// cannot exchange two entries it is moved aside, where it is looked at again and removed.
+// where it may not serve as the lock file (nor where its owner may not read it), as ExchangeForOwnLockFile
+// does. Where the file system cannot exchange two entries it is moved aside, where it is looked at again and
+// removed.
 SCleared ClearUnlessLockFile(int folderFd, const char* name, int held) {
   struct stat entry {};
   if (::fstat(held, &entry) == 0 && IsOwnLoneFile(entry) && OwnerMayRead(entry)) return {};
