@@ -18,7 +18,8 @@ to Print, which Escape then closes. Print's "..." button opens a file dialog tha
 "held" and takes the name typed next, to which Print then prints. On the bare server the pointer
 rests in the main window beside Print meanwhile. Each key waits for the window it is meant for to
 have the keyboard, and each typed text is read back from its field (through the clipboard, by
-Ctrl+A and Ctrl+C) before the next key. Exits 77 (skipped) when Xvfb, xdotool, xclip, xwd or twm is missing.
+Ctrl+A and Ctrl+C) before the next key. Exits 77 (skipped) when Xvfb, xdotool, xclip, xwd or twm
+is missing.
 
 toolkit_dialogs_test.py PROGRAM ZDTOOL QUIRKS_LIBRARY [--window-manager] [PICTURE_FOLDER]: with
 a folder, the dialogs listing "held" and "/proc", the side bar with its place shown, the Print
@@ -43,7 +44,7 @@ import typed_path_test as typed  # noqa: E402
 from typed_path_test import Program, check, dialogs, keep, keep_over  # noqa: E402
 from run_under_x_server import start_window_manager  # noqa: E402
 from x_server import skip_without, start_x_server, use_folders_in  # noqa: E402
-from x_windows import find_window, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
+from x_windows import find_window, keys_go_to, stop_program, visible_windows, wait_for, xdotool  # noqa: E402
 from xwd_picture import read_window  # noqa: E402
 from zdtest_util import three_test_project  # noqa: E402
 
@@ -122,7 +123,7 @@ def open_print(program, what):
     dialog = program.open_dialog(["alt+f", "p"], "Print", what)
     if dialog and not FRAMED:
         xdotool("mousemove", "--window", program.frame, "60", "700")
-        if not check(wait_for(lambda: focused_window() == dialog, 10), what + ": Print did not take the keyboard"):
+        if not check(wait_for(lambda: keys_go_to(dialog), 10), what + ": Print did not take the keyboard"):
             return None
     return dialog
 
@@ -139,7 +140,7 @@ def box_over_print(program, dialog, picture, what):
     box = program.press_return(dialog, "Print", what)
     if not check(box is not None, what + ": Return brought no box over Print"):
         return None
-    if not check(wait_for(lambda: focused_window() == box, 10), what + ": the box did not take the keyboard"):
+    if not check(wait_for(lambda: keys_go_to(box), 10), what + ": the box did not take the keyboard"):
         return None
     keep_over(picture, dialog, box)
     return box
@@ -152,7 +153,7 @@ def keyboard_back_in_print(dialog, box, what):
     if not check(wait_for(lambda: box not in visible_windows(), 10), what + ": the box stayed after Return"):
         return
     # Escape pressed before the keyboard is back would go elsewhere and leave Print up.
-    if not check(wait_for(lambda: focused_window() == dialog, 10),
+    if not check(wait_for(lambda: keys_go_to(dialog), 10),
                  what + ": the keyboard did not come back to Print after its box"):
         return
     xdotool("key", "Escape")
@@ -222,10 +223,6 @@ def return_until_gone(window):
         if wait_for(lambda: window not in visible_windows(), 10):
             return True
     return False
-
-
-def focused_window():
-    return xdotool("getwindowfocus").stdout.strip()
 
 
 def keep_failure_pictures():

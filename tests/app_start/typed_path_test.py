@@ -122,11 +122,10 @@ class Program:
         dialog = wait_for(lambda: next(iter(dialogs(title)), None), 30)
         if not check(dialog is not None, what + ": no '%s' dialog opened" % title):
             return None
+        # Over its list on the bare server too, where the pointer does not lead the keys.
         xdotool("mousemove", "--window", dialog, "300", "150")
-        if not check(wait_for(lambda: keys_go_to(dialog), 10),
-                     "%s: the '%s' dialog did not take the keyboard%s" % (what, title, where_keys_go())):
-            return None
-        return dialog
+        taken = self.keyboard_in(dialog, "%s: the '%s' dialog did not take the keyboard" % (what, title))
+        return dialog if taken else None
 
     def keyboard_in(self, window, failure):
         """Waits until the keys reach the window: on the bare server it takes the server's focus
@@ -279,7 +278,7 @@ def keys_after_not_a_project(program, folder):
         return
     # Typed without moving the pointer: the box takes the keys as it comes up, and then the main
     # window as it goes.
-    check(wait_for(lambda: xdotool("getwindowfocus").stdout.strip() == box, 10),
+    check(wait_for(lambda: keys_go_to(box), 10),
           what + ": the box did not take the keyboard")
     keep("not-a-project-box", box)
     xdotool("key", "Return")
